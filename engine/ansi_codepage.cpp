@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+#include "ansi_codepage.h"
+
+#include <array>
+#include <cstdint>
+
+namespace voskelin {
+
+namespace {
+
+// Windows-1252 bytes 0x80 to 0x9F; the rest of the code page is Latin-1.
+constexpr std::array<char16_t, 32> kHighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 0x80
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 0x88
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 0x90
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 0x98
+};
+
+constexpr char kUnmappable = '?';
+
+bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+char encodeUnit(char16_t unit) {
+  if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) return static_cast<char>(unit);
+  for (size_t i = 0; i < kHighControls.size(); ++i) {
+    if (kHighControls[i] == unit) return static_cast<char>(0x80 + i);
+  }
+  return kUnmappable;
+}
+
+}  // namespace
+
+std::u16string AnsiToUtf16(std::string_view Ansi) {
+  std::u16string text(Ansi.size(), u'\0');
+  for (size_t i = 0; i < Ansi.size(); ++i) {
+    const auto byte = static_cast<uint8_t>(Ansi[i]);
+    text[i] = byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : char16_t{byte};
+  }
+  return text;
+}
+
+std::string Utf16ToAnsi(std::u16string_view Text) {
+  std::string ansi;
+  ansi.reserve(Text.size());
+  for (size_t i = 0; i < Text.size(); ++i) {
+    const char16_t unit = Text[i];
+    if (isHighSurrogate(unit) && i + 1 < Text.size() && isLowSurrogate(Text[i + 1])) {
+      ++i;
+      ansi.push_back(kUnmappable);
+    } else {
+      ansi.push_back(encodeUnit(unit));
+    }
+  }
+  return ansi;
+}
+
+}  // namespace voskelin

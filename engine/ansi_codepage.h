@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+// The program's ANSI code page, Windows-1252, on every platform. The engine
+// works on bytes; the memos, the clipboard and file names hold Unicode. These
+// two functions are the only bridge between them.
+//
+// Every byte 0 to 255 survives AnsiToUtf16 followed by Utf16ToAnsi. The five
+// bytes that Windows-1252 leaves unassigned (0x81, 0x8D, 0x8F, 0x90, 0x9D) map
+// to the control characters of the same value.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace voskelin {
+
+// One UTF-16 unit per byte. Example: "\x80" -> u"\u20AC".
+[[nodiscard]] std::u16string AnsiToUtf16(std::string_view Ansi);
+
+// One byte per character; a character outside the code page (a surrogate
+// pair counts as one character) becomes '?'. Example: u"\u20AC\u0101" -> "\x80?".
+[[nodiscard]] std::string Utf16ToAnsi(std::u16string_view Text);
+
+}  // namespace voskelin
