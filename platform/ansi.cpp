@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+#include "ansi.h"
+
+#include "ansi_codepage.h"
+
+namespace voskelin::platform {
+
+std::string toAnsi(const QString& Text) {
+  return Utf16ToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(Text.utf16()),
+                                         static_cast<size_t>(Text.size())));
+}
+
+QString fromAnsi(std::string_view Ansi) {
+  const std::u16string text = AnsiToUtf16(Ansi);
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+Lines toAnsiLines(const QStringList& Lines) {
+  voskelin::Lines ansi;
+  ansi.reserve(static_cast<size_t>(Lines.size()));
+  for (const QString& line : Lines) ansi.push_back(toAnsi(line));
+  return ansi;
+}
+
+}  // namespace voskelin::platform

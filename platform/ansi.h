@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+// The bridge between Qt's Unicode strings and the engine's ANSI bytes, through
+// the program's code page (Windows-1252 everywhere).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <string>
+#include <string_view>
+
+#include "conversion_engine.h"
+
+namespace voskelin::platform {
+
+[[nodiscard]] std::string toAnsi(const QString& Text);
+[[nodiscard]] QString fromAnsi(std::string_view Ansi);
+[[nodiscard]] Lines toAnsiLines(const QStringList& Lines);
+
+}  // namespace voskelin::platform

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+// A file that cannot be opened or created. The message is UTF-8 and names the
+// path as the user knows it ("Cannot open file ./comments.txt").
+#pragma once
+
+#include <QDir>
+#include <QString>
+#include <stdexcept>
+
+namespace voskelin::platform {
+
+class FileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+
+  static FileError cannotOpen(const QString& Path) { return make("Cannot open file ", Path); }
+  static FileError cannotCreate(const QString& Path) { return make("Cannot create file ", Path); }
+
+ private:
+  static FileError make(const QString& What, const QString& Path) {
+    return FileError((What + QDir::toNativeSeparators(Path)).toStdString());
+  }
+};
+
+}  // namespace voskelin::platform

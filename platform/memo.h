@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+// A memo: a plain text box with a list of lines, as the windows use it.
+//
+// The lines are the text's paragraphs; a line break at the very end opens no
+// further line, so "abc\n" holds the one line "abc". addLine() ends the line
+// it adds with a line break, as a memo that receives a result shows it.
+// enter() fires when the memo receives the focus from another control (not
+// when its window is merely activated again); keyUp() at the release of any
+// key, modifier and navigation keys included, but not at auto-repeats.
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QStringList>
+
+#include "conversion_engine.h"
+
+namespace voskelin::platform {
+
+class Memo : public QPlainTextEdit {
+  Q_OBJECT
+  Q_PROPERTY(QStringList lines READ lines WRITE setLines)
+
+ public:
+  explicit Memo(QWidget* Parent = nullptr);
+
+  [[nodiscard]] QStringList lines() const;
+  void setLines(const QStringList& Lines);
+  void clearLines();
+  void addLine(const QString& Line);
+  [[nodiscard]] QString line(int Index) const;
+  [[nodiscard]] int lineCount() const;
+  // Every line followed by a line break.
+  [[nodiscard]] QString text() const;
+  // The lines in the program's code page, for the engine.
+  [[nodiscard]] voskelin::Lines ansiLines() const;
+
+  // Replaces the lines with those of an ANSI text file; CR LF, lone CR and
+  // lone LF all end a line. Throws FileError "Cannot open file <Path>" and
+  // then leaves the lines as they were.
+  void loadFromFile(const QString& Path);
+  // Writes every line as ANSI bytes followed by CR LF, replacing the file
+  // only once all is written. Throws FileError "Cannot create file <Path>".
+  void saveToFile(const QString& Path) const;
+
+ Q_SIGNALS:
+  void enter();
+  void keyUp(int Key, Qt::KeyboardModifiers Modifiers);
+
+ protected:
+  void focusInEvent(QFocusEvent* Event) override;
+  void focusOutEvent(QFocusEvent* Event) override;
+  void keyReleaseEvent(QKeyEvent* Event) override;
+
+ private:
+  bool focusWillReturn_ = false;
+};
+
+}  // namespace voskelin::platform

@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: MIT
+#include "form1.h"
+
+#include <QCloseEvent>
+#include <QLayout>
+
+#include "ansi.h"
+#include "application.h"
+#include "resources.h"
+#include "uabout.h"
+#include "utitle.h"
+#include "window_position.h"
+
+namespace voskelin {
+
+Tform1* form1 = nullptr;
+
+using platform::dispatch;
+
+Tform1::Tform1(QWidget* Parent)
+    : QMainWindow(Parent,
+                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                      Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                      Qt::WindowCloseButtonHint),
+      dlgSave(new platform::SaveDialog(this)) {
+  initResources();
+  setupUi(this);
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  dlgSave->setObjectName(QStringLiteral("dlgSave"));
+  dlgSave->setDefaultExt(QStringLiteral(".txt"));
+  dlgSave->setFileName(QStringLiteral("binarydata"));
+  dlgSave->setFilter(QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*"));
+  platform::centerOnScreen(this);
+}
+
+void Tform1::ConvertTextToBinary(bool Interactive) {
+  const std::string cloud = engine_.TextToCloud(memText->ansiLines());
+  memBinary->clearLines();
+  if (!cloud.empty()) memBinary->addLine(platform::fromAnsi(cloud));
+  if (mmCTC->isChecked()) {
+    memBinary->selectAll();
+    memBinary->copy();
+    if (Interactive) platform::showMessage(tr("Binary cloud copied to the clipboard"));
+  }
+  if (Interactive) memBinary->setFocus(Qt::OtherFocusReason);
+}
+
+void Tform1::ConvertBinaryToText(bool Interactive) {
+  const std::string text = engine_.CloudToText(memBinary->ansiLines());
+  memText->clearLines();
+  memText->addLine(platform::fromAnsi(text));
+  if (mmCTC->isChecked()) {
+    memText->selectAll();
+    memText->copy();
+    if (Interactive) platform::showMessage(tr("Text copied to the clipboard"));
+  }
+}
+
+void Tform1::btnTTBClick() {
+  dispatch([this] { ConvertTextToBinary(true); });
+}
+
+void Tform1::btnKWMClick() {
+  dispatch([this] { ConvertBinaryToText(true); });
+}
+
+void Tform1::memTextKeyUp() {
+  dispatch([this] { ConvertTextToBinary(false); });
+}
+
+void Tform1::memBinaryEnter() {
+  dispatch([this] { memBinary->selectAll(); });
+}
+
+void Tform1::memTextEnter() {
+  dispatch([this] { memText->selectAll(); });
+}
+
+void Tform1::TexttoBinary1Click() {
+  dispatch([this] { btnTTB->click(); });
+}
+
+void Tform1::BinaryToText1Click() {
+  dispatch([this] { btnKWM->click(); });
+}
+
+void Tform1::ExportBinaryData1Click() {
+  dispatch([this] {
+    if (dlgSave->execute(this)) memBinary->saveToFile(dlgSave->fileName());
+  });
+}
+
+void Tform1::Exit1Click() {
+  dispatch([this] { close(); });
+}
+
+void Tform1::About1Click() {
+  dispatch([] {
+    if (AboutBox) AboutBox->exec();
+  });
+}
+
+void Tform1::FormActivate() {
+  // The caption takes the version once: later activations, after each message
+  // box or the About box, would otherwise append it again and again.
+  dispatch([this] {
+    if (captionHasVersion_ || !AboutBox) return;
+    captionHasVersion_ = true;
+    setWindowTitle(windowTitle() + QStringLiteral(" - ") + AboutBox->Version->text());
+  });
+}
+
+void Tform1::FormClose() {
+  dispatch([] {
+    if (frmTitle) frmTitle->close();
+  });
+}
+
+bool Tform1::event(QEvent* Event) {
+  const bool handled = QMainWindow::event(Event);
+  if (Event->type() == QEvent::WindowActivate) FormActivate();
+  return handled;
+}
+
+void Tform1::closeEvent(QCloseEvent* Event) {
+  FormClose();
+  Event->accept();
+}
+
+}  // namespace voskelin

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+#include "uabout.h"
+
+#include <QFileInfo>
+#include <QShowEvent>
+
+#include "application.h"
+#include "resources.h"
+#include "window_position.h"
+
+namespace voskelin {
+
+TAboutBox* AboutBox = nullptr;
+
+const QString TAboutBox::CommentsFile = QStringLiteral("./comments.txt");
+const QString TAboutBox::HistoryFile = QStringLiteral("./vhistory.txt");
+
+namespace {
+
+const QString kShowHistory = QStringLiteral("Version History");
+const QString kShowComments = QStringLiteral("View Comments");
+
+}  // namespace
+
+TAboutBox::TAboutBox(QWidget* Parent)
+    : QDialog(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+  initResources();
+  setupUi(this);
+}
+
+void TAboutBox::FormActivate() {
+  platform::dispatch([this] { memComments->loadFromFile(CommentsFile); });
+}
+
+void TAboutBox::btnHistoryClick() {
+  platform::dispatch([this] {
+    if (QFileInfo::exists(HistoryFile) && btnHistory->text() == kShowHistory) {
+      memComments->loadFromFile(HistoryFile);
+      btnHistory->setText(kShowComments);
+    } else {
+      memComments->loadFromFile(CommentsFile);
+      btnHistory->setText(kShowHistory);
+    }
+  });
+}
+
+void TAboutBox::showEvent(QShowEvent* Event) {
+  QDialog::showEvent(Event);
+  if (Event->spontaneous()) return;
+  platform::centerOnScreen(this);
+  // Each opening reloads the comments. An error report shown here does not
+  // count as a new opening when it closes.
+  FormActivate();
+}
+
+}  // namespace voskelin
