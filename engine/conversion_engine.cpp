@@ -124,8 +124,8 @@ int32_t readBinaryWord(std::string_view Word) {
 void ConversionEngine::SplitWords(const std::string& Source, WordTable& Table) {
   WordTable words;
   words.reserve(elementCount(Source));
-  const size_t count = forEachElement(
-      Source, [&](std::string_view word, size_t) { words.emplace_back(word); });
+  const size_t count =
+      forEachElement(Source, [&](std::string_view word, size_t) { words.emplace_back(word); });
   TokenCursor = cursorAfter(count);
   Table = std::move(words);
 }

@@ -60,7 +60,9 @@ void setApplicationTitle(const QString& Title) {
   QCoreApplication::setApplicationName(Title);
 }
 
-QString applicationTitle() { return titleStorage(); }
+QString applicationTitle() {
+  return titleStorage();
+}
 
 void setMainForm(QWidget* Form) {
   MainFormWatcher& w = watcher();
@@ -70,9 +72,13 @@ void setMainForm(QWidget* Form) {
   QApplication::setQuitOnLastWindowClosed(false);
 }
 
-QWidget* mainForm() { return watcher().form; }
+QWidget* mainForm() {
+  return watcher().form;
+}
 
-void showMessage(const QString& Text) { showBox(QMessageBox::NoIcon, Text); }
+void showMessage(const QString& Text) {
+  showBox(QMessageBox::NoIcon, Text);
+}
 
 QString errorReportText(const QString& Message) {
   if (!Message.isEmpty() && Message.back() > QLatin1Char('.')) return Message + QLatin1Char('.');

@@ -70,8 +70,9 @@ QSize BitmapButton::sizeHint() const {
   const QSize glyph = icon().isNull() ? QSize() : iconSize();
   const bool vertical = layout_ == GlyphTop || layout_ == GlyphBottom;
   const QSize content =
-      vertical ? QSize(qMax(text.width(), glyph.width()), text.height() + kSpacing + glyph.height())
-               : QSize(text.width() + kSpacing + glyph.width(), qMax(text.height(), glyph.height()));
+      vertical
+          ? QSize(qMax(text.width(), glyph.width()), text.height() + kSpacing + glyph.height())
+          : QSize(text.width() + kSpacing + glyph.width(), qMax(text.height(), glyph.height()));
   QStyleOptionButton option;
   initStyleOption(&option);
   return style()->sizeFromContents(QStyle::CT_PushButton, &option, content, this);

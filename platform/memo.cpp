@@ -47,7 +47,9 @@ int Memo::lineCount() const {
   return doc->lastBlock().length() <= 1 ? blocks - 1 : blocks;
 }
 
-QString Memo::line(int Index) const { return document()->findBlockByNumber(Index).text(); }
+QString Memo::line(int Index) const {
+  return document()->findBlockByNumber(Index).text();
+}
 
 QStringList Memo::lines() const {
   QStringList result;

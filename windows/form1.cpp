@@ -18,10 +18,9 @@ Tform1* form1 = nullptr;
 using platform::dispatch;
 
 Tform1::Tform1(QWidget* Parent)
-    : QMainWindow(Parent,
-                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                      Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                      Qt::WindowCloseButtonHint),
+    : QMainWindow(Parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint),
       dlgSave(new platform::SaveDialog(this)) {
   initResources();
   setupUi(this);

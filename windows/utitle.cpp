@@ -2,8 +2,8 @@
 #include "utitle.h"
 
 #include "application.h"
-#include "resources.h"
 #include "form1.h"
+#include "resources.h"
 #include "window_position.h"
 
 namespace voskelin {

@@ -25,9 +25,9 @@ TEST(AnsiCodepage, MapsTheWindows1252Characters) {
       {'A', u'A'},         {'\x00', u'\0'},     {'\x7F', u'\x7F'},
       {'\x80', u'\u20AC'},  // euro sign
       {'\x81', u'\x81'},    // unassigned: the control character of the same value
-      {'\x8D', u'\x8D'},    {'\x8F', u'\x8F'},  {'\x90', u'\x90'},
-      {'\x9D', u'\x9D'},    {'\x85', u'\u2026'},  {'\x99', u'\u2122'},
-      {'\x9F', u'\u0178'},  {'\xA0', u'\xA0'},    {'\xE9', u'\xE9'},
+      {'\x8D', u'\x8D'},   {'\x8F', u'\x8F'},   {'\x90', u'\x90'},
+      {'\x9D', u'\x9D'},   {'\x85', u'\u2026'}, {'\x99', u'\u2122'},
+      {'\x9F', u'\u0178'}, {'\xA0', u'\xA0'},   {'\xE9', u'\xE9'},
       {'\xFF', u'\xFF'},
   };
   for (const Case& c : cases) {
@@ -38,9 +38,9 @@ TEST(AnsiCodepage, MapsTheWindows1252Characters) {
 }
 
 TEST(AnsiCodepage, CharactersOutsideTheCodePageBecomeQuestionMarks) {
-  EXPECT_EQ(Utf16ToAnsi(u"a\u0101b"), "a?b");            // Latin small a with macron
-  EXPECT_EQ(Utf16ToAnsi(u"\u0080"), "?");                // C1 control that 1252 reassigns
-  EXPECT_EQ(Utf16ToAnsi(u"x\U0001F600y"), "x?y");        // a surrogate pair is one character
+  EXPECT_EQ(Utf16ToAnsi(u"a\u0101b"), "a?b");              // Latin small a with macron
+  EXPECT_EQ(Utf16ToAnsi(u"\u0080"), "?");                  // C1 control that 1252 reassigns
+  EXPECT_EQ(Utf16ToAnsi(u"x\U0001F600y"), "x?y");          // a surrogate pair is one character
   EXPECT_EQ(Utf16ToAnsi(std::u16string(1, 0xD800)), "?");  // a lone surrogate
 }
 

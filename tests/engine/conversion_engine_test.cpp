@@ -138,9 +138,9 @@ TEST(IntToBinary, WritesBaseTwoWithoutPadding) {
     std::string expected;
   };
   const Case cases[] = {
-      {65, "1000001"},        {32, "100000"}, {48, "110000"}, {233, "11101001"}, {1, "1"},
-      {0, ""},                {-5, ""},       {256, "100000000"},
-      {2147483647, std::string(31, '1')},
+      {65, "1000001"},   {32, "100000"},     {48, "110000"},
+      {233, "11101001"}, {1, "1"},           {0, ""},
+      {-5, ""},          {256, "100000000"}, {2147483647, std::string(31, '1')},
   };
   ConversionEngine engine;
   for (const Case& c : cases) EXPECT_EQ(engine.IntToBinary(c.value), c.expected) << c.value;
@@ -219,8 +219,9 @@ TEST(BinaryToCodes, JoinsTheLinesAndReadsEveryWord) {
   for (const Case& c : cases) {
     EXPECT_EQ(engine.BinaryToCodes(c.lines), c.expected) << testing::PrintToString(c.lines);
   }
-  EXPECT_EQ(errorMessage([&] { (void)engine.BinaryToCodes({"this will spit out the binary cloud"}); }),
-            "'s' is not a valid integer value");
+  EXPECT_EQ(
+      errorMessage([&] { (void)engine.BinaryToCodes({"this will spit out the binary cloud"}); }),
+      "'s' is not a valid integer value");
 }
 
 TEST(CodesToText, TakesTheLowEightBitsOfEveryCode) {

@@ -1,0 +1,185 @@
+// SPDX-License-Identifier: MIT
+#include "memo.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "ansi.h"
+#include "file_error.h"
+
+namespace {
+
+using voskelin::platform::FileError;
+using voskelin::platform::Memo;
+
+QByteArray readFile(const QString& Path) {
+  QFile file(Path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+void writeFile(const QString& Path, const QByteArray& Bytes) {
+  QFile file(Path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(Bytes);
+}
+
+TEST(MemoLines, AreTheParagraphsWithoutAnEmptyOneAfterAFinalBreak) {
+  struct Case {
+    QString text;
+    QStringList lines;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"abc", {"abc"}},
+      {"abc\n", {"abc"}},
+      {"abc\n\n", {"abc", ""}},
+      {"a\nb", {"a", "b"}},
+      {"\n", {""}},
+  };
+  for (const Case& c : cases) {
+    Memo memo;
+    memo.setPlainText(c.text);
+    EXPECT_EQ(memo.lines(), c.lines) << c.text.toStdString();
+    EXPECT_EQ(memo.lineCount(), c.lines.size()) << c.text.toStdString();
+  }
+}
+
+TEST(MemoLines, AddEndsTheLineItAddsAndClearEmpties) {
+  struct Case {
+    QString before;
+    QString added;
+    QString after;
+  };
+  const Case cases[] = {
+      {"", "cloud", "cloud\n"},
+      {"a\n", "b", "a\nb\n"},
+      {"a", "b", "a\nb"},  // an open last line is closed first
+  };
+  for (const Case& c : cases) {
+    Memo memo;
+    memo.setPlainText(c.before);
+    memo.addLine(c.added);
+    EXPECT_EQ(memo.toPlainText(), c.after) << c.before.toStdString();
+  }
+  Memo memo;
+  memo.setLines({"one", "two"});
+  EXPECT_EQ(memo.text(), "one\ntwo\n");
+  EXPECT_EQ(memo.line(1), "two");
+  memo.clearLines();
+  EXPECT_EQ(memo.lineCount(), 0);
+  EXPECT_EQ(memo.toPlainText(), "");
+}
+
+TEST(MemoLines, KeepEveryCharacterOfTheCodePage) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) {
+    if (b != '\n' && b != '\r') all.push_back(static_cast<char>(b));
+  }
+  Memo memo;
+  memo.addLine(voskelin::platform::fromAnsi(all));
+  EXPECT_EQ(memo.ansiLines(), voskelin::Lines{all});
+}
+
+TEST(MemoFiles, LoadReadsAnsiLinesEndedByAnyLineBreak) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("lines.txt");
+  writeFile(path, "one\r\ntwo\rthree\nfour\xE9\x80\r\n\r\nlast");
+  Memo memo;
+  memo.loadFromFile(path);
+  EXPECT_EQ(memo.lines(), (QStringList{"one", "two", "three", QString::fromUtf8("four\u00e9\u20ac"),
+                                       "", "last"}));
+}
+
+TEST(MemoFiles, AFailedLoadReportsThePathAndKeepsTheLines) {
+  Memo memo;
+  memo.setLines({"will be loaded from comments.txt"});
+  QTemporaryDir dir;
+  const QString path = dir.filePath("absent.txt");
+  try {
+    memo.loadFromFile(path);
+    FAIL() << "no error";
+  } catch (const FileError& error) {
+    EXPECT_EQ(QString::fromUtf8(error.what()),
+              "Cannot open file " + QDir::toNativeSeparators(path));
+  }
+  EXPECT_EQ(memo.lines(), QStringList{"will be loaded from comments.txt"});
+}
+
+TEST(MemoFiles, SaveWritesAnsiBytesWithCrLfAfterEachLine) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("out.txt");
+  writeFile(path, "an older and much longer content that must go entirely");
+  Memo memo;
+  memo.setPlainText(QString::fromUtf8("1001000 1101001\n\u20ac\u0101\n"));
+  memo.saveToFile(path);
+  EXPECT_EQ(readFile(path), QByteArray("1001000 1101001\r\n\x80?\r\n"));
+}
+
+TEST(MemoFiles, AFailedSaveReportsThePath) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("no/such/folder/out.txt");
+  Memo memo;
+  memo.setLines({"1"});
+  try {
+    memo.saveToFile(path);
+    FAIL() << "no error";
+  } catch (const FileError& error) {
+    EXPECT_EQ(QString::fromUtf8(error.what()),
+              "Cannot create file " + QDir::toNativeSeparators(path));
+  }
+}
+
+TEST(MemoEvents, KeyUpFiresAtEveryReleaseButNotAtAutoRepeats) {
+  Memo memo;
+  QSignalSpy keyUp(&memo, &Memo::keyUp);
+  QTest::keyClick(&memo, Qt::Key_A);
+  QTest::keyClick(&memo, Qt::Key_Left);
+  QTest::keyRelease(&memo, Qt::Key_Shift);
+  QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_B, Qt::NoModifier, "b", /*autorep=*/true);
+  QApplication::sendEvent(&memo, &repeat);
+  ASSERT_EQ(keyUp.size(), 3);
+  EXPECT_EQ(keyUp[0][0].toInt(), Qt::Key_A);
+  EXPECT_EQ(keyUp[1][0].toInt(), Qt::Key_Left);
+  EXPECT_EQ(keyUp[2][0].toInt(), Qt::Key_Shift);
+}
+
+TEST(MemoEvents, EnterFiresWhenTheFocusComesFromAnotherControlOnly) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* other = new QLineEdit(&window);
+  auto* memo = new Memo(&window);
+  layout->addWidget(other);
+  layout->addWidget(memo);
+  QWidget elsewhere;
+  QSignalSpy enter(memo, &Memo::enter);
+
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  other->setFocus(Qt::OtherFocusReason);
+  memo->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(enter.size(), 1);
+
+  elsewhere.show();  // the window loses and regains activation
+  elsewhere.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  EXPECT_TRUE(memo->hasFocus());
+  EXPECT_EQ(enter.size(), 1);
+
+  other->setFocus(Qt::MouseFocusReason);
+  memo->setFocus(Qt::MouseFocusReason);
+  EXPECT_EQ(enter.size(), 2);
+}
+
+}  // namespace

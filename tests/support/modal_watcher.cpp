@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+#include "modal_watcher.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
+
+namespace voskelin::testing {
+
+ModalWatcher::ModalWatcher(Handler OnOtherModal) : onOtherModal_(std::move(OnOtherModal)) {
+  timer_.setInterval(5);
+  connect(&timer_, &QTimer::timeout, this, &ModalWatcher::poll);
+  timer_.start();
+}
+
+void ModalWatcher::poll() {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (!modal || !modal->isVisible() || modal == handled_) return;
+  if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+    SeenMessageBox seen{box->windowTitle(), box->text(), box->icon(), {}};
+    for (QAbstractButton* button : box->buttons()) seen.buttons.append(button->text());
+    boxes.push_back(seen);
+    markHandled(box);
+    box->button(QMessageBox::Ok)->click();
+  } else if (onOtherModal_) {
+    markHandled(modal);
+    onOtherModal_(modal);
+  }
+}
+
+// A window that closes may open again later as a new modal.
+void ModalWatcher::markHandled(QWidget* Modal) {
+  handled_ = Modal;
+  Modal->installEventFilter(this);
+}
+
+bool ModalWatcher::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Event->type() == QEvent::Hide && Watched == handled_) {
+    Watched->removeEventFilter(this);
+    handled_ = nullptr;
+  }
+  return false;
+}
+
+}  // namespace voskelin::testing

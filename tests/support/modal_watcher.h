@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+// Answers the modal windows that a test's actions open. Each message box is
+// recorded (caption, text, icon, buttons) and closed with its OK button; any
+// other modal window goes to the test's handler, which must close it.
+#pragma once
+
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+namespace voskelin::testing {
+
+struct SeenMessageBox {
+  QString caption;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QStringList buttons;
+};
+
+class ModalWatcher : public QObject {
+ public:
+  using Handler = std::function<void(QWidget*)>;
+
+  explicit ModalWatcher(Handler OnOtherModal = {});
+
+  std::vector<SeenMessageBox> boxes;
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+ private:
+  void poll();
+  void markHandled(QWidget* Modal);
+
+  Handler onOtherModal_;
+  QTimer timer_;
+  QPointer<QWidget> handled_;
+};
+
+}  // namespace voskelin::testing

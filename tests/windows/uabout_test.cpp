@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: MIT
+#include "uabout.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "form1.h"
+#include "modal_watcher.h"
+
+namespace {
+
+using voskelin::TAboutBox;
+using voskelin::testing::ModalWatcher;
+
+const QStringList kComments{"Comments, line one", "line two"};
+const QStringList kHistory{"0.3 (beta 3)", "", "0.2 (beta 2)"};
+
+// Runs each test in a working folder of its own, with the files it asks for.
+class AboutBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder_.isValid());
+    previous_ = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder_.path()));
+    box_ = std::make_unique<TAboutBox>();
+  }
+  void TearDown() override { QDir::setCurrent(previous_); }
+
+  void write(const QString& Name, const QStringList& Lines) {
+    QFile file(Name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write((Lines.join("\r\n") + "\r\n").toLatin1());
+  }
+
+  struct Seen {
+    QStringList lines;
+    QString button;
+  };
+
+  // Opens the box modally; while it is open, clicks btnHistory Clicks times
+  // and records what the box shows after opening and after each click.
+  std::vector<Seen> open(int Clicks) {
+    std::vector<Seen> seen;
+    ModalWatcher watcher([&](QWidget* modal) {
+      ASSERT_EQ(modal, box_.get());
+      seen.push_back({box_->memComments->lines(), box_->btnHistory->text()});
+      for (int i = 0; i < Clicks; ++i) {
+        QTest::mouseClick(box_->btnHistory, Qt::LeftButton);
+        seen.push_back({box_->memComments->lines(), box_->btnHistory->text()});
+      }
+      QTest::mouseClick(box_->OKButton, Qt::LeftButton);
+    });
+    box_->exec();
+    boxes_ = watcher.boxes;
+    return seen;
+  }
+
+  QTemporaryDir folder_;
+  QString previous_;
+  std::unique_ptr<TAboutBox> box_;
+  std::vector<voskelin::testing::SeenMessageBox> boxes_;
+};
+
+TEST_F(AboutBoxTest, ShowsTheCommentsAndTogglesToTheHistoryAndBack) {
+  write("comments.txt", kComments);
+  write("vhistory.txt", kHistory);
+  const auto seen = open(2);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].lines, kComments);
+  EXPECT_EQ(seen[0].button, "Version History");
+  EXPECT_EQ(seen[1].lines, kHistory);
+  EXPECT_EQ(seen[1].button, "View Comments");
+  EXPECT_EQ(seen[2].lines, kComments);
+  EXPECT_EQ(seen[2].button, "Version History");
+  EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(AboutBoxTest, KeepsTheButtonCaptionBetweenOpenings) {
+  write("comments.txt", kComments);
+  write("vhistory.txt", kHistory);
+  open(1);  // closed while the history shows
+  const auto seen = open(2);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].lines, kComments);
+  EXPECT_EQ(seen[0].button, "View Comments");
+  EXPECT_EQ(seen[1].lines, kComments);
+  EXPECT_EQ(seen[1].button, "Version History");
+  EXPECT_EQ(seen[2].lines, kHistory);
+  EXPECT_EQ(seen[2].button, "View Comments");
+}
+
+TEST_F(AboutBoxTest, WithoutTheHistoryTheButtonReloadsTheComments) {
+  write("comments.txt", kComments);
+  const auto seen = open(1);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1].lines, kComments);
+  EXPECT_EQ(seen[1].button, "Version History");
+  EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(AboutBoxTest, WithoutTheCommentsTheErrorComesFirstAndTheTextStays) {
+  write("vhistory.txt", kHistory);
+  const auto seen = open(0);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].text, "Cannot open file " + QDir::toNativeSeparators("./comments.txt") + ".");
+  EXPECT_EQ(boxes_[0].icon, QMessageBox::Critical);
+  EXPECT_EQ(boxes_[0].caption, "Voskelin");
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].lines, QStringList{"will be loaded from comments.txt"});
+}
+
+TEST_F(AboutBoxTest, ShowsTheProgramsNameVersionAndCredit) {
+  EXPECT_EQ(box_->windowTitle(), "About");
+  EXPECT_EQ(box_->ProductName->text(), "Voskelin");
+  EXPECT_EQ(box_->Version->text(), "0.3 (beta 3)");
+  EXPECT_EQ(box_->Developer->text(), "Developed and written by Pelworth");
+  EXPECT_FALSE(box_->ProgramIcon->pixmap().isNull());
+  EXPECT_TRUE(box_->memComments->isReadOnly());
+}
+
+TEST_F(AboutBoxTest, TheMainWindowsCaptionTakesTheVersionOnce) {
+  write("comments.txt", kComments);
+  voskelin::AboutBox = box_.get();
+  voskelin::Tform1 form;
+  voskelin::form1 = &form;
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  EXPECT_EQ(form.windowTitle(), "Linvoske - 0.3 (beta 3)");
+
+  ModalWatcher watcher([&](QWidget* modal) { qobject_cast<QDialog*>(modal)->accept(); });
+  form.About1->trigger();  // the About box, then a message box, then back
+  form.btnTTB->click();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  EXPECT_EQ(watcher.boxes.size(), 1u);
+  EXPECT_EQ(form.windowTitle(), "Linvoske - 0.3 (beta 3)");
+  voskelin::form1 = nullptr;
+  voskelin::AboutBox = nullptr;
+}
+
+}  // namespace

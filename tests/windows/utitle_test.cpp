@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: MIT
+#include "utitle.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+#include <memory>
+
+#include "application.h"
+#include "form1.h"
+#include "uabout.h"
+
+namespace {
+
+using voskelin::Tform1;
+using voskelin::TfrmTitle;
+
+// The three windows as the program entry creates them, the splash as the
+// main form.
+class StartUp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    title_ = std::make_unique<TfrmTitle>();
+    voskelin::frmTitle = title_.get();
+    voskelin::platform::setMainForm(title_.get());
+    form_ = std::make_unique<Tform1>();
+    voskelin::form1 = form_.get();
+    about_ = std::make_unique<voskelin::TAboutBox>();
+    voskelin::AboutBox = about_.get();
+  }
+
+  void TearDown() override {
+    voskelin::platform::setMainForm(nullptr);
+    voskelin::frmTitle = nullptr;
+    voskelin::form1 = nullptr;
+    voskelin::AboutBox = nullptr;
+  }
+
+  // Runs the event loop until the program ends; false if it has not ended
+  // within a few seconds.
+  bool runsToTheEnd(const std::function<void()>& Action) {
+    QTimer::singleShot(0, Action);
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+    return QApplication::exec() == 0;
+  }
+
+  void showConverter() {
+    title_->Timer1->stop();
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  }
+
+  std::unique_ptr<TfrmTitle> title_;
+  std::unique_ptr<Tform1> form_;
+  std::unique_ptr<voskelin::TAboutBox> about_;
+};
+
+TEST_F(StartUp, TheSplashIsABorderlessBannerWithALoadingStrip) {
+  EXPECT_TRUE(title_->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(title_->size(), QSize(300, 93));
+  EXPECT_EQ(title_->Image1->pixmap().size(), QSize(300, 75));
+  EXPECT_EQ(title_->Panel1->text(), "Loading...");
+  EXPECT_EQ(title_->Timer1->interval(), 750);
+  EXPECT_TRUE(title_->Timer1->isActive());
+  EXPECT_EQ(title_->tickCounter(), 1);
+}
+
+TEST_F(StartUp, TheMainWindowAppearsAtTheSecondTickAndTheTimerStops) {
+  struct Tick {
+    bool converterShown;
+    bool splashShown;
+    int32_t counter;
+    bool timerActive;
+  };
+  std::vector<Tick> ticks;
+  // Connected after the splash's own handler, so it sees each tick's outcome.
+  QObject::connect(title_->Timer1, &QTimer::timeout, [&] {
+    ticks.push_back({form_->isVisible(), title_->isVisible(), title_->tickCounter(),
+                     title_->Timer1->isActive()});
+  });
+  title_->show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form_->isVisible(); }, 5000));
+  QTest::qWait(900);  // long enough for a third tick, were the timer still running
+
+  ASSERT_EQ(ticks.size(), 2u);
+  EXPECT_FALSE(ticks[0].converterShown);
+  EXPECT_TRUE(ticks[0].splashShown);
+  EXPECT_EQ(ticks[0].counter, 2);
+  EXPECT_TRUE(ticks[1].converterShown);
+  EXPECT_FALSE(ticks[1].splashShown);
+  EXPECT_EQ(ticks[1].counter, 3);
+  EXPECT_FALSE(ticks[1].timerActive);
+}
+
+TEST_F(StartUp, ExitEndsTheProgram) {
+  showConverter();
+  EXPECT_TRUE(runsToTheEnd([&] { form_->Exit1->trigger(); }));
+  EXPECT_FALSE(form_->isVisible());
+}
+
+TEST_F(StartUp, TheCloseButtonEndsTheProgram) {
+  showConverter();
+  EXPECT_TRUE(runsToTheEnd([&] { QTest::mouseClick(form_->BitBtn2, Qt::LeftButton); }));
+  EXPECT_FALSE(form_->isVisible());
+}
+
+TEST_F(StartUp, TheCloseBoxEndsTheProgram) {
+  showConverter();
+  EXPECT_TRUE(runsToTheEnd([&] { form_->windowHandle()->close(); }));
+  EXPECT_FALSE(form_->isVisible());
+}
+
+}  // namespace
