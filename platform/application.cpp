@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFont>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
@@ -56,6 +57,10 @@ QString messageOf(const std::exception_ptr& Error) {
 }  // namespace
 
 void setApplicationTitle(const QString& Title) {
+  QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                             {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+  QFont::insertSubstitutions(QStringLiteral("Small Fonts"),
+                             {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
   titleStorage() = Title;
   QCoreApplication::setApplicationName(Title);
 }

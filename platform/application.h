@@ -16,6 +16,8 @@ class QWidget;
 
 namespace voskelin::platform {
 
+// Sets the title and, where the window designs' Windows fonts are missing,
+// the closest fonts at hand in their place.
 void setApplicationTitle(const QString& Title);
 [[nodiscard]] QString applicationTitle();
 

@@ -16,8 +16,11 @@ namespace voskelin::platform {
 
 namespace {
 
-bool isWindowSwitch(Qt::FocusReason Reason) {
-  return Reason == Qt::ActiveWindowFocusReason || Reason == Qt::PopupFocusReason;
+// The focus leaves for another window, a popup or the menu bar, and comes
+// back to the same control afterwards.
+bool isPassingAway(Qt::FocusReason Reason) {
+  return Reason == Qt::ActiveWindowFocusReason || Reason == Qt::PopupFocusReason ||
+         Reason == Qt::MenuBarFocusReason;
 }
 
 // The lines of an ANSI text; a break at the very end opens no further line.
@@ -118,13 +121,13 @@ void Memo::saveToFile(const QString& Path) const {
 
 void Memo::focusInEvent(QFocusEvent* Event) {
   QPlainTextEdit::focusInEvent(Event);
-  const bool returning = focusWillReturn_ && isWindowSwitch(Event->reason());
+  const bool returning = focusWillReturn_ && isPassingAway(Event->reason());
   focusWillReturn_ = false;
   if (!returning) Q_EMIT enter();
 }
 
 void Memo::focusOutEvent(QFocusEvent* Event) {
-  focusWillReturn_ = isWindowSwitch(Event->reason());
+  focusWillReturn_ = isPassingAway(Event->reason());
   QPlainTextEdit::focusOutEvent(Event);
 }
 

@@ -4,8 +4,9 @@
 // The lines are the text's paragraphs; a line break at the very end opens no
 // further line, so "abc\n" holds the one line "abc". addLine() ends the line
 // it adds with a line break, as a memo that receives a result shows it.
-// enter() fires when the memo receives the focus from another control (not
-// when its window is merely activated again); keyUp() at the release of any
+// enter() fires when the memo receives the focus from another control, not
+// when it gets the focus back from another window, a popup or the menu bar;
+// keyUp() at the release of any
 // key, modifier and navigation keys included, but not at auto-repeats.
 #pragma once
 

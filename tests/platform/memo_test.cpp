@@ -177,6 +177,14 @@ TEST(MemoEvents, EnterFiresWhenTheFocusComesFromAnotherControlOnly) {
   EXPECT_TRUE(memo->hasFocus());
   EXPECT_EQ(enter.size(), 1);
 
+  for (const Qt::FocusReason reason : {Qt::MenuBarFocusReason, Qt::PopupFocusReason}) {
+    QFocusEvent away(QEvent::FocusOut, reason);
+    QFocusEvent back(QEvent::FocusIn, reason);
+    QApplication::sendEvent(memo, &away);
+    QApplication::sendEvent(memo, &back);
+  }
+  EXPECT_EQ(enter.size(), 1);
+
   other->setFocus(Qt::MouseFocusReason);
   memo->setFocus(Qt::MouseFocusReason);
   EXPECT_EQ(enter.size(), 2);
