@@ -35,12 +35,16 @@ char encodeUnit(char16_t unit) {
 
 }  // namespace
 
-std::u16string AnsiToUtf16(std::string_view Ansi) {
-  std::u16string text(Ansi.size(), u'\0');
+void AnsiToUtf16(std::string_view Ansi, char16_t* Out) {
   for (size_t i = 0; i < Ansi.size(); ++i) {
     const auto byte = static_cast<uint8_t>(Ansi[i]);
-    text[i] = byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : char16_t{byte};
+    Out[i] = byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : char16_t{byte};
   }
+}
+
+std::u16string AnsiToUtf16(std::string_view Ansi) {
+  std::u16string text(Ansi.size(), u'\0');
+  AnsiToUtf16(Ansi, text.data());
   return text;
 }
 

@@ -16,6 +16,9 @@ namespace voskelin {
 // One UTF-16 unit per byte. Example: "\x80" -> u"\u20AC".
 [[nodiscard]] std::u16string AnsiToUtf16(std::string_view Ansi);
 
+// The same into Out, which has room for Ansi.size() units.
+void AnsiToUtf16(std::string_view Ansi, char16_t* Out);
+
 // One byte per character; a character outside the code page (a surrogate
 // pair counts as one character) becomes '?'. Example: u"\u20AC\u0101" -> "\x80?".
 [[nodiscard]] std::string Utf16ToAnsi(std::u16string_view Text);

@@ -11,8 +11,9 @@ std::string toAnsi(const QString& Text) {
 }
 
 QString fromAnsi(std::string_view Ansi) {
-  const std::u16string text = AnsiToUtf16(Ansi);
-  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+  QString text(static_cast<qsizetype>(Ansi.size()), Qt::Uninitialized);
+  AnsiToUtf16(Ansi, reinterpret_cast<char16_t*>(text.data()));
+  return text;
 }
 
 Lines toAnsiLines(const QStringList& Lines) {

@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextOption>
 
 #include "ansi.h"
 #include "file_error.h"
@@ -42,7 +43,13 @@ QStringList splitAnsiLines(const QByteArray& Bytes) {
 
 }  // namespace
 
-Memo::Memo(QWidget* Parent) : QPlainTextEdit(Parent) {}
+Memo::Memo(QWidget* Parent) : QPlainTextEdit(Parent) {
+  // The program's code page has no right-to-left script; a fixed direction
+  // saves scanning every paragraph for one at each layout.
+  QTextOption option = document()->defaultTextOption();
+  option.setTextDirection(Qt::LeftToRight);
+  document()->setDefaultTextOption(option);
+}
 
 int Memo::lineCount() const {
   const QTextDocument* doc = document();
@@ -88,7 +95,11 @@ void Memo::addLine(const QString& Line) {
   QTextCursor cursor(document());
   cursor.movePosition(QTextCursor::End);
   const bool lastLineEnded = document()->lastBlock().length() <= 1;
-  cursor.insertText(lastLineEnded ? Line + QLatin1Char('\n') : QLatin1Char('\n') + Line);
+  const QString lineBreak(QLatin1Char('\n'));
+  cursor.beginEditBlock();  // one change, laid out once
+  cursor.insertText(lastLineEnded ? Line : lineBreak);
+  cursor.insertText(lastLineEnded ? lineBreak : Line);
+  cursor.endEditBlock();
 }
 
 void Memo::setLines(const QStringList& Lines) {
