@@ -1,0 +1,185 @@
+// SPDX-License-Identifier: MIT
+// voskelin-cloud: the binary cloud as a filter, for scripts and large files.
+//
+//   voskelin-cloud encode [FILE]   bytes -> cloud
+//   voskelin-cloud decode [FILE]   cloud -> bytes
+//
+// It streams: input is read and converted a chunk at a time, so memory stays
+// small whatever the size. Exit status: 0 done, 1 bad cloud, 2 usage or I/O.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ansi_codepage.h"
+#include "cloud_stream.h"
+#include "conversion_error.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+namespace {
+
+constexpr const char* kProgram = "voskelin-cloud";
+constexpr const char* kVersion = "0.3 (beta 3)";
+constexpr size_t kChunkSize = 256 * 1024;
+
+constexpr int kDone = 0;
+constexpr int kBadCloud = 1;
+constexpr int kTrouble = 2;
+
+constexpr const char* kUsage =
+    "Usage: voskelin-cloud encode [FILE]\n"
+    "       voskelin-cloud decode [FILE]\n"
+    "\n"
+    "Turns bytes into a binary cloud and back: every byte becomes its code in\n"
+    "base 2 without padding (byte 0 the empty word), words separated by single\n"
+    "spaces, as the Voskelin window writes them. With no FILE, or when FILE is -,\n"
+    "reads standard input; writes standard output.\n"
+    "\n"
+    "  encode     write the cloud of every byte, then one line feed\n"
+    "  decode     read a cloud: line breaks are joined away, digits 2 to 9 count\n"
+    "             as 0, an empty word is byte 0; writes the bytes\n"
+    "  --help     show this help\n"
+    "  --version  show the version\n"
+    "\n"
+    "Exit status: 0 done, 1 a word is no binary number (the bytes before it\n"
+    "have been written), 2 wrong usage or a file that cannot be read or written.\n";
+
+// The quoted part of an engine message is ANSI; the terminal wants UTF-8.
+std::string toUtf8(std::string_view Ansi) {
+  std::string utf8;
+  for (const char16_t unit : voskelin::AnsiToUtf16(Ansi)) {
+    if (unit < 0x80) {
+      utf8.push_back(static_cast<char>(unit));
+    } else if (unit < 0x800) {
+      utf8.push_back(static_cast<char>(0xC0 | (unit >> 6)));
+      utf8.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+    } else {
+      utf8.push_back(static_cast<char>(0xE0 | (unit >> 12)));
+      utf8.push_back(static_cast<char>(0x80 | ((unit >> 6) & 0x3F)));
+      utf8.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+    }
+  }
+  return utf8;
+}
+
+class Output {
+ public:
+  bool write(std::string& Buffer) {
+    const bool ok = std::fwrite(Buffer.data(), 1, Buffer.size(), stdout) == Buffer.size();
+    Buffer.clear();
+    return ok;
+  }
+};
+
+template <typename Converter>
+int run(std::FILE* In, const char* Name, Converter&& convert) {
+  std::vector<char> chunk(kChunkSize);
+  std::string out;
+  Output output;
+  for (;;) {
+    const size_t got = std::fread(chunk.data(), 1, chunk.size(), In);
+    if (got > 0) {
+      convert(std::string_view(chunk.data(), got), out, false);
+      if (!output.write(out)) {
+        std::fprintf(stderr, "%s: cannot write the output: %s\n", kProgram, std::strerror(errno));
+        return kTrouble;
+      }
+    }
+    if (got < chunk.size()) {
+      if (std::ferror(In)) {
+        std::fprintf(stderr, "%s: cannot read '%s': %s\n", kProgram, Name, std::strerror(errno));
+        return kTrouble;
+      }
+      break;
+    }
+  }
+  convert(std::string_view(), out, true);
+  if (!output.write(out) || std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "%s: cannot write the output: %s\n", kProgram, std::strerror(errno));
+    return kTrouble;
+  }
+  return kDone;
+}
+
+int encode(std::FILE* In, const char* Name) {
+  voskelin::CloudEncoder encoder;
+  return run(In, Name, [&](std::string_view Bytes, std::string& Out, bool End) {
+    if (End) {
+      encoder.finish(Out);
+    } else {
+      encoder.encode(Bytes, Out);
+    }
+  });
+}
+
+int decode(std::FILE* In, const char* Name) {
+  voskelin::CloudDecoder decoder;
+  try {
+    return run(In, Name, [&](std::string_view Cloud, std::string& Out, bool End) {
+      try {
+        if (End) {
+          decoder.finish(Out);
+        } else {
+          decoder.decode(Cloud, Out);
+        }
+      } catch (const voskelin::ConversionError&) {
+        std::fwrite(Out.data(), 1, Out.size(), stdout);  // what came before the bad word
+        std::fflush(stdout);
+        throw;
+      }
+    });
+  } catch (const voskelin::ConversionError& error) {
+    std::fprintf(stderr, "%s: word %llu: %s\n", kProgram,
+                 static_cast<unsigned long long>(decoder.wordNumber()), toUtf8(error.what()).c_str());
+    return kBadCloud;
+  }
+}
+
+int usageError(const char* Message) {
+  std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram, Message,
+               kProgram);
+  return kTrouble;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef _WIN32
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "--help") {
+    std::fputs(kUsage, stdout);
+    return kDone;
+  }
+  if (!args.empty() && args[0] == "--version") {
+    std::printf("%s %s\n", kProgram, kVersion);
+    return kDone;
+  }
+  if (args.empty()) return usageError("missing command: encode or decode");
+  if (args[0] != "encode" && args[0] != "decode") {
+    return usageError(("unknown command '" + std::string(args[0]) + "'").c_str());
+  }
+  if (args.size() > 2) return usageError("too many arguments");
+
+  std::FILE* in = stdin;
+  const char* name = "standard input";
+  if (args.size() == 2 && args[1] != "-") {
+    name = argv[2];
+    in = std::fopen(name, "rb");
+    if (!in) {
+      std::fprintf(stderr, "%s: cannot open '%s': %s\n", kProgram, name, std::strerror(errno));
+      return kTrouble;
+    }
+  }
+  const int status = args[0] == "encode" ? encode(in, name) : decode(in, name);
+  if (in != stdin) std::fclose(in);
+  return status;
+}
