@@ -136,7 +136,8 @@ int decode(std::FILE* In, const char* Name) {
     });
   } catch (const voskelin::ConversionError& error) {
     std::fprintf(stderr, "%s: word %llu: %s\n", kProgram,
-                 static_cast<unsigned long long>(decoder.wordNumber()), toUtf8(error.what()).c_str());
+                 static_cast<unsigned long long>(decoder.wordNumber()),
+                 toUtf8(error.what()).c_str());
     return kBadCloud;
   }
 }
