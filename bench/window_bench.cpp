@@ -80,6 +80,18 @@ void PasteThenKeyRelease(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The paste alone, for comparison with the paste and its conversion.
+void Paste(benchmark::State& state) {
+  auto form = shownWindow();
+  const QString text = paragraphs(state.range(0));
+  for (auto _ : state) {
+    form->memText->clear();
+    form->memText->insertPlainText(text);
+    paintNow(form->memText);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 BENCHMARK(LiveKeyRelease)
     ->Arg(1000)
     ->Arg(10000)
@@ -87,6 +99,7 @@ BENCHMARK(LiveKeyRelease)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BinaryToText)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Paste)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(PasteThenKeyRelease)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

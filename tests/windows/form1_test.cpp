@@ -92,6 +92,17 @@ TEST_F(MainWindow, TypingReplacesTheInitialLineAndRefreshesTheCloudSilently) {
   EXPECT_EQ(QApplication::focusWidget(), form_->memText);
 }
 
+TEST_F(MainWindow, TabMovesThroughTheControlsInTheirOrder) {
+  QWidget* const order[] = {form_->memBinary, form_->btnKWM, form_->btnTTB, form_->BitBtn2,
+                            form_->memText};
+  ASSERT_EQ(QApplication::focusWidget(), form_->memText);
+  for (QWidget* next : order) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+  }
+  EXPECT_EQ(form_->memText->toPlainText(), "text goes here\n");  // no tab typed
+}
+
 TEST_F(MainWindow, TextToBinaryCopiesTellsAndSelectsTheCloud) {
   ModalWatcher watcher;
   setText("Hi");
