@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""Times voskelin-cloud against coreutils basenc, side by side, and reads the
+window and engine figures of voskelin-bench; prints one table of goals.
+
+Usage: compare.py VOSKELIN_CLOUD BENCH_JSON [RUNS]"""
+
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+MIB = 1024 * 1024
+SENTENCES = (
+    "The quick brown fox jumps over the lazy dog. A binary cloud writes every "
+    "character as its byte code in base two, so each letter becomes a word of "
+    "ones and zeros. Typing in the upper memo refreshes the lower one at once; "
+    "pasting a whole chapter should feel just as immediate.\n"
+)
+
+
+def write_text(path, size):
+    block = (SENTENCES * (MIB // len(SENTENCES) + 1))[:MIB].encode()
+    with open(path, "wb") as f:
+        written = 0
+        while written < size:
+            part = block[: size - written]
+            f.write(part)
+            written += len(part)
+
+
+def run_to(command, out_path):
+    with open(out_path, "wb") as out:
+        subprocess.run(command, stdout=out, check=True)
+
+
+def seconds(command):
+    with open(os.devnull, "wb") as sink:
+        start = time.perf_counter()
+        subprocess.run(command, stdout=sink, check=True)
+        return time.perf_counter() - start
+
+
+def alternate(ours, peer, runs):
+    """Median seconds of each, runs alternating so that both meet the same machine."""
+    ours_times, peer_times = [], []
+    seconds(ours), seconds(peer)  # warm the page cache
+    for _ in range(runs):
+        ours_times.append(seconds(ours))
+        peer_times.append(seconds(peer))
+    return statistics.median(ours_times), statistics.median(peer_times)
+
+
+def peak_kib(command):
+    result = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE, check=True, text=True)
+    return int(result.stderr.strip().splitlines()[-1])
+
+
+def bench_medians(path):
+    with open(path) as f:
+        data = json.load(f)
+    medians = {}
+    for b in data["benchmarks"]:
+        if b.get("aggregate_name", "median") != "median":
+            continue
+        name = b.get("run_name", b["name"]).split("/iterations")[0]
+        unit = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
+        medians[name] = b["real_time"] * unit
+    return medians
+
+
+def main():
+    cloud_tool, bench_json = sys.argv[1], sys.argv[2]
+    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 7
+    basenc = shutil.which("basenc")
+    rows = []
+    folder = tempfile.mkdtemp(prefix="voskelin-bench-")
+    try:
+        text = os.path.join(folder, "text16.txt")
+        write_text(text, 16 * MIB)
+        ours_cloud, peer_cloud = os.path.join(folder, "ours.txt"), os.path.join(folder, "peer.txt")
+        run_to([cloud_tool, "encode", text], ours_cloud)
+        run_to([basenc, "--base2msbf", "-w0", text], peer_cloud)
+
+        ours, peer = alternate([cloud_tool, "encode", text], [basenc, "--base2msbf", "-w0", text], runs)
+        rows.append(("encode 16 MiB text (s)", ours, peer, ours / peer, "ratio <= 0.5", ours / peer <= 0.5))
+        ours, peer = alternate([cloud_tool, "decode", ours_cloud], [basenc, "-d", "--base2msbf", peer_cloud], runs)
+        rows.append(("decode its cloud (s)", ours, peer, ours / peer, "ratio <= 0.5", ours / peer <= 0.5))
+
+        big = os.path.join(folder, "text256.txt")
+        write_text(big, 256 * MIB)
+        ours_kib = peak_kib([cloud_tool, "encode", big])
+        peer_kib = peak_kib([basenc, "--base2msbf", "-w0", big])
+        rows.append(("peak memory, encode 256 MiB (MiB)", ours_kib / 1024, peer_kib / 1024, ours_kib / peer_kib,
+                     "<= 16 MiB", ours_kib <= 16 * 1024))
+        os.remove(ours_cloud)
+        run_to([cloud_tool, "encode", big], ours_cloud)
+        ours_kib = peak_kib([cloud_tool, "decode", ours_cloud])
+        rows.append(("peak memory, decode its cloud (MiB)", ours_kib / 1024, None, None,
+                     "<= 16 MiB", ours_kib <= 16 * 1024))
+    finally:
+        shutil.rmtree(folder)
+
+    medians = bench_medians(bench_json)
+    goals = [("LiveKeyRelease/10000", 16), ("LiveKeyRelease/100000", 100),
+             ("BinaryToText/10000", 16), ("BinaryToText/100000", 100),
+             ("PasteThenKeyRelease/1000000", 1000)]
+    for name, limit in goals:
+        value = medians.get(name)
+        if value is not None:
+            rows.append((f"window {name} (ms)", value, None, None, f"<= {limit} ms", value <= limit))
+    for name in sorted(medians):
+        if name.startswith(("TextToCloud/", "CloudToText/", "LiveKeyRelease/1000000")) or \
+                name in ("LiveKeyRelease/1000", "BinaryToText/1000", "Paste/1000000"):
+            rows.append((f"{name} (ms)", medians[name], None, None, "-", None))
+
+    def cell(value):
+        if value is None:
+            return "-"
+        return f"{value:.3f}" if value < 10 else f"{value:.1f}"
+
+    print("| case | ours (median) | basenc (median) | ratio | goal | met |")
+    print("|---|---|---|---|---|---|")
+    for case, ours, peer, ratio, goal, met in rows:
+        verdict = "-" if met is None else ("yes" if met else "NO")
+        print(f"| {case} | {cell(ours)} | {cell(peer)} | {cell(ratio)} | {goal} | {verdict} |")
+
+
+if __name__ == "__main__":
+    main()
