@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "memo.h"
 
-#include <QFile>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
 
 #include "ansi.h"
-#include "file_error.h"
+#include "line_list.h"
 
 namespace voskelin::platform {
 
@@ -24,22 +22,21 @@ bool isPassingAway(Qt::FocusReason Reason) {
          Reason == Qt::MenuBarFocusReason;
 }
 
-// The lines of an ANSI text; a break at the very end opens no further line.
-QStringList splitAnsiLines(const QByteArray& Bytes) {
-  QStringList lines;
-  qsizetype start = 0;
-  for (qsizetype i = 0; i < Bytes.size(); ++i) {
-    const char c = Bytes[i];
-    if (c != '\r' && c != '\n') continue;
-    lines.append(fromAnsi(std::string_view(Bytes.constData() + start, i - start)));
-    if (c == '\r' && i + 1 < Bytes.size() && Bytes[i + 1] == '\n') ++i;
-    start = i + 1;
+// What the program writes is not the user's editing: the writes clear undo,
+// as the memos users know do, and keep large results from piling up in the
+// undo history at every key release.
+class ProgramEdit {
+ public:
+  explicit ProgramEdit(QTextDocument* Document) : document_(Document) {
+    document_->setUndoRedoEnabled(false);
   }
-  if (start < Bytes.size()) {
-    lines.append(fromAnsi(std::string_view(Bytes.constData() + start, Bytes.size() - start)));
-  }
-  return lines;
-}
+  ~ProgramEdit() { document_->setUndoRedoEnabled(true); }
+  ProgramEdit(const ProgramEdit&) = delete;
+  ProgramEdit& operator=(const ProgramEdit&) = delete;
+
+ private:
+  QTextDocument* document_;
+};
 
 }  // namespace
 
@@ -80,18 +77,18 @@ voskelin::Lines Memo::ansiLines() const {
 }
 
 QString Memo::text() const {
-  QString result;
-  for (const QString& line : lines()) result += line + QLatin1Char('\n');
-  return result;
+  return textOf(lines());
 }
 
 void Memo::clearLines() {
+  const ProgramEdit edit(document());
   QTextCursor cursor(document());
   cursor.select(QTextCursor::Document);
   cursor.removeSelectedText();
 }
 
 void Memo::addLine(const QString& Line) {
+  const ProgramEdit edit(document());
   QTextCursor cursor(document());
   cursor.movePosition(QTextCursor::End);
   const bool lastLineEnded = document()->lastBlock().length() <= 1;
@@ -103,31 +100,18 @@ void Memo::addLine(const QString& Line) {
 }
 
 void Memo::setLines(const QStringList& Lines) {
-  QString text;
-  for (const QString& line : Lines) text += line + QLatin1Char('\n');
+  const ProgramEdit edit(document());
   QTextCursor cursor(document());
-  cursor.beginEditBlock();
   cursor.select(QTextCursor::Document);
-  cursor.insertText(text);
-  cursor.endEditBlock();
+  cursor.insertText(textOf(Lines));
 }
 
 void Memo::loadFromFile(const QString& Path) {
-  QFile file(Path);
-  if (!file.open(QIODevice::ReadOnly)) throw FileError::cannotOpen(Path);
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) throw FileError::cannotOpen(Path);
-  setLines(splitAnsiLines(bytes));
+  setLines(readAnsiLines(Path));
 }
 
 void Memo::saveToFile(const QString& Path) const {
-  QSaveFile file(Path);
-  if (!file.open(QIODevice::WriteOnly)) throw FileError::cannotCreate(Path);
-  for (const std::string& line : ansiLines()) {
-    file.write(line.data(), static_cast<qint64>(line.size()));
-    file.write("\r\n", 2);
-  }
-  if (!file.commit()) throw FileError::cannotCreate(Path);
+  writeAnsiLines(Path, ansiLines());
 }
 
 void Memo::focusInEvent(QFocusEvent* Event) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // A memo: a plain text box with a list of lines, as the windows use it.
+// Writing the lines is the program's doing and clears undo.
 //
 // The lines are the text's paragraphs; a line break at the very end opens no
 // further line, so "abc\n" holds the one line "abc". addLine() ends the line

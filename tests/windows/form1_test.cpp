@@ -116,7 +116,7 @@ TEST_F(MainWindow, TextToBinaryCopiesTellsAndSelectsTheCloud) {
   EXPECT_EQ(watcher.boxes[0].icon, QMessageBox::NoIcon);
   EXPECT_EQ(watcher.boxes[0].buttons, QStringList{"OK"});
   ASSERT_TRUE(focusComesTo(form_->memBinary));
-  EXPECT_EQ(form_->memBinary->textCursor().selectedText(), "1001000 1101001" + QString(kParagraph));
+  EXPECT_EQ(form_->memBinary->selectedText(), "1001000 1101001\n");
 }
 
 TEST_F(MainWindow, WithAutoCopyOffTextToBinaryOnlyConvertsAndFocuses) {

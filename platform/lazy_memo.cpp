@@ -1,0 +1,743 @@
+// SPDX-License-Identifier: MIT
+#include "lazy_memo.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextLayout>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "line_list.h"
+
+namespace voskelin::platform {
+
+namespace {
+
+constexpr qreal kMargin = 4;  // around the text, as in Qt's text boxes
+constexpr int kTabColumns = 8;
+
+bool isPassingAway(Qt::FocusReason Reason) {
+  return Reason == Qt::ActiveWindowFocusReason || Reason == Qt::PopupFocusReason ||
+         Reason == Qt::MenuBarFocusReason;
+}
+
+bool isTypedText(const QString& Text) {
+  if (Text.isEmpty()) return false;
+  return std::all_of(Text.begin(), Text.end(), [](QChar c) {
+    return c.isPrint() || c.isSurrogate() || c == QLatin1Char('\t');
+  });
+}
+
+QString normalizedLineBreaks(QString Text) {
+  Text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  Text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return Text;
+}
+
+}  // namespace
+
+LazyMemo::LazyMemo(QWidget* Parent) : QAbstractScrollArea(Parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_InputMethodEnabled);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  viewport()->setCursor(Qt::IBeamCursor);
+  viewport()->setBackgroundRole(QPalette::Base);
+  viewport()->setAutoFillBackground(true);
+}
+
+LazyMemo::~LazyMemo() = default;
+
+QSize LazyMemo::sizeHint() const {
+  return QSize(256, 192);
+}
+
+// --- The line list -------------------------------------------------------
+
+QStringList LazyMemo::lines() const {
+  return linesOf(text_);
+}
+
+void LazyMemo::setLines(const QStringList& Lines) {
+  setTextByProgram(textOf(Lines));
+}
+
+void LazyMemo::clearLines() {
+  setTextByProgram(QString());
+}
+
+void LazyMemo::addLine(const QString& Line) {
+  const QChar lineBreak(QLatin1Char('\n'));
+  if (text_.isEmpty() || text_.endsWith(lineBreak)) {
+    setTextByProgram(text_ + Line + lineBreak);
+  } else {
+    setTextByProgram(text_ + lineBreak + Line);
+  }
+}
+
+QString LazyMemo::line(int Index) const {
+  return lines().value(Index);
+}
+
+int LazyMemo::lineCount() const {
+  const int breaks = static_cast<int>(text_.count(QLatin1Char('\n')));
+  return text_.isEmpty() || text_.endsWith(QLatin1Char('\n')) ? breaks : breaks + 1;
+}
+
+QString LazyMemo::text() const {
+  return textOf(lines());
+}
+
+voskelin::Lines LazyMemo::ansiLines() const {
+  return ansiLinesOf(text_);
+}
+
+void LazyMemo::loadFromFile(const QString& Path) {
+  setLines(readAnsiLines(Path));
+}
+
+void LazyMemo::saveToFile(const QString& Path) const {
+  writeAnsiLines(Path, ansiLines());
+}
+
+void LazyMemo::setPlainText(const QString& Text) {
+  setTextByProgram(normalizedLineBreaks(Text));
+}
+
+QString LazyMemo::selectedText() const {
+  return text_.mid(selectionStart(), selectionEnd() - selectionStart());
+}
+
+// --- Editing -------------------------------------------------------------
+
+// What the program writes is not the user's editing: it clears undo, as the
+// memos users know do, and keeps a cloud from piling up in the undo history
+// at every key release.
+void LazyMemo::setTextByProgram(const QString& Text) {
+  text_ = Text;
+  undo_.clear();
+  redo_.clear();
+  cursor_ = anchor_ = static_cast<int>(text_.size());
+  desiredX_ = -1;
+  top_ = 0;
+  invalidateAll();
+  viewport()->update();
+}
+
+void LazyMemo::replace(int From, int To, const QString& With, bool Typing) {
+  Edit change{From, text_.mid(From, To - From), With, Typing};
+  redo_.clear();
+  Edit* last = undo_.empty() ? nullptr : &undo_.back();
+  if (Typing && last && last->typing && last->removed.isEmpty() && change.removed.isEmpty() &&
+      last->position + last->inserted.size() == From) {
+    last->inserted += With;  // a run of typing undoes as one
+  } else {
+    undo_.push_back(change);
+  }
+  apply(change, true);
+}
+
+void LazyMemo::apply(const Edit& Change, bool Forward) {
+  const QString& out = Forward ? Change.removed : Change.inserted;
+  const QString& in = Forward ? Change.inserted : Change.removed;
+  text_.replace(Change.position, out.size(), in);
+  cursor_ = anchor_ = Change.position + static_cast<int>(in.size());
+  desiredX_ = -1;
+  invalidateFrom(Change.position);
+  ensureCursorVisible();
+  restartBlink();
+  viewport()->update();
+}
+
+void LazyMemo::insertTyped(const QString& Text) {
+  const bool typing = !hasSelection() && Text.size() == 1 && Text != QLatin1String("\n");
+  replace(selectionStart(), selectionEnd(), Text, typing);
+}
+
+void LazyMemo::deleteSelectionOr(int From, int To) {
+  if (hasSelection()) {
+    replace(selectionStart(), selectionEnd(), QString(), false);
+    return;
+  }
+  From = std::clamp(From, 0, static_cast<int>(text_.size()));
+  To = std::clamp(To, 0, static_cast<int>(text_.size()));
+  if (From < To) replace(From, To, QString(), false);
+}
+
+void LazyMemo::selectAll() {
+  anchor_ = 0;
+  cursor_ = static_cast<int>(text_.size());
+  viewport()->update();
+}
+
+void LazyMemo::copy() {
+  if (hasSelection()) QGuiApplication::clipboard()->setText(selectedText());
+}
+
+void LazyMemo::cut() {
+  if (!hasSelection()) return;
+  copy();
+  replace(selectionStart(), selectionEnd(), QString(), false);
+}
+
+void LazyMemo::paste() {
+  const QString pasted = normalizedLineBreaks(QGuiApplication::clipboard()->text());
+  if (!pasted.isEmpty()) replace(selectionStart(), selectionEnd(), pasted, false);
+}
+
+void LazyMemo::undo() {
+  if (undo_.empty()) return;
+  const Edit change = undo_.back();
+  undo_.pop_back();
+  apply(change, false);
+  redo_.push_back(change);
+}
+
+void LazyMemo::redo() {
+  if (redo_.empty()) return;
+  const Edit change = redo_.back();
+  redo_.pop_back();
+  apply(change, true);
+  undo_.push_back(change);
+}
+
+// --- Layout --------------------------------------------------------------
+
+void LazyMemo::invalidateAll() {
+  lines_.clear();
+  paragraphEnd_ = -1;
+}
+
+// Lines never span a paragraph: the paragraph of Offset and all after it are
+// laid out again when next needed.
+void LazyMemo::invalidateFrom(int Offset) {
+  const int paragraph =
+      Offset <= 0 ? 0 : static_cast<int>(text_.lastIndexOf(QLatin1Char('\n'), Offset - 1)) + 1;
+  const auto first =
+      std::lower_bound(lines_.begin(), lines_.end(), paragraph,
+                       [](const VisualLine& line, int offset) { return line.start < offset; });
+  lines_.erase(first, lines_.end());
+  paragraphEnd_ = -1;
+}
+
+qreal LazyMemo::wrapWidth() const {
+  return qMax<qreal>(1, viewport()->width() - 2 * kMargin);
+}
+
+qreal LazyMemo::lineHeight() const {
+  return qCeil(QFontMetricsF(font()).lineSpacing());
+}
+
+int LazyMemo::visibleLineCount() const {
+  return qMax(1, static_cast<int>((viewport()->height() - 2 * kMargin) / lineHeight()));
+}
+
+qreal LazyMemo::advance(QChar Character) const {
+  if (!advancesKnown_) {
+    const QFontMetricsF metrics(font());
+    for (int c = 0; c < 256; ++c) latinAdvance_[c] = metrics.horizontalAdvance(QChar(c));
+    latinAdvance_['\t'] = kTabColumns * latinAdvance_[' '];
+    otherAdvance_.clear();
+    advancesKnown_ = true;
+  }
+  const char16_t unit = Character.unicode();
+  if (unit < 256) return latinAdvance_[unit];
+  auto found = otherAdvance_.constFind(unit);
+  if (found != otherAdvance_.constEnd()) return *found;
+  const qreal width = QFontMetricsF(font()).horizontalAdvance(Character);
+  otherAdvance_.insert(unit, width);
+  return width;
+}
+
+bool LazyMemo::layoutComplete() const {
+  return !lines_.empty() && lines_.back().next > text_.size();
+}
+
+// Wraps one more visual line: as many characters as fit, broken after the
+// last space that fits, or inside a word longer than the width. Spaces at
+// the end of a line hang past the edge, as in Qt's own text boxes.
+void LazyMemo::layoutThroughLine(int Index) const {
+  if (laidOutWidth_ != wrapWidth()) {
+    lines_.clear();
+    paragraphEnd_ = -1;
+    laidOutWidth_ = wrapWidth();
+  }
+  const qreal width = laidOutWidth_;
+  const int size = static_cast<int>(text_.size());
+  const QChar* text = text_.constData();
+  while (static_cast<int>(lines_.size()) <= Index && !layoutComplete()) {
+    const int start = lines_.empty() ? 0 : lines_.back().next;
+    if (paragraphEnd_ < start) {  // a new paragraph: find where it ends, once
+      paragraphEnd_ = static_cast<int>(text_.indexOf(QLatin1Char('\n'), start));
+      if (paragraphEnd_ < 0) paragraphEnd_ = size;
+    }
+    const int paragraphEnd = paragraphEnd_;
+    qreal x = 0;
+    int lastBreak = -1;
+    int i = start;
+    bool wrapped = false;
+    while (i < paragraphEnd) {
+      const QChar c = text[i];
+      const qreal w = advance(c);
+      if (c == QLatin1Char(' ')) {
+        x += w;
+        lastBreak = ++i;
+        continue;
+      }
+      if (x + w > width && i > start) {
+        int end = lastBreak > start ? lastBreak : i;
+        if (end == i && text[i].isLowSurrogate() && i - 1 > start) --end;
+        lines_.push_back({start, end - start, end});
+        wrapped = true;
+        break;
+      }
+      x += w;
+      ++i;
+    }
+    if (!wrapped) lines_.push_back({start, paragraphEnd - start, paragraphEnd + 1});
+  }
+}
+
+void LazyMemo::layoutThroughOffset(int Offset) const {
+  layoutThroughLine(0);
+  while (!layoutComplete() && lines_.back().next <= Offset) {
+    layoutThroughLine(static_cast<int>(lines_.size()));
+  }
+}
+
+int LazyMemo::lineOfOffset(int Offset) const {
+  layoutThroughOffset(Offset);
+  const auto after =
+      std::upper_bound(lines_.begin(), lines_.end(), Offset,
+                       [](int offset, const VisualLine& line) { return offset < line.start; });
+  return qMax(0, static_cast<int>(after - lines_.begin()) - 1);
+}
+
+QPointF LazyMemo::lineOrigin(int Index) const {
+  return QPointF(kMargin, kMargin + (Index - top_) * lineHeight());
+}
+
+void LazyMemo::prepareLayout(QTextLayout& Layout, int Index) const {
+  const VisualLine& line = lines_[Index];
+  Layout.setText(text_.mid(line.start, line.length));
+  Layout.setFont(font());
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  option.setTextDirection(Qt::LeftToRight);
+  option.setTabStopDistance(kTabColumns * advance(QLatin1Char(' ')));
+  Layout.setTextOption(option);
+  Layout.setCacheEnabled(true);
+  Layout.beginLayout();
+  QTextLine textLine = Layout.createLine();
+  textLine.setPosition(QPointF(0, 0));
+  Layout.endLayout();
+}
+
+qreal LazyMemo::xOfOffset(int Offset) const {
+  const int index = lineOfOffset(Offset);
+  QTextLayout layout;
+  prepareLayout(layout, index);
+  return layout.lineAt(0).cursorToX(Offset - lines_[index].start);
+}
+
+int LazyMemo::offsetAtX(int Line, qreal X) const {
+  layoutThroughLine(Line);
+  Line = std::clamp(Line, 0, static_cast<int>(lines_.size()) - 1);
+  const VisualLine& line = lines_[Line];
+  QTextLayout layout;
+  prepareLayout(layout, Line);
+  int column = layout.lineAt(0).xToCursor(X);
+  // The end of a wrapped line is the start of the next: stay on this one.
+  if (line.next == line.start + line.length && column >= line.length && line.length > 0) {
+    column = line.length - 1;
+  }
+  return line.start + column;
+}
+
+int LazyMemo::offsetAt(const QPoint& Point) const {
+  const int line = top_ + static_cast<int>(qFloor((Point.y() - kMargin) / lineHeight()));
+  return offsetAtX(qMax(0, line), Point.x() - kMargin);
+}
+
+QRect LazyMemo::cursorRect() const {
+  const QPointF origin = lineOrigin(lineOfOffset(cursor_));
+  const qreal x = origin.x() + xOfOffset(cursor_);
+  return QRect(qFloor(x), qFloor(origin.y()), 1, static_cast<int>(lineHeight()));
+}
+
+// --- Movement ------------------------------------------------------------
+
+int LazyMemo::wordEndAfter(int Offset) const {
+  const int size = static_cast<int>(text_.size());
+  while (Offset < size && text_[Offset].isSpace()) ++Offset;
+  while (Offset < size && !text_[Offset].isSpace()) ++Offset;
+  return Offset;
+}
+
+int LazyMemo::wordStartBefore(int Offset) const {
+  while (Offset > 0 && text_[Offset - 1].isSpace()) --Offset;
+  while (Offset > 0 && !text_[Offset - 1].isSpace()) --Offset;
+  return Offset;
+}
+
+void LazyMemo::setCursorPosition(int Position, bool KeepAnchor) {
+  cursor_ = std::clamp(Position, 0, static_cast<int>(text_.size()));
+  if (!KeepAnchor) anchor_ = cursor_;
+  ensureCursorVisible();
+  restartBlink();
+  viewport()->update();
+}
+
+bool LazyMemo::moveByKey(QKeyEvent* Event) {
+  const int size = static_cast<int>(text_.size());
+  const auto step = [&](int From, int By) {
+    int to = std::clamp(From + By, 0, size);
+    if (to > 0 && to < size && text_[to].isLowSurrogate()) to += By;
+    return std::clamp(to, 0, size);
+  };
+  const auto vertical = [&](int Lines) {
+    if (desiredX_ < 0) desiredX_ = xOfOffset(cursor_);
+    const int target = lineOfOffset(cursor_) + Lines;
+    if (target < 0) return 0;
+    layoutThroughLine(target);
+    if (target >= static_cast<int>(lines_.size())) return size;
+    return offsetAtX(target, desiredX_);
+  };
+  const int line = lineOfOffset(cursor_);
+  const VisualLine& current = lines_[line];
+  const bool softEnd = current.next == current.start + current.length && current.length > 0;
+  struct Move {
+    QKeySequence::StandardKey move;
+    QKeySequence::StandardKey select;
+    bool keepsColumn;
+  };
+  const Move moves[] = {
+      {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, false},
+      {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar, false},
+      {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord, false},
+      {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord, false},
+      {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine, true},
+      {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine, true},
+      {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage, true},
+      {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage, true},
+      {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, false},
+      {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine, false},
+      {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument, false},
+      {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument, false},
+  };
+  for (const Move& m : moves) {
+    const bool select = Event->matches(m.select);
+    if (!select && !Event->matches(m.move)) continue;
+    int target = cursor_;
+    switch (m.move) {
+      case QKeySequence::MoveToNextChar:
+        target = !select && hasSelection() ? selectionEnd() : step(cursor_, 1);
+        break;
+      case QKeySequence::MoveToPreviousChar:
+        target = !select && hasSelection() ? selectionStart() : step(cursor_, -1);
+        break;
+      case QKeySequence::MoveToNextWord:
+        target = wordEndAfter(cursor_);
+        break;
+      case QKeySequence::MoveToPreviousWord:
+        target = wordStartBefore(cursor_);
+        break;
+      case QKeySequence::MoveToNextLine:
+        target = vertical(1);
+        break;
+      case QKeySequence::MoveToPreviousLine:
+        target = vertical(-1);
+        break;
+      case QKeySequence::MoveToNextPage:
+        scrollTo(top_ + visibleLineCount());
+        target = vertical(visibleLineCount());
+        break;
+      case QKeySequence::MoveToPreviousPage:
+        scrollTo(top_ - visibleLineCount());
+        target = vertical(-visibleLineCount());
+        break;
+      case QKeySequence::MoveToStartOfLine:
+        target = current.start;
+        break;
+      case QKeySequence::MoveToEndOfLine:
+        target = softEnd ? current.start + current.length - 1 : current.start + current.length;
+        break;
+      case QKeySequence::MoveToStartOfDocument:
+        target = 0;
+        break;
+      default:
+        target = size;
+        break;
+    }
+    const qreal column = desiredX_;
+    setCursorPosition(target, select);
+    desiredX_ = m.keepsColumn ? column : -1;
+    return true;
+  }
+  return false;
+}
+
+void LazyMemo::scrollTo(int Top) {
+  Top = qMax(0, Top);
+  const int visible = visibleLineCount();
+  layoutThroughLine(Top + visible);
+  const int lastTop = qMax(0, static_cast<int>(lines_.size()) - visible);
+  if (layoutComplete() && Top > lastTop) Top = lastTop;
+  if (Top != top_) {
+    top_ = Top;
+    viewport()->update();
+  }
+}
+
+void LazyMemo::ensureCursorVisible() {
+  const int line = lineOfOffset(cursor_);
+  const int visible = visibleLineCount();
+  if (line < top_) {
+    top_ = line;
+  } else if (line >= top_ + visible) {
+    top_ = line - visible + 1;
+  }
+}
+
+void LazyMemo::restartBlink() {
+  cursorShown_ = true;
+  const int flash = QApplication::cursorFlashTime();
+  if (hasFocus() && flash > 0) {
+    blink_.start(flash / 2, this);
+  } else {
+    blink_.stop();
+  }
+}
+
+// --- Events --------------------------------------------------------------
+
+bool LazyMemo::event(QEvent* Event) {
+  if (Event->type() == QEvent::ShortcutOverride) {
+    auto* key = static_cast<QKeyEvent*>(Event);
+    const bool command =
+        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const QKeySequence::StandardKey ours[] = {QKeySequence::Copy,  QKeySequence::Cut,
+                                              QKeySequence::Paste, QKeySequence::Undo,
+                                              QKeySequence::Redo,  QKeySequence::SelectAll};
+    const bool edit = std::any_of(std::begin(ours), std::end(ours),
+                                  [&](QKeySequence::StandardKey k) { return key->matches(k); });
+    if (edit || (!command && isTypedText(key->text()))) {
+      Event->accept();
+      return true;
+    }
+  }
+  return QAbstractScrollArea::event(Event);
+}
+
+void LazyMemo::paintEvent(QPaintEvent*) {
+  QPainter painter(viewport());
+  const int visible = visibleLineCount() + 1;
+  layoutThroughLine(top_ + visible);
+  const int last = qMin(static_cast<int>(lines_.size()), top_ + visible);
+  const int from = selectionStart();
+  const int to = selectionEnd();
+  const QPalette& colours = palette();
+  // Only a cursor within the lines shown is drawn: finding its line would lay
+  // out all the text before it.
+  const bool cursorShown = hasFocus() && cursorShown_ && top_ < last &&
+                           cursor_ >= lines_[top_].start && cursor_ < lines_[last - 1].next;
+  const int cursorLine = cursorShown ? lineOfOffset(cursor_) : -1;
+  const qreal spaceWidth = advance(QLatin1Char(' '));
+  painter.setPen(colours.color(QPalette::Text));
+  for (int i = top_; i < last; ++i) {
+    const VisualLine& line = lines_[i];
+    QTextLayout layout;
+    prepareLayout(layout, i);
+    QList<QTextLayout::FormatRange> selections;
+    const int a = qMax(from, line.start);
+    const int b = qMin(to, line.start + line.length);
+    if (a < b) {
+      QTextLayout::FormatRange range;
+      range.start = a - line.start;
+      range.length = b - a;
+      range.format.setBackground(colours.brush(QPalette::Highlight));
+      range.format.setForeground(colours.brush(QPalette::HighlightedText));
+      selections.append(range);
+    }
+    const QPointF origin = lineOrigin(i);
+    layout.draw(&painter, origin, selections);
+    const int lineBreak = line.start + line.length;
+    if (line.next == lineBreak + 1 && from <= lineBreak && lineBreak < to) {  // a selected break
+      painter.fillRect(QRectF(origin.x() + layout.lineAt(0).naturalTextWidth(), origin.y(),
+                              spaceWidth, lineHeight()),
+                       colours.brush(QPalette::Highlight));
+    }
+    if (i == cursorLine) {
+      layout.drawCursor(&painter, origin, cursor_ - line.start, 1);
+    }
+  }
+}
+
+void LazyMemo::resizeEvent(QResizeEvent* Event) {
+  QAbstractScrollArea::resizeEvent(Event);
+  const int topOffset = top_ < static_cast<int>(lines_.size()) ? lines_[top_].start : 0;
+  invalidateAll();
+  top_ = lineOfOffset(topOffset);
+}
+
+void LazyMemo::changeEvent(QEvent* Event) {
+  QAbstractScrollArea::changeEvent(Event);
+  if (Event->type() == QEvent::FontChange || Event->type() == QEvent::StyleChange) {
+    advancesKnown_ = false;
+    invalidateAll();
+    viewport()->update();
+  }
+}
+
+void LazyMemo::keyPressEvent(QKeyEvent* Event) {
+  if (moveByKey(Event)) {
+  } else if (Event->matches(QKeySequence::SelectAll)) {
+    selectAll();
+  } else if (Event->matches(QKeySequence::Copy)) {
+    copy();
+  } else if (Event->matches(QKeySequence::Cut)) {
+    cut();
+  } else if (Event->matches(QKeySequence::Paste)) {
+    paste();
+  } else if (Event->matches(QKeySequence::Undo)) {
+    undo();
+  } else if (Event->matches(QKeySequence::Redo)) {
+    redo();
+  } else if (Event->matches(QKeySequence::DeleteStartOfWord)) {
+    deleteSelectionOr(wordStartBefore(cursor_), cursor_);
+  } else if (Event->matches(QKeySequence::DeleteEndOfWord)) {
+    deleteSelectionOr(cursor_, wordEndAfter(cursor_));
+  } else if (Event->matches(QKeySequence::Delete)) {
+    const bool pair = cursor_ + 1 < text_.size() && text_[cursor_].isHighSurrogate();
+    deleteSelectionOr(cursor_, cursor_ + (pair ? 2 : 1));
+  } else if (Event->key() == Qt::Key_Backspace &&
+             !(Event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
+    const bool pair = cursor_ > 1 && text_[cursor_ - 1].isLowSurrogate();
+    deleteSelectionOr(cursor_ - (pair ? 2 : 1), cursor_);
+  } else if (Event->matches(QKeySequence::InsertParagraphSeparator) ||
+             Event->matches(QKeySequence::InsertLineSeparator)) {
+    insertTyped(QStringLiteral("\n"));
+  } else if (!(Event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+             isTypedText(Event->text())) {
+    insertTyped(Event->text());
+  } else {
+    Event->ignore();
+    return;
+  }
+  Event->accept();
+}
+
+void LazyMemo::keyReleaseEvent(QKeyEvent* Event) {
+  QAbstractScrollArea::keyReleaseEvent(Event);
+  if (!Event->isAutoRepeat()) Q_EMIT keyUp(Event->key(), Event->modifiers());
+}
+
+void LazyMemo::mousePressEvent(QMouseEvent* Event) {
+  if (Event->button() != Qt::LeftButton) return;
+  setCursorPosition(offsetAt(Event->position().toPoint()), Event->modifiers() & Qt::ShiftModifier);
+}
+
+void LazyMemo::mouseMoveEvent(QMouseEvent* Event) {
+  if (Event->buttons() & Qt::LeftButton)
+    setCursorPosition(offsetAt(Event->position().toPoint()), true);
+}
+
+void LazyMemo::mouseDoubleClickEvent(QMouseEvent* Event) {
+  if (Event->button() != Qt::LeftButton) return;
+  const int at = offsetAt(Event->position().toPoint());
+  int start = at;
+  int end = at;
+  while (start > 0 && !text_[start - 1].isSpace()) --start;
+  while (end < text_.size() && !text_[end].isSpace()) ++end;
+  anchor_ = start;
+  setCursorPosition(end, true);
+}
+
+void LazyMemo::wheelEvent(QWheelEvent* Event) {
+  const int steps = Event->angleDelta().y() / 120 * QApplication::wheelScrollLines();
+  scrollTo(top_ - steps);
+  Event->accept();
+}
+
+void LazyMemo::focusInEvent(QFocusEvent* Event) {
+  QAbstractScrollArea::focusInEvent(Event);
+  restartBlink();
+  viewport()->update();
+  const bool returning = focusWillReturn_ && isPassingAway(Event->reason());
+  focusWillReturn_ = false;
+  if (!returning) Q_EMIT enter();
+}
+
+void LazyMemo::focusOutEvent(QFocusEvent* Event) {
+  focusWillReturn_ = isPassingAway(Event->reason());
+  QAbstractScrollArea::focusOutEvent(Event);
+  blink_.stop();
+  viewport()->update();
+}
+
+QMenu* LazyMemo::createContextMenu() {
+  auto* menu = new QMenu(this);
+  const auto add = [&](const QString& Caption, QKeySequence::StandardKey Key, bool Enabled,
+                       void (LazyMemo::*Slot)()) {
+    QAction* action = menu->addAction(Caption, this, Slot);
+    action->setShortcut(QKeySequence(Key));
+    action->setEnabled(Enabled);
+  };
+  const bool pasteable = !QGuiApplication::clipboard()->text().isEmpty();
+  add(tr("&Undo"), QKeySequence::Undo, isUndoAvailable(), &LazyMemo::undo);
+  add(tr("&Redo"), QKeySequence::Redo, isRedoAvailable(), &LazyMemo::redo);
+  menu->addSeparator();
+  add(tr("Cu&t"), QKeySequence::Cut, hasSelection(), &LazyMemo::cut);
+  add(tr("&Copy"), QKeySequence::Copy, hasSelection(), &LazyMemo::copy);
+  add(tr("&Paste"), QKeySequence::Paste, pasteable, &LazyMemo::paste);
+  QAction* remove = menu->addAction(tr("Delete"), this, [this] { deleteSelectionOr(0, 0); });
+  remove->setEnabled(hasSelection());
+  menu->addSeparator();
+  add(tr("Select All"), QKeySequence::SelectAll, !text_.isEmpty(), &LazyMemo::selectAll);
+  return menu;
+}
+
+void LazyMemo::contextMenuEvent(QContextMenuEvent* Event) {
+  QMenu* menu = createContextMenu();
+  menu->exec(Event->globalPos());
+  delete menu;
+}
+
+void LazyMemo::inputMethodEvent(QInputMethodEvent* Event) {
+  if (!Event->commitString().isEmpty()) insertTyped(Event->commitString());
+  Event->accept();
+}
+
+QVariant LazyMemo::inputMethodQuery(Qt::InputMethodQuery Query) const {
+  switch (Query) {
+    case Qt::ImEnabled:
+      return true;
+    case Qt::ImCursorRectangle:
+      return cursorRect();
+    case Qt::ImCursorPosition:
+      return cursor_;
+    case Qt::ImAnchorPosition:
+      return anchor_;
+    default:
+      return QAbstractScrollArea::inputMethodQuery(Query);
+  }
+}
+
+void LazyMemo::timerEvent(QTimerEvent* Event) {
+  if (Event->timerId() != blink_.timerId()) {
+    QAbstractScrollArea::timerEvent(Event);
+    return;
+  }
+  cursorShown_ = !cursorShown_;
+  viewport()->update(cursorRect().adjusted(-1, 0, 1, 0));
+}
+
+}  // namespace voskelin::platform

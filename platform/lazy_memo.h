@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: MIT
+// A memo for texts of millions of characters on one line: the binary memo.
+//
+// Qt's text boxes lay out a whole paragraph whenever it changes, and a cloud is
+// one paragraph: at a million characters that alone takes seconds. This memo
+// keeps the text as one string, wraps it at spaces with the font's character
+// widths, and lays out only as far as it shows: the visual lines up to the
+// bottom of the view. It offers what users expect of a text box: typing,
+// paste, selection with keys and mouse, copy, cut, undo and redo, a context
+// menu, scrolling with the wheel and the keyboard, and keyboard navigation.
+// Its line list, enter() and keyUp() are those of Memo.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QHash>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+#include "conversion_engine.h"
+
+class QMenu;
+class QTextLayout;
+
+namespace voskelin::platform {
+
+class LazyMemo : public QAbstractScrollArea {
+  Q_OBJECT
+  Q_PROPERTY(QStringList lines READ lines WRITE setLines)
+
+ public:
+  explicit LazyMemo(QWidget* Parent = nullptr);
+  ~LazyMemo() override;
+
+  // The line list. Writing it is the program's doing: it clears undo.
+  [[nodiscard]] QStringList lines() const;
+  void setLines(const QStringList& Lines);
+  void clearLines();
+  void addLine(const QString& Line);
+  [[nodiscard]] QString line(int Index) const;
+  [[nodiscard]] int lineCount() const;
+  // Every line followed by a line break.
+  [[nodiscard]] QString text() const;
+  [[nodiscard]] voskelin::Lines ansiLines() const;
+  void loadFromFile(const QString& Path);
+  void saveToFile(const QString& Path) const;
+
+  [[nodiscard]] QString toPlainText() const { return text_; }
+  void setPlainText(const QString& Text);
+  // The selection, lines separated by '\n'.
+  [[nodiscard]] QString selectedText() const;
+  [[nodiscard]] int cursorPosition() const { return cursor_; }
+  // Moves the cursor to Position; with KeepAnchor the selection follows.
+  void setCursorPosition(int Position, bool KeepAnchor = false);
+  [[nodiscard]] bool isUndoAvailable() const { return !undo_.empty(); }
+  [[nodiscard]] bool isRedoAvailable() const { return !redo_.empty(); }
+
+  // The first line shown, counted in lines as wrapped on screen.
+  [[nodiscard]] int firstVisibleLine() const { return top_; }
+
+  [[nodiscard]] QSize sizeHint() const override;
+
+ public Q_SLOTS:
+  void selectAll();
+  void copy();
+  void cut();
+  void paste();
+  void undo();
+  void redo();
+
+ Q_SIGNALS:
+  void enter();
+  void keyUp(int Key, Qt::KeyboardModifiers Modifiers);
+
+ protected:
+  bool event(QEvent* Event) override;
+  void paintEvent(QPaintEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
+  void changeEvent(QEvent* Event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
+  void keyReleaseEvent(QKeyEvent* Event) override;
+  void mousePressEvent(QMouseEvent* Event) override;
+  void mouseMoveEvent(QMouseEvent* Event) override;
+  void mouseDoubleClickEvent(QMouseEvent* Event) override;
+  void wheelEvent(QWheelEvent* Event) override;
+  void focusInEvent(QFocusEvent* Event) override;
+  void focusOutEvent(QFocusEvent* Event) override;
+  void contextMenuEvent(QContextMenuEvent* Event) override;
+  void inputMethodEvent(QInputMethodEvent* Event) override;
+  [[nodiscard]] QVariant inputMethodQuery(Qt::InputMethodQuery Query) const override;
+  void timerEvent(QTimerEvent* Event) override;
+
+ private:
+  struct VisualLine {
+    int start;   // offset of its first character
+    int length;  // characters shown, without a line break
+    int next;    // offset of the following line's first character
+  };
+  struct Edit {
+    int position;
+    QString removed;
+    QString inserted;
+    bool typing;
+  };
+
+  // Editing.
+  void replace(int From, int To, const QString& With, bool Typing);
+  void apply(const Edit& Change, bool Forward);
+  void setTextByProgram(const QString& Text);
+  void insertTyped(const QString& Text);
+  void deleteSelectionOr(int From, int To);
+  [[nodiscard]] int selectionStart() const { return qMin(cursor_, anchor_); }
+  [[nodiscard]] int selectionEnd() const { return qMax(cursor_, anchor_); }
+  [[nodiscard]] bool hasSelection() const { return cursor_ != anchor_; }
+
+  // Layout.
+  void invalidateFrom(int Offset);
+  void invalidateAll();
+  void layoutThroughLine(int Index) const;
+  void layoutThroughOffset(int Offset) const;
+  [[nodiscard]] bool layoutComplete() const;
+  [[nodiscard]] int lineOfOffset(int Offset) const;
+  [[nodiscard]] qreal advance(QChar Character) const;
+  [[nodiscard]] qreal wrapWidth() const;
+  [[nodiscard]] qreal lineHeight() const;
+  [[nodiscard]] int visibleLineCount() const;
+  [[nodiscard]] QPointF lineOrigin(int Index) const;
+  void prepareLayout(QTextLayout& Layout, int Index) const;
+  [[nodiscard]] int offsetAt(const QPoint& Point) const;
+  [[nodiscard]] qreal xOfOffset(int Offset) const;
+  [[nodiscard]] int offsetAtX(int Line, qreal X) const;
+  [[nodiscard]] QRect cursorRect() const;
+
+  // Movement.
+  [[nodiscard]] int wordStartBefore(int Offset) const;
+  [[nodiscard]] int wordEndAfter(int Offset) const;
+  bool moveByKey(QKeyEvent* Event);
+  void scrollTo(int Top);
+  void ensureCursorVisible();
+  void restartBlink();
+
+  QMenu* createContextMenu();
+
+  QString text_;
+  int cursor_ = 0;
+  int anchor_ = 0;
+  qreal desiredX_ = -1;  // the column kept by vertical moves
+  int top_ = 0;
+  std::vector<Edit> undo_;
+  std::vector<Edit> redo_;
+
+  mutable std::vector<VisualLine> lines_;
+  mutable qreal laidOutWidth_ = -1;
+  mutable int paragraphEnd_ = -1;  // where the paragraph of the last line ends
+  mutable std::array<qreal, 256> latinAdvance_{};
+  mutable QHash<char16_t, qreal> otherAdvance_;
+  mutable bool advancesKnown_ = false;
+
+  QBasicTimer blink_;
+  bool cursorShown_ = true;
+  bool focusWillReturn_ = false;
+};
+
+}  // namespace voskelin::platform

@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: MIT
+#include "line_list.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include "ansi.h"
+#include "file_error.h"
+
+namespace voskelin::platform {
+
+namespace {
+
+// Calls Take(line) for each line of Text, lines ended by any of Ends.
+template <typename Text, typename Take>
+void forEachLine(Text Whole, bool AnyBreak, Take&& take) {
+  qsizetype start = 0;
+  const qsizetype size = Whole.size();
+  for (qsizetype i = 0; i < size; ++i) {
+    const auto c = Whole[i];
+    const bool lf = c == '\n';
+    const bool cr = AnyBreak && c == '\r';
+    if (!lf && !cr) continue;
+    take(Whole.sliced(start, i - start));
+    if (cr && i + 1 < size && Whole[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < size) take(Whole.sliced(start));
+}
+
+}  // namespace
+
+QStringList linesOf(QStringView Text) {
+  QStringList lines;
+  forEachLine(Text, false, [&](QStringView line) { lines.append(line.toString()); });
+  return lines;
+}
+
+QString textOf(const QStringList& Lines) {
+  qsizetype size = 0;
+  for (const QString& line : Lines) size += line.size() + 1;
+  QString text;
+  text.reserve(size);
+  for (const QString& line : Lines) {
+    text += line;
+    text += QLatin1Char('\n');
+  }
+  return text;
+}
+
+voskelin::Lines ansiLinesOf(QStringView Text) {
+  voskelin::Lines lines;
+  forEachLine(Text, false, [&](QStringView line) { lines.push_back(toAnsi(line.toString())); });
+  return lines;
+}
+
+QStringList readAnsiLines(const QString& Path) {
+  QFile file(Path);
+  if (!file.open(QIODevice::ReadOnly)) throw FileError::cannotOpen(Path);
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) throw FileError::cannotOpen(Path);
+  QStringList lines;
+  forEachLine(QByteArrayView(bytes), true, [&](QByteArrayView line) {
+    lines.append(fromAnsi(std::string_view(line.data(), static_cast<size_t>(line.size()))));
+  });
+  return lines;
+}
+
+void writeAnsiLines(const QString& Path, const voskelin::Lines& Lines) {
+  QSaveFile file(Path);
+  if (!file.open(QIODevice::WriteOnly)) throw FileError::cannotCreate(Path);
+  for (const std::string& line : Lines) {
+    file.write(line.data(), static_cast<qint64>(line.size()));
+    file.write("\r\n", 2);
+  }
+  if (!file.commit()) throw FileError::cannotCreate(Path);
+}
+
+}  // namespace voskelin::platform

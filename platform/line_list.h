@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+// A memo's text as its list of lines, and that list in ANSI text files.
+//
+// The lines are the text's paragraphs, split at '\n'; a line break at the very
+// end opens no further line, so "abc\n" holds the one line "abc". Files hold
+// the lines as ANSI bytes (the program's code page); reading takes CR LF, lone
+// CR and lone LF as line ends, writing ends every line with CR LF.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include "conversion_engine.h"
+
+namespace voskelin::platform {
+
+[[nodiscard]] QStringList linesOf(QStringView Text);
+// Every line followed by a line break. Example: {"a", "b"} -> "a\nb\n".
+[[nodiscard]] QString textOf(const QStringList& Lines);
+[[nodiscard]] voskelin::Lines ansiLinesOf(QStringView Text);
+
+// Throws FileError "Cannot open file <Path>".
+[[nodiscard]] QStringList readAnsiLines(const QString& Path);
+// Replaces the file only once all is written; throws FileError
+// "Cannot create file <Path>".
+void writeAnsiLines(const QString& Path, const voskelin::Lines& Lines);
+
+}  // namespace voskelin::platform
