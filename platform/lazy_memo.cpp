@@ -650,6 +650,10 @@ void LazyMemo::mouseMoveEvent(QMouseEvent* Event) {
     setCursorPosition(offsetAt(Event->position().toPoint()), true);
 }
 
+void LazyMemo::mouseReleaseEvent(QMouseEvent* Event) {
+  Event->setAccepted(Event->button() == Qt::LeftButton);
+}
+
 void LazyMemo::mouseDoubleClickEvent(QMouseEvent* Event) {
   if (Event->button() != Qt::LeftButton) return;
   const int at = offsetAt(Event->position().toPoint());

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Both memos keep the same line list, files and events.
 #include "memo.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +16,16 @@
 
 #include "ansi.h"
 #include "file_error.h"
+#include "lazy_memo.h"
 
 namespace {
 
 using voskelin::platform::FileError;
-using voskelin::platform::Memo;
+
+template <typename MemoType>
+class Memos : public ::testing::Test {};
+using MemoTypes = ::testing::Types<voskelin::platform::Memo, voskelin::platform::LazyMemo>;
+TYPED_TEST_SUITE(Memos, MemoTypes);
 
 QByteArray readFile(const QString& Path) {
   QFile file(Path);
@@ -32,7 +38,7 @@ void writeFile(const QString& Path, const QByteArray& Bytes) {
   file.write(Bytes);
 }
 
-TEST(MemoLines, AreTheParagraphsWithoutAnEmptyOneAfterAFinalBreak) {
+TYPED_TEST(Memos, AreTheParagraphsWithoutAnEmptyOneAfterAFinalBreak) {
   struct Case {
     QString text;
     QStringList lines;
@@ -46,14 +52,14 @@ TEST(MemoLines, AreTheParagraphsWithoutAnEmptyOneAfterAFinalBreak) {
       {"\n", {""}},
   };
   for (const Case& c : cases) {
-    Memo memo;
+    TypeParam memo;
     memo.setPlainText(c.text);
     EXPECT_EQ(memo.lines(), c.lines) << c.text.toStdString();
     EXPECT_EQ(memo.lineCount(), c.lines.size()) << c.text.toStdString();
   }
 }
 
-TEST(MemoLines, AddEndsTheLineItAddsAndClearEmpties) {
+TYPED_TEST(Memos, AddEndsTheLineItAddsAndClearEmpties) {
   struct Case {
     QString before;
     QString added;
@@ -65,12 +71,12 @@ TEST(MemoLines, AddEndsTheLineItAddsAndClearEmpties) {
       {"a", "b", "a\nb"},  // an open last line is closed first
   };
   for (const Case& c : cases) {
-    Memo memo;
+    TypeParam memo;
     memo.setPlainText(c.before);
     memo.addLine(c.added);
     EXPECT_EQ(memo.toPlainText(), c.after) << c.before.toStdString();
   }
-  Memo memo;
+  TypeParam memo;
   memo.setLines({"one", "two"});
   EXPECT_EQ(memo.text(), "one\ntwo\n");
   EXPECT_EQ(memo.line(1), "two");
@@ -79,28 +85,44 @@ TEST(MemoLines, AddEndsTheLineItAddsAndClearEmpties) {
   EXPECT_EQ(memo.toPlainText(), "");
 }
 
-TEST(MemoLines, KeepEveryCharacterOfTheCodePage) {
+bool undoAvailable(const voskelin::platform::Memo& Memo) {
+  return Memo.document()->isUndoAvailable();
+}
+bool undoAvailable(const voskelin::platform::LazyMemo& Memo) {
+  return Memo.isUndoAvailable();
+}
+
+TYPED_TEST(Memos, TypingCanBeUndoneButWritingTheLinesClearsUndo) {
+  TypeParam memo;
+  QTest::keyClicks(&memo, "ab");
+  EXPECT_TRUE(undoAvailable(memo));
+  memo.addLine("cloud");
+  EXPECT_FALSE(undoAvailable(memo));
+  EXPECT_EQ(memo.lines(), (QStringList{"ab", "cloud"}));
+}
+
+TYPED_TEST(Memos, KeepEveryCharacterOfTheCodePage) {
   std::string all;
   for (int b = 0; b < 256; ++b) {
     if (b != '\n' && b != '\r') all.push_back(static_cast<char>(b));
   }
-  Memo memo;
+  TypeParam memo;
   memo.addLine(voskelin::platform::fromAnsi(all));
   EXPECT_EQ(memo.ansiLines(), voskelin::Lines{all});
 }
 
-TEST(MemoFiles, LoadReadsAnsiLinesEndedByAnyLineBreak) {
+TYPED_TEST(Memos, LoadReadsAnsiLinesEndedByAnyLineBreak) {
   QTemporaryDir dir;
   const QString path = dir.filePath("lines.txt");
   writeFile(path, "one\r\ntwo\rthree\nfour\xE9\x80\r\n\r\nlast");
-  Memo memo;
+  TypeParam memo;
   memo.loadFromFile(path);
   EXPECT_EQ(memo.lines(), (QStringList{"one", "two", "three", QString::fromUtf8("four\u00e9\u20ac"),
                                        "", "last"}));
 }
 
-TEST(MemoFiles, AFailedLoadReportsThePathAndKeepsTheLines) {
-  Memo memo;
+TYPED_TEST(Memos, AFailedLoadReportsThePathAndKeepsTheLines) {
+  TypeParam memo;
   memo.setLines({"will be loaded from comments.txt"});
   QTemporaryDir dir;
   const QString path = dir.filePath("absent.txt");
@@ -114,20 +136,20 @@ TEST(MemoFiles, AFailedLoadReportsThePathAndKeepsTheLines) {
   EXPECT_EQ(memo.lines(), QStringList{"will be loaded from comments.txt"});
 }
 
-TEST(MemoFiles, SaveWritesAnsiBytesWithCrLfAfterEachLine) {
+TYPED_TEST(Memos, SaveWritesAnsiBytesWithCrLfAfterEachLine) {
   QTemporaryDir dir;
   const QString path = dir.filePath("out.txt");
   writeFile(path, "an older and much longer content that must go entirely");
-  Memo memo;
+  TypeParam memo;
   memo.setPlainText(QString::fromUtf8("1001000 1101001\n\u20ac\u0101\n"));
   memo.saveToFile(path);
   EXPECT_EQ(readFile(path), QByteArray("1001000 1101001\r\n\x80?\r\n"));
 }
 
-TEST(MemoFiles, AFailedSaveReportsThePath) {
+TYPED_TEST(Memos, AFailedSaveReportsThePath) {
   QTemporaryDir dir;
   const QString path = dir.filePath("no/such/folder/out.txt");
-  Memo memo;
+  TypeParam memo;
   memo.setLines({"1"});
   try {
     memo.saveToFile(path);
@@ -138,9 +160,9 @@ TEST(MemoFiles, AFailedSaveReportsThePath) {
   }
 }
 
-TEST(MemoEvents, KeyUpFiresAtEveryReleaseButNotAtAutoRepeats) {
-  Memo memo;
-  QSignalSpy keyUp(&memo, &Memo::keyUp);
+TYPED_TEST(Memos, KeyUpFiresAtEveryReleaseButNotAtAutoRepeats) {
+  TypeParam memo;
+  QSignalSpy keyUp(&memo, &TypeParam::keyUp);
   QTest::keyClick(&memo, Qt::Key_A);
   QTest::keyClick(&memo, Qt::Key_Left);
   QTest::keyRelease(&memo, Qt::Key_Shift);
@@ -152,15 +174,15 @@ TEST(MemoEvents, KeyUpFiresAtEveryReleaseButNotAtAutoRepeats) {
   EXPECT_EQ(keyUp[2][0].toInt(), Qt::Key_Shift);
 }
 
-TEST(MemoEvents, EnterFiresWhenTheFocusComesFromAnotherControlOnly) {
+TYPED_TEST(Memos, EnterFiresWhenTheFocusComesFromAnotherControlOnly) {
   QWidget window;
   auto* layout = new QVBoxLayout(&window);
   auto* other = new QLineEdit(&window);
-  auto* memo = new Memo(&window);
+  auto* memo = new TypeParam(&window);
   layout->addWidget(other);
   layout->addWidget(memo);
   QWidget elsewhere;
-  QSignalSpy enter(memo, &Memo::enter);
+  QSignalSpy enter(memo, &TypeParam::enter);
 
   window.show();
   window.activateWindow();
