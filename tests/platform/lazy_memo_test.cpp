@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "qt_printers.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
@@ -169,6 +171,7 @@ TEST_F(LazyMemoTest, AMillionWordCloudIsEditableAtBothEnds) {
 }
 
 TEST_F(LazyMemoTest, TheContextMenuOffersTheEditCommands) {
+  QGuiApplication::clipboard()->setText("1");  // something to paste
   memo_.setPlainText("1101000");
   memo_.setCursorPosition(0);
   memo_.setCursorPosition(3, true);

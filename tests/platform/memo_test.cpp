@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "qt_printers.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>

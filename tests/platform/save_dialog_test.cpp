@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "qt_printers.h"
+
 namespace {
 
 TEST(SaveDialog, TurnsTheFilterListIntoNameFilters) {
