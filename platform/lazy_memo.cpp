@@ -24,11 +24,6 @@ namespace {
 constexpr qreal kMargin = 4;  // around the text, as in Qt's text boxes
 constexpr int kTabColumns = 8;
 
-bool isPassingAway(Qt::FocusReason Reason) {
-  return Reason == Qt::ActiveWindowFocusReason || Reason == Qt::PopupFocusReason ||
-         Reason == Qt::MenuBarFocusReason;
-}
-
 bool isTypedText(const QString& Text) {
   if (Text.isEmpty()) return false;
   return std::all_of(Text.begin(), Text.end(), [](QChar c) {
@@ -675,13 +670,11 @@ void LazyMemo::focusInEvent(QFocusEvent* Event) {
   QAbstractScrollArea::focusInEvent(Event);
   restartBlink();
   viewport()->update();
-  const bool returning = focusWillReturn_ && isPassingAway(Event->reason());
-  focusWillReturn_ = false;
-  if (!returning) Q_EMIT enter();
+  if (entry_.focusIn(Event->reason())) Q_EMIT enter();
 }
 
 void LazyMemo::focusOutEvent(QFocusEvent* Event) {
-  focusWillReturn_ = isPassingAway(Event->reason());
+  entry_.focusOut(Event->reason());
   QAbstractScrollArea::focusOutEvent(Event);
   blink_.stop();
   viewport()->update();

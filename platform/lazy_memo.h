@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "conversion_engine.h"
+#include "focus_entry.h"
 
 class QMenu;
 class QTextLayout;
@@ -160,7 +161,7 @@ class LazyMemo : public QAbstractScrollArea {
 
   QBasicTimer blink_;
   bool cursorShown_ = true;
-  bool focusWillReturn_ = false;
+  FocusEntry entry_;
 };
 
 }  // namespace voskelin::platform

@@ -15,13 +15,6 @@ namespace voskelin::platform {
 
 namespace {
 
-// The focus leaves for another window, a popup or the menu bar, and comes
-// back to the same control afterwards.
-bool isPassingAway(Qt::FocusReason Reason) {
-  return Reason == Qt::ActiveWindowFocusReason || Reason == Qt::PopupFocusReason ||
-         Reason == Qt::MenuBarFocusReason;
-}
-
 // What the program writes is not the user's editing: the writes clear undo,
 // as the memos users know do, and keep large results from piling up in the
 // undo history at every key release.
@@ -116,13 +109,11 @@ void Memo::saveToFile(const QString& Path) const {
 
 void Memo::focusInEvent(QFocusEvent* Event) {
   QPlainTextEdit::focusInEvent(Event);
-  const bool returning = focusWillReturn_ && isPassingAway(Event->reason());
-  focusWillReturn_ = false;
-  if (!returning) Q_EMIT enter();
+  if (entry_.focusIn(Event->reason())) Q_EMIT enter();
 }
 
 void Memo::focusOutEvent(QFocusEvent* Event) {
-  focusWillReturn_ = isPassingAway(Event->reason());
+  entry_.focusOut(Event->reason());
   QPlainTextEdit::focusOutEvent(Event);
 }
 

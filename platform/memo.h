@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include "conversion_engine.h"
+#include "focus_entry.h"
 
 namespace voskelin::platform {
 
@@ -54,7 +55,7 @@ class Memo : public QPlainTextEdit {
   void keyReleaseEvent(QKeyEvent* Event) override;
 
  private:
-  bool focusWillReturn_ = false;
+  FocusEntry entry_;
 };
 
 }  // namespace voskelin::platform
