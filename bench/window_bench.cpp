@@ -66,30 +66,29 @@ void BinaryToText(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// A paste of a million characters, then the key release that converts it.
-void PasteThenKeyRelease(benchmark::State& state) {
+// A paste into the text memo, and with Convert also the key release that
+// follows it.
+template <bool Convert>
+void PasteCase(benchmark::State& state) {
   auto form = shownWindow();
   const QString text = paragraphs(state.range(0));
   for (auto _ : state) {
     form->memText->clear();
     form->memText->insertPlainText(text);
     paintNow(form->memText);
-    releaseKey(form->memText);
-    paintNow(form->memBinary);
+    if constexpr (Convert) {
+      releaseKey(form->memText);
+      paintNow(form->memBinary);
+    }
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// The paste alone, for comparison with the paste and its conversion.
 void Paste(benchmark::State& state) {
-  auto form = shownWindow();
-  const QString text = paragraphs(state.range(0));
-  for (auto _ : state) {
-    form->memText->clear();
-    form->memText->insertPlainText(text);
-    paintNow(form->memText);
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  PasteCase<false>(state);
+}
+void PasteThenKeyRelease(benchmark::State& state) {
+  PasteCase<true>(state);
 }
 
 BENCHMARK(LiveKeyRelease)

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,73 +69,63 @@ std::string toUtf8(std::string_view Ansi) {
   return utf8;
 }
 
-class Output {
- public:
-  bool write(std::string& Buffer) {
-    const bool ok = std::fwrite(Buffer.data(), 1, Buffer.size(), stdout) == Buffer.size();
-    Buffer.clear();
-    return ok;
-  }
-};
+bool writeOut(const char* Data, size_t Size) {
+  if (std::fwrite(Data, 1, Size, stdout) == Size) return true;
+  std::fprintf(stderr, "%s: cannot write the output: %s\n", kProgram, std::strerror(errno));
+  return false;
+}
 
-template <typename Converter>
-int run(std::FILE* In, const char* Name, Converter&& convert) {
+bool finishOut() {
+  if (std::fflush(stdout) == 0) return true;
+  std::fprintf(stderr, "%s: cannot write the output: %s\n", kProgram, std::strerror(errno));
+  return false;
+}
+
+// Reads In a chunk at a time and hands each chunk to Convert; false after a
+// read error, which it reports.
+template <typename Convert>
+bool readChunks(std::FILE* In, const char* Name, Convert&& convert) {
   std::vector<char> chunk(kChunkSize);
-  std::string out;
-  Output output;
   for (;;) {
     const size_t got = std::fread(chunk.data(), 1, chunk.size(), In);
-    if (got > 0) {
-      convert(std::string_view(chunk.data(), got), out, false);
-      if (!output.write(out)) {
-        std::fprintf(stderr, "%s: cannot write the output: %s\n", kProgram, std::strerror(errno));
-        return kTrouble;
-      }
-    }
-    if (got < chunk.size()) {
-      if (std::ferror(In)) {
-        std::fprintf(stderr, "%s: cannot read '%s': %s\n", kProgram, Name, std::strerror(errno));
-        return kTrouble;
-      }
-      break;
-    }
+    if (got > 0 && !convert(std::string_view(chunk.data(), got))) return false;
+    if (got == chunk.size()) continue;
+    if (!std::ferror(In)) return true;
+    std::fprintf(stderr, "%s: cannot read '%s': %s\n", kProgram, Name, std::strerror(errno));
+    return false;
   }
-  convert(std::string_view(), out, true);
-  if (!output.write(out) || std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "%s: cannot write the output: %s\n", kProgram, std::strerror(errno));
-    return kTrouble;
-  }
-  return kDone;
 }
 
 int encode(std::FILE* In, const char* Name) {
   voskelin::CloudEncoder encoder;
-  return run(In, Name, [&](std::string_view Bytes, std::string& Out, bool End) {
-    if (End) {
-      encoder.finish(Out);
-    } else {
-      encoder.encode(Bytes, Out);
-    }
+  // Written into without being cleared first: the words fill what is used.
+  const std::unique_ptr<char[]> out(new char[kChunkSize * voskelin::CloudEncoder::kRoomPerByte]);
+  const bool read = readChunks(In, Name, [&](std::string_view Bytes) {
+    const char* end = encoder.encode(Bytes, out.get());
+    return writeOut(out.get(), static_cast<size_t>(end - out.get()));
   });
+  if (!read) return kTrouble;
+  std::string last;
+  encoder.finish(last);
+  return writeOut(last.data(), last.size()) && finishOut() ? kDone : kTrouble;
 }
 
 int decode(std::FILE* In, const char* Name) {
   voskelin::CloudDecoder decoder;
+  std::string out;
   try {
-    return run(In, Name, [&](std::string_view Cloud, std::string& Out, bool End) {
-      try {
-        if (End) {
-          decoder.finish(Out);
-        } else {
-          decoder.decode(Cloud, Out);
-        }
-      } catch (const voskelin::ConversionError&) {
-        std::fwrite(Out.data(), 1, Out.size(), stdout);  // what came before the bad word
-        std::fflush(stdout);
-        throw;
-      }
+    const bool read = readChunks(In, Name, [&](std::string_view Cloud) {
+      out.clear();
+      decoder.decode(Cloud, out);
+      return writeOut(out.data(), out.size());
     });
+    if (!read) return kTrouble;
+    out.clear();
+    decoder.finish(out);
+    return writeOut(out.data(), out.size()) && finishOut() ? kDone : kTrouble;
   } catch (const voskelin::ConversionError& error) {
+    writeOut(out.data(), out.size());  // the bytes of the words before the bad one
+    finishOut();
     std::fprintf(stderr, "%s: word %llu: %s\n", kProgram,
                  static_cast<unsigned long long>(decoder.wordNumber()),
                  toUtf8(error.what()).c_str());

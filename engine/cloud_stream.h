@@ -16,6 +16,13 @@ namespace voskelin {
 
 class CloudEncoder {
  public:
+  // The room encode() needs at Out for each byte: a word is written with a
+  // padded copy of this size.
+  static constexpr size_t kRoomPerByte = 16;
+
+  // Writes the words of Bytes at Out, which has room for
+  // Bytes.size() * kRoomPerByte characters; returns the end of what it wrote.
+  char* encode(std::string_view Bytes, char* Out);
   // Appends the words of Bytes to Out.
   void encode(std::string_view Bytes, std::string& Out);
   // Ends the cloud with a line feed; empty input gives nothing at all. A lone
@@ -41,6 +48,7 @@ class CloudDecoder {
   [[nodiscard]] uint64_t wordNumber() const { return words_ + 1; }
 
  private:
+  const char* decodeBlocks(const char* Text, const char* End, std::string& Out);
   // The byte of the word just ended; resets the word.
   char endWord();
 

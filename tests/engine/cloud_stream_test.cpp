@@ -81,15 +81,15 @@ std::string randomBytes(std::mt19937& Random, size_t Size) {
 
 // Words of every length up to 70, mostly binary digits, sometimes other
 // digits, now and then a character that is no digit, with line breaks here
-// and there and runs of spaces.
-std::string randomCloud(std::mt19937& Random, size_t Words, bool AllowBad) {
-  const std::string digits = "0000000000011111111111123456789";
+// and there and runs of spaces. Plain clouds hold only 0, 1 and spaces.
+std::string randomCloud(std::mt19937& Random, size_t Words, bool AllowBad, bool Plain = false) {
+  const std::string digits = Plain ? "01" : "0000000000011111111111123456789";
   std::string cloud;
   for (size_t w = 0; w < Words; ++w) {
     if (w > 0) cloud.push_back(' ');
     const size_t length = Random() % 4 == 0 ? Random() % 71 : Random() % 9;
     for (size_t i = 0; i < length; ++i) {
-      if (Random() % 97 == 0) cloud.push_back('\n');
+      if (!Plain && Random() % 97 == 0) cloud.push_back('\n');
       if (AllowBad && Random() % 4000 == 0) {
         cloud.push_back("x-+\xE9"[Random() % 4]);
       } else if (length > 31 && i < length - 31 && Random() % 3 != 0) {
@@ -125,7 +125,9 @@ TEST(CloudEncoder, WritesNothingForNothingAndAZeroForALoneZeroByte) {
 TEST(CloudDecoder, AgreesWithTheWindowOnRandomCloudsInAnyChunks) {
   std::mt19937 random(11);
   for (int round = 0; round < 300; ++round) {
-    const std::string cloud = randomCloud(random, 1 + random() % 60, round % 2 == 1);
+    const bool plain = round % 3 == 0;
+    const std::string cloud =
+        randomCloud(random, 1 + random() % 200, !plain && round % 2 == 1, plain);
     const std::string expected = decodeStaged(cloud);
     for (size_t chunk : {1u, 2u, 7u, 8u, 9u, 13u, 64u, 100000u}) {
       ASSERT_EQ(decodeInChunks(cloud, chunk), expected) << "cloud '" << cloud << "' in " << chunk;
