@@ -64,6 +64,21 @@ bool parseInt32(std::string_view Text, int32_t& Value) {
   return true;
 }
 
+// The split of SplitNumbers, handing each number to Use as it is parsed
+// instead of keeping a table: Cursor ends as SplitNumbers leaves it.
+template <typename Use>
+void forEachNumber(std::string_view Source, int32_t& Cursor, Use&& use) {
+  const size_t count = forEachElement(Source, [&](std::string_view element, size_t index) {
+    int32_t value = 0;
+    if (!parseInt32(element, value)) {
+      Cursor = cursorAfter(index);
+      throw ConversionError(element);
+    }
+    use(value);
+  });
+  Cursor = cursorAfter(count);
+}
+
 std::string joinLines(const Lines& Lines) {
   size_t size = 0;
   for (const std::string& line : Lines) size += line.size();
@@ -133,15 +148,7 @@ void ConversionEngine::SplitWords(const std::string& Source, WordTable& Table) {
 void ConversionEngine::SplitNumbers(const std::string& Source, CodeTable& Table) {
   CodeTable codes;
   codes.reserve(elementCount(Source));
-  const size_t count = forEachElement(Source, [&](std::string_view element, size_t index) {
-    int32_t value = 0;
-    if (!parseInt32(element, value)) {
-      TokenCursor = cursorAfter(index);
-      throw ConversionError(element);
-    }
-    codes.push_back(value);
-  });
-  TokenCursor = cursorAfter(count);
+  forEachNumber(Source, TokenCursor, [&](int32_t value) { codes.push_back(value); });
   Table = std::move(codes);
 }
 
@@ -167,22 +174,20 @@ std::string ConversionEngine::IntToBinary(int32_t Value) {
   return binary;
 }
 
+// CodesToBinary and CodesToText read each code as SplitNumbers parses it: a
+// text of millions of characters need not pass through a table first.
 std::string ConversionEngine::CodesToBinary(const std::string& Codes) {
-  CodeTable table;
-  SplitNumbers(Codes, table);
-  const size_t count = static_cast<size_t>(tokenCursor() - 1);
   const ByteWords& words = byteWords();
   std::string cloud;
-  cloud.reserve(count * 9);
-  for (size_t i = 0; i < count; ++i) {
-    const int32_t code = table[i];
+  cloud.reserve(Codes.size() * 3);  // "72 " becomes "1001000 "
+  forEachNumber(Codes, TokenCursor, [&](int32_t code) {
     if (code >= 0 && code < 256) {
       cloud += words.binary[code];
     } else {
       appendBinary(cloud, code);
     }
     cloud.push_back(' ');
-  }
+  });
   cloud.pop_back();
   return cloud;
 }
@@ -194,7 +199,9 @@ int32_t ConversionEngine::BinaryToInt(const std::string& Word) {
 std::string ConversionEngine::BinaryToCodes(const Lines& Lines) {
   // The same walk as SplitWords, reading each word where it lies instead of
   // copying it into a table first: a cloud holds millions of short words.
-  const std::string cloud = joinLines(Lines);
+  // A cloud of one line, as the window writes it, is read where it lies.
+  const std::string joined = Lines.size() == 1 ? std::string() : joinLines(Lines);
+  const std::string_view cloud = Lines.size() == 1 ? std::string_view(Lines[0]) : joined;
   const ByteWords& words = byteWords();
   std::string codes;
   codes.reserve(cloud.size() / 2 + 4);
@@ -213,11 +220,10 @@ std::string ConversionEngine::BinaryToCodes(const Lines& Lines) {
 }
 
 std::string ConversionEngine::CodesToText(const std::string& Codes) {
-  CodeTable table;
-  SplitNumbers(Codes, table);
-  const size_t count = static_cast<size_t>(tokenCursor() - 1);
-  std::string text(count, '\0');
-  for (size_t i = 0; i < count; ++i) text[i] = static_cast<char>(table[i] & 0xFF);
+  std::string text;
+  text.reserve(Codes.size() / 2);
+  forEachNumber(Codes, TokenCursor,
+                [&](int32_t code) { text.push_back(static_cast<char>(code & 0xFF)); });
   return text;
 }
 
