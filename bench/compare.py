@@ -7,12 +7,12 @@ Usage: compare.py VOSKELIN_CLOUD BENCH_JSON [RUNS]"""
 
 import json
 import os
+import shlex
 import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 MIB = 1024 * 1024
 SENTENCES = (
@@ -38,21 +38,24 @@ def run_to(command, out_path):
         subprocess.run(command, stdout=out, check=True)
 
 
-def seconds(command):
-    with open(os.devnull, "wb") as sink:
-        start = time.perf_counter()
-        subprocess.run(command, stdout=sink, check=True)
-        return time.perf_counter() - start
-
-
-def alternate(ours, peer, runs):
-    """Median seconds of each, runs alternating so that both meet the same machine."""
-    ours_times, peer_times = [], []
-    seconds(ours), seconds(peer)  # warm the page cache
-    for _ in range(runs):
-        ours_times.append(seconds(ours))
-        peer_times.append(seconds(peer))
-    return statistics.median(ours_times), statistics.median(peer_times)
+def alternate(ours, peer, runs, folder):
+    """Median seconds of each over rounds that alternate which goes first, so
+    that both meet the same machine. hyperfine times each run without a shell
+    in between, after one warm-up run of each."""
+    report = os.path.join(folder, "hyperfine.json")
+    times = {"ours": [], "peer": []}
+    for round_number in range(runs):
+        order = [("ours", ours), ("peer", peer)]
+        if round_number % 2:
+            order.reverse()
+        subprocess.run(["hyperfine", "-N", "--style", "none", "--warmup", "1", "--runs", "3",
+                        "--output", "null", "--export-json", report] + [shlex.join(c) for _, c in order],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        with open(report) as f:
+            results = json.load(f)["results"]
+        for (name, _), result in zip(order, results):
+            times[name].extend(result["times"])
+    return statistics.median(times["ours"]), statistics.median(times["peer"])
 
 
 def peak_kib(command):
@@ -87,9 +90,10 @@ def main():
         run_to([cloud_tool, "encode", text], ours_cloud)
         run_to([basenc, "--base2msbf", "-w0", text], peer_cloud)
 
-        ours, peer = alternate([cloud_tool, "encode", text], [basenc, "--base2msbf", "-w0", text], runs)
+        ours, peer = alternate([cloud_tool, "encode", text], [basenc, "--base2msbf", "-w0", text], runs, folder)
         rows.append(("encode 16 MiB text (s)", ours, peer, ours / peer, "ratio <= 0.5", ours / peer <= 0.5))
-        ours, peer = alternate([cloud_tool, "decode", ours_cloud], [basenc, "-d", "--base2msbf", peer_cloud], runs)
+        ours, peer = alternate([cloud_tool, "decode", ours_cloud], [basenc, "-d", "--base2msbf", peer_cloud], runs,
+                               folder)
         rows.append(("decode its cloud (s)", ours, peer, ours / peer, "ratio <= 0.5", ours / peer <= 0.5))
 
         big = os.path.join(folder, "text256.txt")
