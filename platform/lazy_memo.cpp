@@ -407,7 +407,7 @@ bool LazyMemo::moveByKey(QKeyEvent* Event) {
     return offsetAtX(target, desiredX_);
   };
   const int line = lineOfOffset(cursor_);
-  const VisualLine& current = lines_[line];
+  const VisualLine current = lines_[line];  // a copy: moving may lay out more lines
   const bool softEnd = current.next == current.start + current.length && current.length > 0;
   struct Move {
     QKeySequence::StandardKey move;
