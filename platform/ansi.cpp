@@ -16,11 +16,4 @@ QString fromAnsi(std::string_view Ansi) {
   return text;
 }
 
-Lines toAnsiLines(const QStringList& Lines) {
-  voskelin::Lines ansi;
-  ansi.reserve(static_cast<size_t>(Lines.size()));
-  for (const QString& line : Lines) ansi.push_back(toAnsi(line));
-  return ansi;
-}
-
 }  // namespace voskelin::platform

@@ -4,16 +4,12 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <string>
 #include <string_view>
-
-#include "conversion_engine.h"
 
 namespace voskelin::platform {
 
 [[nodiscard]] std::string toAnsi(const QString& Text);
 [[nodiscard]] QString fromAnsi(std::string_view Ansi);
-[[nodiscard]] Lines toAnsiLines(const QStringList& Lines);
 
 }  // namespace voskelin::platform

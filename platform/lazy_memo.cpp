@@ -189,19 +189,20 @@ void LazyMemo::paste() {
 }
 
 void LazyMemo::undo() {
-  if (undo_.empty()) return;
-  const Edit change = undo_.back();
-  undo_.pop_back();
-  apply(change, false);
-  redo_.push_back(change);
+  replay(undo_, redo_, false);
 }
 
 void LazyMemo::redo() {
-  if (redo_.empty()) return;
-  const Edit change = redo_.back();
-  redo_.pop_back();
-  apply(change, true);
-  undo_.push_back(change);
+  replay(redo_, undo_, true);
+}
+
+// Takes the latest edit of From back (or forward again) and keeps it in To.
+void LazyMemo::replay(std::vector<Edit>& From, std::vector<Edit>& To, bool Forward) {
+  if (From.empty()) return;
+  const Edit change = From.back();
+  From.pop_back();
+  apply(change, Forward);
+  To.push_back(change);
 }
 
 // --- Layout --------------------------------------------------------------

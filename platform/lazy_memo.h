@@ -109,6 +109,7 @@ class LazyMemo : public QAbstractScrollArea {
   // Editing.
   void replace(int From, int To, const QString& With, bool Typing);
   void apply(const Edit& Change, bool Forward);
+  void replay(std::vector<Edit>& From, std::vector<Edit>& To, bool Forward);
   void setTextByProgram(const QString& Text);
   void insertTyped(const QString& Text);
   void deleteSelectionOr(int From, int To);
