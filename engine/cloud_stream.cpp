@@ -10,6 +10,7 @@
 #define VOSKELIN_HAVE_SSE2 1
 #endif
 
+#include "conversion_engine.h"
 #include "conversion_error.h"
 #include "power_format.h"
 
@@ -20,20 +21,18 @@ namespace {
 constexpr int kIntegerBits = 31;
 constexpr size_t kEntrySize = CloudEncoder::kRoomPerByte;  // a space, up to 8 digits, padding
 
-// " " followed by the word of each byte, padded so that it copies in one go.
+// " " followed by the window's word for each byte, padded so that it copies
+// in one go.
 struct SpacedWords {
   std::array<std::array<char, kEntrySize>, 256> text{};
   std::array<uint8_t, 256> size{};
   SpacedWords() {
+    ConversionEngine engine;
     for (int byte = 0; byte < 256; ++byte) {
-      auto& entry = text[byte];
-      size_t n = 0;
-      entry[n++] = ' ';
-      char digits[8];
-      int count = 0;
-      for (int v = byte; v > 0; v >>= 1) digits[count++] = static_cast<char>('0' + (v & 1));
-      while (count > 0) entry[n++] = digits[--count];
-      size[byte] = static_cast<uint8_t>(n);
+      const std::string word = engine.IntToBinary(byte);
+      text[byte][0] = ' ';
+      std::memcpy(text[byte].data() + 1, word.data(), word.size());
+      size[byte] = static_cast<uint8_t>(word.size() + 1);
     }
   }
 };
