@@ -515,17 +515,33 @@ void LazyMemo::restartBlink() {
 
 // --- Events --------------------------------------------------------------
 
+// The edit commands' keys, which the memo claims before any shortcut of its
+// window can.
+LazyMemo::Command LazyMemo::editCommandOf(const QKeyEvent* Key) {
+  struct Binding {
+    QKeySequence::StandardKey key;
+    Command command;
+  };
+  static const Binding bindings[] = {
+      {QKeySequence::SelectAll, &LazyMemo::selectAll},
+      {QKeySequence::Copy, &LazyMemo::copy},
+      {QKeySequence::Cut, &LazyMemo::cut},
+      {QKeySequence::Paste, &LazyMemo::paste},
+      {QKeySequence::Undo, &LazyMemo::undo},
+      {QKeySequence::Redo, &LazyMemo::redo},
+  };
+  for (const Binding& binding : bindings) {
+    if (Key->matches(binding.key)) return binding.command;
+  }
+  return nullptr;
+}
+
 bool LazyMemo::event(QEvent* Event) {
   if (Event->type() == QEvent::ShortcutOverride) {
     auto* key = static_cast<QKeyEvent*>(Event);
     const bool command =
         (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    const QKeySequence::StandardKey ours[] = {QKeySequence::Copy,  QKeySequence::Cut,
-                                              QKeySequence::Paste, QKeySequence::Undo,
-                                              QKeySequence::Redo,  QKeySequence::SelectAll};
-    const bool edit = std::any_of(std::begin(ours), std::end(ours),
-                                  [&](QKeySequence::StandardKey k) { return key->matches(k); });
-    if (edit || (!command && isTypedText(key->text()))) {
+    if (editCommandOf(key) || (!command && isTypedText(key->text()))) {
       Event->accept();
       return true;
     }
@@ -595,18 +611,8 @@ void LazyMemo::changeEvent(QEvent* Event) {
 
 void LazyMemo::keyPressEvent(QKeyEvent* Event) {
   if (moveByKey(Event)) {
-  } else if (Event->matches(QKeySequence::SelectAll)) {
-    selectAll();
-  } else if (Event->matches(QKeySequence::Copy)) {
-    copy();
-  } else if (Event->matches(QKeySequence::Cut)) {
-    cut();
-  } else if (Event->matches(QKeySequence::Paste)) {
-    paste();
-  } else if (Event->matches(QKeySequence::Undo)) {
-    undo();
-  } else if (Event->matches(QKeySequence::Redo)) {
-    redo();
+  } else if (const auto command = editCommandOf(Event)) {
+    (this->*command)();
   } else if (Event->matches(QKeySequence::DeleteStartOfWord)) {
     deleteSelectionOr(wordStartBefore(cursor_), cursor_);
   } else if (Event->matches(QKeySequence::DeleteEndOfWord)) {

@@ -143,6 +143,8 @@ class LazyMemo : public QAbstractScrollArea {
   void ensureCursorVisible();
   void restartBlink();
 
+  using Command = void (LazyMemo::*)();
+  static Command editCommandOf(const QKeyEvent* Key);
   QMenu* createContextMenu();
 
   QString text_;
