@@ -61,11 +61,10 @@ QStringList Memo::lines() const {
 }
 
 voskelin::Lines Memo::ansiLines() const {
+  const QStringList unicode = lines();
   voskelin::Lines result;
-  const int count = lineCount();
-  result.reserve(static_cast<size_t>(count));
-  QTextBlock block = document()->begin();
-  for (int i = 0; i < count; ++i, block = block.next()) result.push_back(toAnsi(block.text()));
+  result.reserve(static_cast<size_t>(unicode.size()));
+  for (const QString& line : unicode) result.push_back(toAnsi(line));
   return result;
 }
 
