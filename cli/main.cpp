@@ -14,7 +14,6 @@
 #include <string_view>
 #include <vector>
 
-#include "ansi_codepage.h"
 #include "cloud_stream.h"
 #include "conversion_error.h"
 
@@ -51,10 +50,11 @@ constexpr const char* kUsage =
     "Exit status: 0 done, 1 a word is no binary number (the bytes before it\n"
     "have been written), 2 wrong usage or a file that cannot be read or written.\n";
 
-// The quoted part of an engine message is ANSI; the terminal wants UTF-8.
-std::string toUtf8(std::string_view Ansi) {
+// The terminal wants UTF-8; control characters in the quote are already shown
+// by their symbols, so none reaches the terminal raw.
+std::string toUtf8(std::u16string_view Text) {
   std::string utf8;
-  for (const char16_t unit : voskelin::AnsiToUtf16(Ansi)) {
+  for (const char16_t unit : Text) {
     if (unit < 0x80) {
       utf8.push_back(static_cast<char>(unit));
     } else if (unit < 0x800) {
@@ -128,7 +128,7 @@ int decode(std::FILE* In, const char* Name) {
     finishOut();
     std::fprintf(stderr, "%s: word %llu: %s\n", kProgram,
                  static_cast<unsigned long long>(decoder.wordNumber()),
-                 toUtf8(error.what()).c_str());
+                 toUtf8(error.displayMessage()).c_str());
     return kBadCloud;
   }
 }

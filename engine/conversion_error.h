@@ -13,18 +13,30 @@ namespace voskelin {
 class ConversionError : public std::runtime_error {
  public:
   // Example: ConversionError("x").what() == "'x' is not a valid integer value"
-  explicit ConversionError(std::string_view element) : std::runtime_error(message(element)) {}
+  explicit ConversionError(std::string_view Element)
+      : std::runtime_error(message(Element)), element_(Element) {}
+
+  // The quoted text, whole: what() ends early at a quoted byte 0.
+  [[nodiscard]] const std::string& element() const { return element_; }
+
+  // The message for people to read, in UTF-16: a quoted control character
+  // (byte 0 to 31 or 127) is shown by its visible symbol (U+2400 to U+241F,
+  // U+2421), so that a byte 0 or a tab does not vanish from the report.
+  // Example: element "\t" -> u"'\u2409' is not a valid integer value".
+  [[nodiscard]] std::u16string displayMessage() const;
 
  private:
-  static std::string message(std::string_view element) {
+  static std::string message(std::string_view Element) {
     constexpr std::string_view kSuffix = "' is not a valid integer value";
     std::string text;
-    text.reserve(element.size() + kSuffix.size() + 1);
+    text.reserve(Element.size() + kSuffix.size() + 1);
     text.push_back('\'');
-    text.append(element);
+    text.append(Element);
     text.append(kSuffix);
     return text;
   }
+
+  std::string element_;
 };
 
 }  // namespace voskelin

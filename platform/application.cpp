@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "ansi.h"
 #include "conversion_error.h"
 
 namespace voskelin::platform {
@@ -46,7 +45,7 @@ QString messageOf(const std::exception_ptr& Error) {
   try {
     std::rethrow_exception(Error);
   } catch (const ConversionError& error) {
-    return fromAnsi(error.what());  // quotes the element as the memo held it
+    return QString::fromStdU16String(error.displayMessage());
   } catch (const std::exception& error) {
     return QString::fromUtf8(error.what());
   } catch (...) {

@@ -94,6 +94,11 @@ TEST_F(VoskelinCloud, ReportsABadWordWithItsPositionAndExitsWithOne) {
   EXPECT_EQ(bad.status, 1);
   EXPECT_EQ(bad.err, "voskelin-cloud: word 4: 'x' is not a valid integer value\n");
   EXPECT_EQ(bad.out, "\x48i\x02");
+
+  // An escape character in the quote reaches the terminal as its symbol.
+  write("escape", "1 [\x1b");
+  EXPECT_EQ(run("decode '" + path("escape") + "'").err,
+            "voskelin-cloud: word 2: '\xE2\x90\x9B' is not a valid integer value\n");
 }
 
 TEST_F(VoskelinCloud, AnswersHelpVersionAndWrongUsage) {

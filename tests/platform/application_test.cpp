@@ -40,6 +40,12 @@ TEST(Dispatch, ShowsWhatAHandlerThrowsAsAnErrorReportAndGoesOn) {
       {[] { throw voskelin::ConversionError("x"); }, "'x' is not a valid integer value."},
       {[] { throw voskelin::ConversionError("\xE9"); },
        QString::fromUtf8("'\u00e9' is not a valid integer value.")},
+      // Control characters would vanish from the box (byte 0 even ended the
+      // message): their symbols stand in.
+      {[] { throw voskelin::ConversionError(std::string_view("\0", 1)); },
+       QString::fromUtf8("'\u2400' is not a valid integer value.")},
+      {[] { throw voskelin::ConversionError("\t"); },
+       QString::fromUtf8("'\u2409' is not a valid integer value.")},
       {[] { throw voskelin::platform::FileError::cannotOpen("./comments.txt"); },
        "Cannot open file " + QDir::toNativeSeparators("./comments.txt") + "."},
       {[] { throw std::runtime_error("Out of paper"); }, "Out of paper."},
