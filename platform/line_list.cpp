@@ -69,9 +69,17 @@ QStringList readAnsiLines(const QString& Path) {
 void writeAnsiLines(const QString& Path, const voskelin::Lines& Lines) {
   QSaveFile file(Path);
   if (!file.open(QIODevice::WriteOnly)) throw FileError::cannotCreate(Path);
+  bool written = true;
   for (const std::string& line : Lines) {
-    file.write(line.data(), static_cast<qint64>(line.size()));
-    file.write("\r\n", 2);
+    written = written && file.write(line.data(), static_cast<qint64>(line.size())) >= 0 &&
+              file.write("\r\n", 2) >= 0;
+  }
+  // commit() alone reports success when the disk fills up part way through
+  // writing out its buffer; the old file must then stay as it was.
+  if (!written || !file.flush()) {
+    file.cancelWriting();
+    file.commit();  // removes the partial copy
+    throw FileError::cannotCreate(Path);
   }
   if (!file.commit()) throw FileError::cannotCreate(Path);
 }

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "memo.h"
 
+#include <algorithm>
+
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -18,6 +21,19 @@ namespace {
 // What the program writes is not the user's editing: the writes clear undo,
 // as the memos users know do, and keep large results from piling up in the
 // undo history at every key release.
+// Runs of more characters than this without a space make the memo wrap
+// anywhere; shorter ones lay out in well under a millisecond either way.
+constexpr qsizetype kLongestRunToWrapAtWords = 2000;
+
+bool hasLongRun(QStringView Text) {
+  qsizetype run = 0;
+  for (const QChar c : Text) {
+    run = c.isSpace() ? 0 : run + 1;
+    if (run > kLongestRunToWrapAtWords) return true;
+  }
+  return false;
+}
+
 class ProgramEdit {
  public:
   explicit ProgramEdit(QTextDocument* Document) : document_(Document) {
@@ -39,6 +55,34 @@ Memo::Memo(QWidget* Parent) : QPlainTextEdit(Parent) {
   QTextOption option = document()->defaultTextOption();
   option.setTextDirection(Qt::LeftToRight);
   document()->setDefaultTextOption(option);
+  connect(document(), &QTextDocument::contentsChange, this,
+          [this](int Position, int, int Added) { fitWrapAfterChange(Position, Added); });
+}
+
+void Memo::fitWrapTo(QStringView Text, bool Whole) {
+  if (lineWrapMode() == NoWrap) return;
+  if (hasLongRun(Text)) {
+    if (wordWrapMode() != QTextOption::WrapAnywhere) setWordWrapMode(QTextOption::WrapAnywhere);
+  } else if (Whole && wordWrapMode() != QTextOption::WrapAtWordBoundaryOrAnywhere) {
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  }
+}
+
+void Memo::fitWrapAfterChange(int Position, int Added) {
+  if (lineWrapMode() == NoWrap || wordWrapMode() == QTextOption::WrapAnywhere) return;
+  // A new long run holds the edited place: look that far either side.
+  QTextCursor cursor(document());
+  const int last = document()->characterCount() - 1;
+  cursor.setPosition(std::max(0, Position - static_cast<int>(kLongestRunToWrapAtWords)));
+  cursor.setPosition(std::min(last, Position + Added + static_cast<int>(kLongestRunToWrapAtWords)),
+                     QTextCursor::KeepAnchor);
+  fitWrapTo(cursor.selectedText(), false);
+}
+
+void Memo::insertFromMimeData(const QMimeData* Source) {
+  // Before the text goes in, so that it is laid out only once.
+  if (Source->hasText()) fitWrapTo(Source->text(), false);
+  QPlainTextEdit::insertFromMimeData(Source);
 }
 
 int Memo::lineCount() const {
@@ -73,6 +117,7 @@ QString Memo::text() const {
 }
 
 void Memo::clearLines() {
+  fitWrapTo({}, true);
   const ProgramEdit edit(document());
   QTextCursor cursor(document());
   cursor.select(QTextCursor::Document);
@@ -80,6 +125,7 @@ void Memo::clearLines() {
 }
 
 void Memo::addLine(const QString& Line) {
+  fitWrapTo(Line, false);
   const ProgramEdit edit(document());
   QTextCursor cursor(document());
   cursor.movePosition(QTextCursor::End);
@@ -92,10 +138,12 @@ void Memo::addLine(const QString& Line) {
 }
 
 void Memo::setLines(const QStringList& Lines) {
+  const QString text = textOf(Lines);
+  fitWrapTo(text, true);
   const ProgramEdit edit(document());
   QTextCursor cursor(document());
   cursor.select(QTextCursor::Document);
-  cursor.insertText(textOf(Lines));
+  cursor.insertText(text);
 }
 
 void Memo::loadFromFile(const QString& Path) {

@@ -53,8 +53,18 @@ class Memo : public QPlainTextEdit {
   void focusInEvent(QFocusEvent* Event) override;
   void focusOutEvent(QFocusEvent* Event) override;
   void keyReleaseEvent(QKeyEvent* Event) override;
+  void insertFromMimeData(const QMimeData* Source) override;
 
  private:
+  // Qt lays out a line that has no word boundary in time that grows with the
+  // square of its length when it may wrap anywhere as a fallback: a pasted
+  // million-character token froze the window for half a minute. Once the
+  // text holds such a run, the memo wraps anywhere outright, which is linear.
+  // Text is what replaces everything (Whole) or what is added.
+  void fitWrapTo(QStringView Text, bool Whole);
+  // The same after an edit, for the run around the edited place.
+  void fitWrapAfterChange(int Position, int Added);
+
   FocusEntry entry_;
 };
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "save_dialog.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace voskelin::platform {
@@ -36,7 +38,13 @@ bool SaveDialog::execute(QWidget* Parent) {
   QString suffix = defaultExt_;
   if (suffix.startsWith(QLatin1Char('.'))) suffix.remove(0, 1);
   dialog.setDefaultSuffix(suffix);
-  if (!fileName_.isEmpty()) dialog.selectFile(fileName_);
+  if (!fileName_.isEmpty()) {
+    dialog.selectFile(fileName_);
+  } else if (!QFileInfo(QDir::currentPath()).isWritable()) {
+    // Started from the desktop menu in the folder of the sample About files:
+    // nothing can be saved there, so the first export starts at home.
+    dialog.setDirectory(QDir::homePath());
+  }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   fileName_ = dialog.selectedFiles().constFirst();
   return true;

@@ -7,6 +7,7 @@
 #include "qt_printers.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -212,6 +213,37 @@ TYPED_TEST(Memos, EnterFiresWhenTheFocusComesFromAnotherControlOnly) {
   other->setFocus(Qt::MouseFocusReason);
   memo->setFocus(Qt::MouseFocusReason);
   EXPECT_EQ(enter.size(), 2);
+}
+
+// Qt needs time growing with the square of a line's length to lay out a
+// line without spaces at word boundaries: the text memo wraps such text
+// anywhere instead, however it comes in, and goes back for ordinary text.
+TEST(TextMemo, WrapsAnywhereOnceALongRunWithoutSpacesComesIn) {
+  voskelin::platform::Memo memo;
+  const QString run(5000, 'x');
+  const auto wrapsAnywhere = [&] { return memo.wordWrapMode() == QTextOption::WrapAnywhere; };
+  ASSERT_FALSE(wrapsAnywhere());
+
+  memo.setLines({"some words", run});
+  EXPECT_TRUE(wrapsAnywhere());
+  memo.setLines({"some words"});
+  EXPECT_FALSE(wrapsAnywhere());
+
+  QGuiApplication::clipboard()->setText("a " + run + " b");
+  QTest::keyClick(&memo, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_TRUE(wrapsAnywhere());
+  memo.clearLines();
+  EXPECT_FALSE(wrapsAnywhere());
+
+  // Typed, or made by deleting the space between two shorter runs.
+  memo.setLines({QString(1500, 'y') + " " + QString(1500, 'z')});
+  EXPECT_FALSE(wrapsAnywhere());
+  QTextCursor cursor(memo.document());
+  cursor.setPosition(1500);
+  memo.setTextCursor(cursor);
+  QTest::keyClick(&memo, Qt::Key_Delete);
+  EXPECT_TRUE(wrapsAnywhere());
+  EXPECT_EQ(memo.lines(), QStringList{QString(1500, 'y') + QString(1500, 'z')});
 }
 
 }  // namespace

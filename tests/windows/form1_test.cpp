@@ -9,18 +9,30 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <sys/resource.h>
+#include <csignal>
+#endif
+
 #include "ansi.h"
+#include "file_error.h"
 #include "modal_watcher.h"
 #include "uabout.h"
+#include "unprivileged.h"
 
 namespace {
 
 using voskelin::Tform1;
+using voskelin::testing::AsUnprivilegedUser;
 using voskelin::testing::ModalWatcher;
 using voskelin::testing::SeenMessageBox;
 
@@ -37,6 +49,12 @@ void chooseFile(QWidget* Modal, const QString& Path) {
   ASSERT_NE(dialog, nullptr);
   auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
   ASSERT_NE(name, nullptr);
+  // The folder is listed in the background; once listed, a file of the
+  // preselected name is selected again, and that name would replace ours.
+  auto* listing = dialog->findChild<QFileSystemModel*>();
+  ASSERT_NE(listing, nullptr);
+  QSignalSpy listed(listing, &QFileSystemModel::directoryLoaded);
+  static_cast<void>(QTest::qWaitFor([&] { return !listed.isEmpty(); }, 500));  // or listed before
   dialog->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
   name->setFocus(Qt::MouseFocusReason);
@@ -79,6 +97,17 @@ class MainWindow : public ::testing::Test {
   std::unique_ptr<voskelin::TAboutBox> about_;
   std::unique_ptr<Tform1> form_;
 };
+
+// Pastes Cloud into the binary memo the way a user does, leaving the
+// clipboard as it was.
+void pasteCloud(Tform1& Form, const QString& Cloud) {
+  const QString before = clipboardText();
+  QGuiApplication::clipboard()->setText(Cloud);
+  Form.memBinary->setFocus(Qt::MouseFocusReason);
+  Form.memBinary->selectAll();
+  QTest::keyClick(Form.memBinary, Qt::Key_V, Qt::ControlModifier);
+  QGuiApplication::clipboard()->setText(before);
+}
 
 TEST_F(MainWindow, TypingReplacesTheInitialLineAndRefreshesTheCloudSilently) {
   ModalWatcher watcher;
@@ -264,5 +293,136 @@ TEST_F(MainWindow, ACancelledExportWritesNothing) {
   EXPECT_TRUE(watcher.boxes.empty());
   EXPECT_EQ(form_->dlgSave->fileName(), "binarydata");
 }
+
+TEST_F(MainWindow, BadCloudsAreReportedOrReadAndTheWindowGoesOn) {
+  struct Case {
+    const char* name;
+    QString cloud;
+    QString error;  // empty: the cloud reads as Text
+    QString text;
+  };
+  const QString ok = "Text copied to the clipboard";
+  const Case cases[] = {
+      {"tab", "1001000\t1101001", "'\u2409' is not a valid integer value.", ""},
+      {"NUL", "1001000 " + QString(QChar(0)) + " 1101001", "'\u2400' is not a valid integer value.",
+       ""},
+      {"outside the code page", "1001000 1101001\u0101", "'?' is not a valid integer value.", ""},
+      // A CR is a line break, and line breaks are joined away: one word.
+      {"CR-only line breaks", "1001000\r1101001", "", "i"},
+      {"10,000,000 ones", QString(10'000'000, '1'), "'2147483648' is not a valid integer value.",
+       ""},
+      {"1,000,000 spaces", QString(1'000'000, ' '), "", QString(1'000'001, QChar(0))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setText("keep me");
+    QGuiApplication::clipboard()->setText(kBefore);
+    pasteCloud(*form_, c.cloud);
+    ModalWatcher watcher;
+    QTest::mouseClick(form_->btnKWM, Qt::LeftButton);
+
+    ASSERT_EQ(watcher.boxes.size(), 1u);
+    if (c.error.isEmpty()) {
+      EXPECT_EQ(watcher.boxes[0].text, ok);
+      EXPECT_TRUE(form_->memText->lines() == QStringList{c.text});
+    } else {
+      EXPECT_EQ(watcher.boxes[0].text, c.error);
+      EXPECT_EQ(watcher.boxes[0].icon, QMessageBox::Critical);
+      EXPECT_EQ(form_->memText->lines(), QStringList{"keep me"});
+      EXPECT_EQ(clipboardText(), kBefore);
+    }
+    EXPECT_EQ(form_->memBinary->toPlainText().size(), c.cloud.size());  // untouched
+
+    // The window goes on working.
+    form_->memText->setFocus(Qt::MouseFocusReason);
+    form_->memText->selectAll();
+    QTest::keyClicks(form_->memText, "A");
+    EXPECT_EQ(form_->memBinary->lines(), QStringList{"1000001"});
+  }
+}
+
+#if defined(__unix__) || defined(__APPLE__)
+TEST_F(MainWindow, AnExportThatCannotBeWrittenIsReportedAndSparesTheOldFile) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                    QFile::ExeOwner | QFile::ReadOther |
+                                                    QFile::ExeOther));
+  const QString readOnly = dir.filePath("read-only");
+  ASSERT_TRUE(QDir().mkdir(readOnly));
+  ASSERT_TRUE(QFile::setPermissions(
+      readOnly, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+  const QString old = dir.filePath("old.txt");
+  QFile oldFile(old);
+  ASSERT_TRUE(oldFile.open(QIODevice::WriteOnly));
+  oldFile.write("the old content\r\n");
+  oldFile.close();
+  form_->memText->selectAll();
+  QTest::keyClicks(form_->memText, "Hi!");  // the cloud to export
+
+  struct Case {
+    const char* name;
+    QString path;
+    std::function<void()> run;  // runs the export under the case's conditions
+  };
+  const auto exportNow = [this] { form_->ExportBinaryData1->trigger(); };
+  const Case cases[] = {
+      {"into a read-only folder", readOnly + "/cloud.txt",
+       [&] {
+         AsUnprivilegedUser nobody;
+         exportNow();
+       }},
+      // The disk fills up halfway: writes beyond 8 bytes fail.
+      {"over a file, when the write fails", old,
+       [&] {
+         rlimit previous{};
+         ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+         const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+         rlimit small = previous;
+         small.rlim_cur = 8;
+         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+         exportNow();
+         setrlimit(RLIMIT_FSIZE, &previous);
+         std::signal(SIGXFSZ, previousSignal);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModalWatcher watcher([&](QWidget* modal) { chooseFile(modal, c.path); });
+    c.run();
+    ASSERT_EQ(watcher.boxes.size(), 1u);
+    EXPECT_EQ(watcher.boxes[0].text,
+              "Cannot create file " + QDir::toNativeSeparators(c.path) + ".");
+    EXPECT_EQ(watcher.boxes[0].icon, QMessageBox::Critical);
+  }
+  EXPECT_EQ(readFile(old), "the old content\r\n");
+  EXPECT_EQ(QDir(readOnly).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.txt"});
+
+  // A folder's name opens the folder in the dialog instead of being written
+  // over; the memo itself refuses a folder as well.
+  {
+    QString shownFolder;
+    ModalWatcher watcher([&](QWidget* modal) {
+      chooseFile(modal, readOnly);
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      shownFolder = dialog->directory().absolutePath();
+      if (dialog->isVisible()) dialog->reject();
+    });
+    exportNow();
+    EXPECT_EQ(shownFolder, readOnly);
+    EXPECT_TRUE(watcher.boxes.empty());
+    EXPECT_THROW(form_->memBinary->saveToFile(readOnly), voskelin::platform::FileError);
+  }
+
+  // Nothing is lost: the cloud is still there to export somewhere sound.
+  const QString good = dir.filePath("good.txt");
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  ModalWatcher watcher([&](QWidget* modal) { chooseFile(modal, good); });
+  exportNow();
+  EXPECT_TRUE(watcher.boxes.empty());
+  EXPECT_EQ(readFile(good), "1001000 1101001 100001\r\n");
+}
+#endif
 
 }  // namespace

@@ -8,13 +8,18 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "form1.h"
 #include "modal_watcher.h"
+#include "unprivileged.h"
 
 namespace {
 
@@ -146,6 +151,82 @@ TEST_F(AboutBoxTest, TheMainWindowsCaptionTakesTheVersionOnce) {
   EXPECT_EQ(form.windowTitle(), "Linvoske - 0.3 (beta 3)");
   voskelin::form1 = nullptr;
   voskelin::AboutBox = nullptr;
+}
+
+TEST_F(AboutBoxTest, BadCommentFilesAreReportedOrShownAndTheBoxGoesOn) {
+  const QString cannotOpen = "Cannot open file " + QDir::toNativeSeparators("./comments.txt") + ".";
+  QByteArray garbage(64 * 1024, '\0');
+  QRandomGenerator random(20261215);
+  for (char& byte : garbage) byte = static_cast<char>(random.bounded(256));
+  QByteArray huge;
+  for (int i = 0; huge.size() < 20 * 1024 * 1024; ++i) {
+    huge += "comment line " + QByteArray::number(i) + " of a very long file\r\n";
+  }
+  const qsizetype hugeLines = huge.count('\n');
+
+  struct Case {
+    const char* name;
+    std::function<void()> make;  // puts the bad comments.txt in place
+    bool unprivileged;
+    QString error;  // empty: the file shows
+  };
+  const auto writeBytes = [](const QByteArray& Bytes) {
+    QFile file("comments.txt");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(Bytes);
+  };
+  const Case cases[] = {
+      {"unreadable",
+       [&] {
+         write("comments.txt", kComments);
+         ASSERT_TRUE(QFile::setPermissions("comments.txt", {}));
+       },
+       true, cannotOpen},
+      {"a folder of that name", [] { ASSERT_TRUE(QDir().mkdir("comments.txt")); }, false,
+       cannotOpen},
+      {"binary garbage", [&] { writeBytes(garbage); }, false, ""},
+      {"20 MB long", [&] { writeBytes(huge); }, false, ""},
+  };
+  // The folder must be open to others for the unprivileged case.
+  ASSERT_TRUE(QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                        QFile::ExeOwner | QFile::ReadOther |
+                                                        QFile::ExeOther));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    box_ = std::make_unique<TAboutBox>();
+    c.make();
+    std::vector<Seen> seen;
+    {
+      std::optional<voskelin::testing::AsUnprivilegedUser> nobody;
+      if (c.unprivileged) nobody.emplace();
+      seen = open(0);
+    }
+    ASSERT_EQ(seen.size(), 1u);
+    if (c.error.isEmpty()) {
+      EXPECT_TRUE(boxes_.empty());
+      EXPECT_GT(seen[0].lines.size(), 1);
+    } else {
+      ASSERT_EQ(boxes_.size(), 1u);
+      EXPECT_EQ(boxes_[0].text, c.error);
+      EXPECT_EQ(seen[0].lines, QStringList{"will be loaded from comments.txt"});
+    }
+    if (std::string_view(c.name) == "20 MB long") {
+      EXPECT_EQ(seen[0].lines.size(), hugeLines);
+    }
+
+    // A sound file shows again at the next opening.
+    if (QFileInfo("comments.txt").isDir()) {
+      ASSERT_TRUE(QDir().rmdir("comments.txt"));
+    } else {
+      ASSERT_TRUE(QFile::remove("comments.txt"));
+    }
+    write("comments.txt", kComments);
+    const auto again = open(0);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].lines, kComments);
+    EXPECT_TRUE(boxes_.empty());
+    ASSERT_TRUE(QFile::remove("comments.txt"));
+  }
 }
 
 }  // namespace

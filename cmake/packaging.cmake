@@ -1,0 +1,24 @@
+# SPDX-License-Identifier: MIT
+# A Debian package of what `cmake --install` puts in place: `cpack -G DEB` in
+# the build folder (scripts/package does it all). Library dependencies come
+# from dpkg-shlibdeps; Qt's platform plugins are loaded at run time, so no
+# library names them and they are listed by hand.
+set(CPACK_PACKAGE_NAME voskelin)
+set(CPACK_PACKAGE_VENDOR "Voskelin developers")
+set(CPACK_PACKAGE_CONTACT "Voskelin developers <voskelin@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Turn text into a binary cloud and back")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Voskelin writes every character of a text as its byte code in base 2, words\n"
+    "separated by single spaces, live as you type, and reads such a binary cloud\n"
+    "back into text. The command-line filter voskelin-cloud converts files of any\n"
+    "size the same way.")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2")
+include(GNUInstallDirs)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+include(CPack)
