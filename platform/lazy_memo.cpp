@@ -554,8 +554,10 @@ void LazyMemo::paintEvent(QPaintEvent*) {
   const int visible = visibleLineCount() + 1;
   layoutThroughLine(top_ + visible);
   const int last = qMin(static_cast<int>(lines_.size()), top_ + visible);
-  const int from = selectionStart();
-  const int to = selectionEnd();
+  // As in the memos users know, the selection shows only while the memo has
+  // the focus: the cloud that auto-copy selects does not glare at the user.
+  const int from = hasFocus() ? selectionStart() : 0;
+  const int to = hasFocus() ? selectionEnd() : 0;
   const QPalette& colours = palette();
   // Only a cursor within the lines shown is drawn: finding its line would lay
   // out all the text before it.

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+// voskelin-large-text [MEGABYTES]: one whole run of the converter window on a
+// large text (10 MB unless told), on the offscreen platform: paste it into
+// the text memo (the key release converts it, auto-copy on), then Binary to
+// Text. Prints the time of each step and checks that the text came back;
+// exit status 0 when it did. scripts/bench runs it under /usr/bin/time for
+// the peak memory.
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "ansi.h"
+#include "form1.h"
+#include "sample_text.h"
+
+namespace {
+
+void pressAndRelease(QWidget* Target, Qt::Key Key, Qt::KeyboardModifiers Modifiers) {
+  QKeyEvent press(QEvent::KeyPress, Key, Modifiers);
+  QApplication::sendEvent(Target, &press);
+  QKeyEvent release(QEvent::KeyRelease, Key, Modifiers);
+  QApplication::sendEvent(Target, &release);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  const long megabytes = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 10;
+  if (megabytes <= 0) {
+    std::fprintf(stderr, "usage: voskelin-large-text [MEGABYTES]\n");
+    return 2;
+  }
+
+  // Lines of ordinary sentences, as a pasted document has them.
+  std::string text = voskelin::bench::sampleText(static_cast<size_t>(megabytes) << 20);
+  for (size_t i = 80; i < text.size(); i += 81) text[i] = '\n';
+  const QString pasted = voskelin::platform::fromAnsi(text);
+  std::erase(text, '\n');
+  const QString expected = voskelin::platform::fromAnsi(text);
+
+  // The program's message boxes are answered as soon as they show.
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
+  });
+  answer.start(10);
+
+  auto form = std::make_unique<voskelin::Tform1>();
+  form->mmCTC->setChecked(true);
+  form->show();
+  QApplication::processEvents();
+
+  QElapsedTimer clock;
+  clock.start();
+  QGuiApplication::clipboard()->setText(pasted);
+  form->memText->setFocus();
+  form->memText->selectAll();
+  pressAndRelease(form->memText, Qt::Key_V, Qt::ControlModifier);
+  QApplication::processEvents();
+  const qint64 pasteMs = clock.restart();
+  const qsizetype cloudChars = form->memBinary->toPlainText().size();
+
+  form->btnKWM->click();
+  QApplication::processEvents();
+  const qint64 backMs = clock.restart();
+
+  const bool same = form->memText->lines() == QStringList{expected};
+  std::printf("%ld MB: paste and convert %lld ms (cloud of %lld characters), "
+              "Binary to Text %lld ms, text %s\n",
+              megabytes, static_cast<long long>(pasteMs), static_cast<long long>(cloudChars),
+              static_cast<long long>(backMs), same ? "back unchanged" : "DIFFERENT");
+  return same ? 0 : 1;
+}
