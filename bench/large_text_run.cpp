@@ -73,9 +73,10 @@ int main(int argc, char** argv) {
   const qint64 backMs = clock.restart();
 
   const bool same = form->memText->lines() == QStringList{expected};
-  std::printf("%ld MB: paste and convert %lld ms (cloud of %lld characters), "
-              "Binary to Text %lld ms, text %s\n",
-              megabytes, static_cast<long long>(pasteMs), static_cast<long long>(cloudChars),
-              static_cast<long long>(backMs), same ? "back unchanged" : "DIFFERENT");
+  std::printf(
+      "%ld MB: paste and convert %lld ms (cloud of %lld characters), "
+      "Binary to Text %lld ms, text %s\n",
+      megabytes, static_cast<long long>(pasteMs), static_cast<long long>(cloudChars),
+      static_cast<long long>(backMs), same ? "back unchanged" : "DIFFERENT");
   return same ? 0 : 1;
 }

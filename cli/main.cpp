@@ -26,7 +26,7 @@ namespace {
 
 constexpr const char* kProgram = "voskelin-cloud";
 constexpr const char* kVersion = "0.3 (beta 3)";
-constexpr size_t kChunkSize = 256 * 1024;
+constexpr size_t kChunkSize = size_t{256} * 1024;
 
 constexpr int kDone = 0;
 constexpr int kBadCloud = 1;
@@ -143,6 +143,7 @@ int usageError(const char* Message) {
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
+  // Windows streams start in text mode, which turns byte 10 into CR LF.
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
 #endif

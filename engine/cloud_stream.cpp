@@ -112,7 +112,7 @@ BlockMasks classify(const char* Text) {
   const __m128i space = _mm_set1_epi8(' ');
   const __m128i zero = _mm_set1_epi8('0');
   const __m128i one = _mm_set1_epi8('1');
-  for (int part = 0; part < 4; ++part) {
+  for (ptrdiff_t part = 0; part < 4; ++part) {
     const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Text + 16 * part));
     const auto bits = [&](__m128i same) {
       return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(same))) << (16 * part);
@@ -170,7 +170,7 @@ const char* CloudDecoder::decodeBlocks(const char* Text, const char* End, std::s
     };
     unsigned start = 0;
     while (spaces != 0) {
-      const unsigned space = static_cast<unsigned>(std::countr_zero(spaces));
+      const auto space = static_cast<unsigned>(std::countr_zero(spaces));
       spaces &= spaces - 1;
       const unsigned length = space - start;
       // A 1 before the last 31 characters is out of range: the careful reading

@@ -92,7 +92,7 @@ void appendBinary(std::string& Out, int32_t Value) {
   if (Value <= 0) return;
   char digits[kIntegerBits];
   int count = 0;
-  for (uint32_t v = static_cast<uint32_t>(Value); v > 0; v >>= 1) digits[count++] = '0' + (v & 1);
+  for (auto v = static_cast<uint32_t>(Value); v > 0; v >>= 1) digits[count++] = '0' + (v & 1);
   while (count > 0) Out.push_back(digits[--count]);
 }
 

@@ -42,7 +42,7 @@ std::string exactDecimalPowerOfTwo(uint64_t Exponent) {
 
 std::string FormatPowerOfTwo(uint64_t Exponent) {
   if (Exponent > kLargestFinitePowerOfTwo) return "INF";
-  const std::string digits = exactDecimalPowerOfTwo(Exponent);
+  std::string digits = exactDecimalPowerOfTwo(Exponent);
   if (digits.size() <= kSignificantDigits) return digits;
 
   // Round to 15 significant digits. A power of two never ends in 5, so the

@@ -4,7 +4,8 @@
 // The lines are the text's paragraphs, split at '\n'; a line break at the very
 // end opens no further line, so "abc\n" holds the one line "abc". Files hold
 // the lines as ANSI bytes (the program's code page); reading takes CR LF, lone
-// CR and lone LF as line ends, writing ends every line with CR LF.
+// CR and lone LF as line ends, writing ends every line with CR LF. The bytes
+// are the same on every platform, so files and clouds move between systems.
 #pragma once
 
 #include <QString>
