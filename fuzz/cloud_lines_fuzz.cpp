@@ -13,6 +13,7 @@
 #include "conversion_engine.h"
 #include "conversion_error.h"
 #include "fuzz_check.h"
+#include "memo_lines.h"
 #include "power_format.h"
 
 namespace {
@@ -39,15 +40,8 @@ bool quotesPowerOfTwo(const std::string& Quote, size_t LongestWord) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const std::string_view input(reinterpret_cast<const char*>(Data), Size);
-  voskelin::Lines lines;
-  size_t start = 0;
-  for (size_t end; (end = input.find('\n', start)) != std::string_view::npos; start = end + 1) {
-    lines.emplace_back(input.substr(start, end - start));
-  }
-  lines.emplace_back(input.substr(start));
-
-  std::string joined;
-  for (const auto& line : lines) joined += line;
+  const voskelin::Lines lines = voskelin::fuzz::memoLines(input);
+  const std::string joined = voskelin::fuzz::joinedLines(input);
   const size_t words = static_cast<size_t>(std::count(joined.begin(), joined.end(), ' ')) + 1;
   size_t longestWord = 0;
   for (size_t begin = 0; begin <= joined.size();) {

@@ -7,18 +7,12 @@
 
 #include "conversion_engine.h"
 #include "fuzz_check.h"
+#include "memo_lines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const std::string_view input(reinterpret_cast<const char*>(Data), Size);
-  voskelin::Lines lines;
-  std::string joined;
-  size_t start = 0;
-  for (size_t end; (end = input.find('\n', start)) != std::string_view::npos; start = end + 1) {
-    lines.emplace_back(input.substr(start, end - start));
-    joined += lines.back();
-  }
-  lines.emplace_back(input.substr(start));
-  joined += lines.back();
+  const voskelin::Lines lines = voskelin::fuzz::memoLines(input);
+  const std::string joined = voskelin::fuzz::joinedLines(input);
 
   voskelin::ConversionEngine engine;
   const std::string cloud = engine.TextToCloud(lines);
