@@ -70,6 +70,9 @@ void Memo::fitWrapTo(QStringView Text, bool Whole) {
 
 void Memo::fitWrapAfterChange(int Position, int Added) {
   if (lineWrapMode() == NoWrap || wordWrapMode() == QTextOption::WrapAnywhere) return;
+  // The program's writes (those without undo) fitted the wrap to their text
+  // before it went in.
+  if (!document()->isUndoRedoEnabled()) return;
   // A new long run holds the edited place: look that far either side.
   QTextCursor cursor(document());
   const int last = document()->characterCount() - 1;
