@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextOption>
 
 #include "ansi.h"
@@ -24,6 +25,9 @@ namespace {
 // Runs of more characters than this without a space make the memo wrap
 // anywhere; shorter ones lay out in well under a millisecond either way.
 constexpr qsizetype kLongestRunToWrapAtWords = 2000;
+
+// Paragraphs longer than this keep their layout (see keepLayoutIfLong).
+constexpr qsizetype kLongParagraph = 100'000;
 
 bool hasLongRun(QStringView Text) {
   qsizetype run = 0;
@@ -55,8 +59,21 @@ Memo::Memo(QWidget* Parent) : QPlainTextEdit(Parent) {
   QTextOption option = document()->defaultTextOption();
   option.setTextDirection(Qt::LeftToRight);
   document()->setDefaultTextOption(option);
-  connect(document(), &QTextDocument::contentsChange, this,
-          [this](int Position, int, int Added) { fitWrapAfterChange(Position, Added); });
+  connect(document(), &QTextDocument::contentsChange, this, [this](int Position, int, int Added) {
+    fitWrapAfterChange(Position, Added);
+    keepLayoutsAfterChange(Position, Added);
+  });
+}
+
+void Memo::keepLayoutIfLong(const QTextBlock& Block, qsizetype Length) {
+  if (Length > kLongParagraph && Block.layout()) Block.layout()->setCacheEnabled(true);
+}
+
+void Memo::keepLayoutsAfterChange(int Position, int Added) {
+  for (QTextBlock block = document()->findBlock(Position);
+       block.isValid() && block.position() <= Position + Added; block = block.next()) {
+    keepLayoutIfLong(block, block.length());
+  }
 }
 
 void Memo::fitWrapTo(QStringView Text, bool Whole) {
@@ -84,7 +101,11 @@ void Memo::fitWrapAfterChange(int Position, int Added) {
 
 void Memo::insertFromMimeData(const QMimeData* Source) {
   // Before the text goes in, so that it is laid out only once.
-  if (Source->hasText()) fitWrapTo(Source->text(), false);
+  if (Source->hasText()) {
+    const QString text = Source->text();
+    fitWrapTo(text, false);
+    keepLayoutIfLong(textCursor().block(), text.size());
+  }
   QPlainTextEdit::insertFromMimeData(Source);
 }
 
@@ -129,6 +150,7 @@ void Memo::clearLines() {
 
 void Memo::addLine(const QString& Line) {
   fitWrapTo(Line, false);
+  keepLayoutIfLong(document()->lastBlock(), Line.size());
   const ProgramEdit edit(document());
   QTextCursor cursor(document());
   cursor.movePosition(QTextCursor::End);
@@ -143,6 +165,7 @@ void Memo::addLine(const QString& Line) {
 void Memo::setLines(const QStringList& Lines) {
   const QString text = textOf(Lines);
   fitWrapTo(text, true);
+  keepLayoutIfLong(document()->firstBlock(), Lines.isEmpty() ? 0 : Lines.front().size());
   const ProgramEdit edit(document());
   QTextCursor cursor(document());
   cursor.select(QTextCursor::Document);

@@ -17,6 +17,8 @@
 #include "conversion_engine.h"
 #include "focus_entry.h"
 
+class QTextBlock;
+
 namespace voskelin::platform {
 
 class Memo : public QPlainTextEdit {
@@ -64,6 +66,13 @@ class Memo : public QPlainTextEdit {
   void fitWrapTo(QStringView Text, bool Whole);
   // The same after an edit, for the run around the edited place.
   void fitWrapAfterChange(int Position, int Added);
+  // Qt throws a paragraph's layout away once laid out, and works it out again
+  // for the next selection or cursor move in it: over a second each time for
+  // the one long line that Binary to Text writes from a large cloud. Long
+  // paragraphs keep theirs: Block, about to hold Length characters, and those
+  // an edit has made long.
+  static void keepLayoutIfLong(const QTextBlock& Block, qsizetype Length);
+  void keepLayoutsAfterChange(int Position, int Added);
 
   FocusEntry entry_;
 };
