@@ -19,9 +19,6 @@ namespace voskelin::platform {
 
 namespace {
 
-// What the program writes is not the user's editing: the writes clear undo,
-// as the memos users know do, and keep large results from piling up in the
-// undo history at every key release.
 // Runs of more characters than this without a space make the memo wrap
 // anywhere; shorter ones lay out in well under a millisecond either way.
 constexpr qsizetype kLongestRunToWrapAtWords = 2000;
@@ -38,6 +35,9 @@ bool hasLongRun(QStringView Text) {
   return false;
 }
 
+// What the program writes is not the user's editing: the writes clear undo,
+// as the memos users know do, and keep large results from piling up in the
+// undo history at every key release.
 class ProgramEdit {
  public:
   explicit ProgramEdit(QTextDocument* Document) : document_(Document) {

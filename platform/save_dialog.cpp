@@ -38,13 +38,12 @@ bool SaveDialog::execute(QWidget* Parent) {
   QString suffix = defaultExt_;
   if (suffix.startsWith(QLatin1Char('.'))) suffix.remove(0, 1);
   dialog.setDefaultSuffix(suffix);
-  if (!fileName_.isEmpty()) {
-    dialog.selectFile(fileName_);
-  } else if (!QFileInfo(QDir::currentPath()).isWritable()) {
+  if (QFileInfo(fileName_).isRelative() && !QFileInfo(QDir::currentPath()).isWritable()) {
     // Started from the desktop menu in the folder of the sample About files:
-    // nothing can be saved there, so the first export starts at home.
+    // nothing can be saved there, so a name without a folder goes home.
     dialog.setDirectory(QDir::homePath());
   }
+  if (!fileName_.isEmpty()) dialog.selectFile(fileName_);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   fileName_ = dialog.selectedFiles().constFirst();
   return true;
