@@ -5,6 +5,9 @@
 // Elsewhere, and on systems without user ids, it does nothing.
 #pragma once
 
+#include <QFile>
+#include <QString>
+
 #if defined(__unix__) || defined(__APPLE__)
 #include <unistd.h>
 #endif
@@ -25,6 +28,13 @@ class AsUnprivilegedUser {
   }
   AsUnprivilegedUser(const AsUnprivilegedUser&) = delete;
   AsUnprivilegedUser& operator=(const AsUnprivilegedUser&) = delete;
+
+  // Lets others into a folder of root's own, such as a temporary one, that
+  // the test then works in as "nobody": read and enter, not write.
+  static bool letIn(const QString& Folder) {
+    return QFile::setPermissions(Folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                             QFile::ReadOther | QFile::ExeOther);
+  }
 
  private:
   static constexpr unsigned kNobody = 65534;

@@ -344,9 +344,7 @@ TEST_F(MainWindow, BadCloudsAreReportedOrReadAndTheWindowGoesOn) {
 #if defined(__unix__) || defined(__APPLE__)
 TEST_F(MainWindow, AnExportThatCannotBeWrittenIsReportedAndSparesTheOldFile) {
   QTemporaryDir dir;
-  ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner |
-                                                    QFile::ExeOwner | QFile::ReadOther |
-                                                    QFile::ExeOther));
+  ASSERT_TRUE(AsUnprivilegedUser::letIn(dir.path()));
   const QString readOnly = dir.filePath("read-only");
   ASSERT_TRUE(QDir().mkdir(readOnly));
   ASSERT_TRUE(QFile::setPermissions(

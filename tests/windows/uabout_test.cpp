@@ -15,7 +15,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string_view>
 
 #include "form1.h"
 #include "modal_watcher.h"
@@ -168,7 +167,8 @@ TEST_F(AboutBoxTest, BadCommentFilesAreReportedOrShownAndTheBoxGoesOn) {
     const char* name;
     std::function<void()> make;  // puts the bad comments.txt in place
     bool unprivileged;
-    QString error;  // empty: the file shows
+    QString error;    // empty: the file shows
+    qsizetype lines;  // how many it shows, where that is known
   };
   const auto writeBytes = [](const QByteArray& Bytes) {
     QFile file("comments.txt");
@@ -181,16 +181,13 @@ TEST_F(AboutBoxTest, BadCommentFilesAreReportedOrShownAndTheBoxGoesOn) {
          write("comments.txt", kComments);
          ASSERT_TRUE(QFile::setPermissions("comments.txt", {}));
        },
-       true, cannotOpen},
+       true, cannotOpen, 1},
       {"a folder of that name", [] { ASSERT_TRUE(QDir().mkdir("comments.txt")); }, false,
-       cannotOpen},
-      {"binary garbage", [&] { writeBytes(garbage); }, false, ""},
-      {"20 MB long", [&] { writeBytes(huge); }, false, ""},
+       cannotOpen, 1},
+      {"binary garbage", [&] { writeBytes(garbage); }, false, "", 0},
+      {"20 MB long", [&] { writeBytes(huge); }, false, "", hugeLines},
   };
-  // The folder must be open to others for the unprivileged case.
-  ASSERT_TRUE(QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::WriteOwner |
-                                                        QFile::ExeOwner | QFile::ReadOther |
-                                                        QFile::ExeOther));
+  ASSERT_TRUE(voskelin::testing::AsUnprivilegedUser::letIn(folder_.path()));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     box_ = std::make_unique<TAboutBox>();
@@ -210,8 +207,8 @@ TEST_F(AboutBoxTest, BadCommentFilesAreReportedOrShownAndTheBoxGoesOn) {
       EXPECT_EQ(boxes_[0].text, c.error);
       EXPECT_EQ(seen[0].lines, QStringList{"will be loaded from comments.txt"});
     }
-    if (std::string_view(c.name) == "20 MB long") {
-      EXPECT_EQ(seen[0].lines.size(), hugeLines);
+    if (c.lines > 0) {
+      EXPECT_EQ(seen[0].lines.size(), c.lines);
     }
 
     // A sound file shows again at the next opening.
