@@ -1,30 +1,66 @@
 // SPDX-License-Identifier: MIT
 // Runs GoogleTest inside one QApplication on the offscreen platform, so the
 // window tests drive real widgets without a display.
+//
+// A Qt warning is a fault, not noise: a misspelt slot in a window design, a
+// bad connection or a painter misuse only ever shows as one. Every warning,
+// critical or fatal message fails the test that caused it, or the whole run
+// when no test is running.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QString>
+#include <cstdio>
 
 #include "application.h"
 
 namespace {
 
-// The offscreen platform cannot pass size hints to a window system it does
-// not have, and says so for every fixed-size window; nothing else is dropped.
-QtMessageHandler defaultHandler = nullptr;
+// What the offscreen platform says because it has no window system or
+// desktop session behind it. Nothing here is a fault of the program.
+bool isOffscreenNotice(const QString& Message) {
+  static const QLatin1String notices[] = {
+      // Fixed-size windows hand their size hints to a window system.
+      QLatin1String("does not support propagateSizeHints"),
+      // A popup menu raises itself and takes the keyboard.
+      QLatin1String("This plugin does not support raise()"),
+      QLatin1String("This plugin does not support grabbing the keyboard"),
+      // CI and build machines run without a login session.
+      QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"),
+  };
+  for (const QLatin1String& notice : notices) {
+    if (Message.contains(notice)) return true;
+  }
+  return false;
+}
 
-void quietHandler(QtMsgType Type, const QMessageLogContext& Context, const QString& Message) {
-  if (Message.contains(QLatin1String("does not support propagateSizeHints"))) return;
-  defaultHandler(Type, Context, Message);
+bool faultOutsideTests = false;
+
+void failOnWarnings(QtMsgType Type, const QMessageLogContext& Context, const QString& Message) {
+  if (Type == QtDebugMsg || Type == QtInfoMsg || isOffscreenNotice(Message)) {
+    std::fprintf(stderr, "%s\n", qUtf8Printable(Message));
+    return;
+  }
+  const QString where =
+      Context.file
+          ? QStringLiteral(" (%1:%2)").arg(QString::fromUtf8(Context.file)).arg(Context.line)
+          : QString();
+  if (testing::UnitTest::GetInstance()->current_test_info()) {
+    ADD_FAILURE() << "Qt said: " << qUtf8Printable(Message + where);
+  } else {
+    std::fprintf(stderr, "Qt said outside any test: %s\n", qUtf8Printable(Message + where));
+    faultOutsideTests = true;
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  defaultHandler = qInstallMessageHandler(quietHandler);
+  qInstallMessageHandler(failOnWarnings);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   voskelin::platform::setApplicationTitle(QStringLiteral("Voskelin"));
   testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  return faultOutsideTests ? 1 : result;
 }
