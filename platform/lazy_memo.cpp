@@ -22,7 +22,13 @@ namespace voskelin::platform {
 namespace {
 
 constexpr qreal kMargin = 4;  // around the text, as in Qt's text boxes
-constexpr int kTabColumns = 8;
+
+// The width of a character in Font.
+WrapLayout::CharWidth charWidthOf(const QFont& Font) {
+  return [metrics = QFontMetricsF(Font)](QChar Character) {
+    return metrics.horizontalAdvance(Character);
+  };
+}
 
 bool isTypedText(const QString& Text) {
   if (Text.isEmpty()) return false;
@@ -39,7 +45,8 @@ QString normalizedLineBreaks(QString Text) {
 
 }  // namespace
 
-LazyMemo::LazyMemo(QWidget* Parent) : QAbstractScrollArea(Parent) {
+LazyMemo::LazyMemo(QWidget* Parent)
+    : QAbstractScrollArea(Parent), layout_(text_, charWidthOf(font())) {
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -118,35 +125,22 @@ QString LazyMemo::selectedText() const {
 // at every key release.
 void LazyMemo::setTextByProgram(const QString& Text) {
   text_ = Text;
-  undo_.clear();
-  redo_.clear();
+  history_.clear();
   cursor_ = anchor_ = static_cast<int>(text_.size());
   desiredX_ = -1;
   top_ = 0;
-  invalidateAll();
+  layout_.invalidateAll();
   viewport()->update();
 }
 
 void LazyMemo::replace(int From, int To, const QString& With, bool Typing) {
-  Edit change{From, text_.mid(From, To - From), With, Typing};
-  redo_.clear();
-  Edit* last = undo_.empty() ? nullptr : &undo_.back();
-  if (Typing && last && last->typing && last->removed.isEmpty() && change.removed.isEmpty() &&
-      last->position + last->inserted.size() == From) {
-    last->inserted += With;  // a run of typing undoes as one
-  } else {
-    undo_.push_back(change);
-  }
-  apply(change, true);
+  changed(history_.replace(text_, From, To, With, Typing));
 }
 
-void LazyMemo::apply(const Edit& Change, bool Forward) {
-  const QString& out = Forward ? Change.removed : Change.inserted;
-  const QString& in = Forward ? Change.inserted : Change.removed;
-  text_.replace(Change.position, out.size(), in);
-  cursor_ = anchor_ = Change.position + static_cast<int>(in.size());
+void LazyMemo::changed(const EditHistory::Change& Change) {
+  cursor_ = anchor_ = Change.position + static_cast<int>(Change.inserted.size());
   desiredX_ = -1;
-  invalidateFrom(Change.position);
+  layout_.invalidateFrom(Change.position);
   ensureCursorVisible();
   restartBlink();
   viewport()->update();
@@ -189,43 +183,18 @@ void LazyMemo::paste() {
 }
 
 void LazyMemo::undo() {
-  replay(undo_, redo_, false);
+  if (const auto change = history_.undo(text_)) changed(*change);
 }
 
 void LazyMemo::redo() {
-  replay(redo_, undo_, true);
-}
-
-// Takes the latest edit of From back (or forward again) and keeps it in To.
-void LazyMemo::replay(std::vector<Edit>& From, std::vector<Edit>& To, bool Forward) {
-  if (From.empty()) return;
-  const Edit change = From.back();
-  From.pop_back();
-  apply(change, Forward);
-  To.push_back(change);
+  if (const auto change = history_.redo(text_)) changed(*change);
 }
 
 // --- Layout --------------------------------------------------------------
 
-void LazyMemo::invalidateAll() {
-  lines_.clear();
-  paragraphEnd_ = -1;
-}
-
-// Lines never span a paragraph: the paragraph of Offset and all after it are
-// laid out again when next needed.
-void LazyMemo::invalidateFrom(int Offset) {
-  const int paragraph =
-      Offset <= 0 ? 0 : static_cast<int>(text_.lastIndexOf(QLatin1Char('\n'), Offset - 1)) + 1;
-  const auto first =
-      std::lower_bound(lines_.begin(), lines_.end(), paragraph,
-                       [](const VisualLine& line, int offset) { return line.start < offset; });
-  lines_.erase(first, lines_.end());
-  paragraphEnd_ = -1;
-}
-
-qreal LazyMemo::wrapWidth() const {
-  return qMax<qreal>(1, viewport()->width() - 2 * kMargin);
+WrapLayout& LazyMemo::wrapped() const {
+  layout_.setWidth(viewport()->width() - 2 * kMargin);
+  return layout_;
 }
 
 qreal LazyMemo::lineHeight() const {
@@ -236,85 +205,8 @@ int LazyMemo::visibleLineCount() const {
   return qMax(1, static_cast<int>((viewport()->height() - 2 * kMargin) / lineHeight()));
 }
 
-qreal LazyMemo::advance(QChar Character) const {
-  if (!advancesKnown_) {
-    const QFontMetricsF metrics(font());
-    for (int c = 0; c < 256; ++c) latinAdvance_[c] = metrics.horizontalAdvance(QChar(c));
-    latinAdvance_['\t'] = kTabColumns * latinAdvance_[' '];
-    otherAdvance_.clear();
-    advancesKnown_ = true;
-  }
-  const char16_t unit = Character.unicode();
-  if (unit < 256) return latinAdvance_[unit];
-  auto found = otherAdvance_.constFind(unit);
-  if (found != otherAdvance_.constEnd()) return *found;
-  const qreal width = QFontMetricsF(font()).horizontalAdvance(Character);
-  otherAdvance_.insert(unit, width);
-  return width;
-}
-
-bool LazyMemo::layoutComplete() const {
-  return !lines_.empty() && lines_.back().next > text_.size();
-}
-
-// Wraps one more visual line: as many characters as fit, broken after the
-// last space that fits, or inside a word longer than the width. Spaces at
-// the end of a line hang past the edge, as in Qt's own text boxes.
-void LazyMemo::layoutThroughLine(int Index) const {
-  if (laidOutWidth_ != wrapWidth()) {
-    lines_.clear();
-    paragraphEnd_ = -1;
-    laidOutWidth_ = wrapWidth();
-  }
-  const qreal width = laidOutWidth_;
-  const int size = static_cast<int>(text_.size());
-  const QChar* text = text_.constData();
-  while (static_cast<int>(lines_.size()) <= Index && !layoutComplete()) {
-    const int start = lines_.empty() ? 0 : lines_.back().next;
-    if (paragraphEnd_ < start) {  // a new paragraph: find where it ends, once
-      paragraphEnd_ = static_cast<int>(text_.indexOf(QLatin1Char('\n'), start));
-      if (paragraphEnd_ < 0) paragraphEnd_ = size;
-    }
-    const int paragraphEnd = paragraphEnd_;
-    qreal x = 0;
-    int lastBreak = -1;
-    int i = start;
-    bool wrapped = false;
-    while (i < paragraphEnd) {
-      const QChar c = text[i];
-      const qreal w = advance(c);
-      if (c == QLatin1Char(' ')) {
-        x += w;
-        lastBreak = ++i;
-        continue;
-      }
-      if (x + w > width && i > start) {
-        int end = lastBreak > start ? lastBreak : i;
-        if (end == i && text[i].isLowSurrogate() && i - 1 > start) --end;
-        lines_.push_back({start, end - start, end});
-        wrapped = true;
-        break;
-      }
-      x += w;
-      ++i;
-    }
-    if (!wrapped) lines_.push_back({start, paragraphEnd - start, paragraphEnd + 1});
-  }
-}
-
-void LazyMemo::layoutThroughOffset(int Offset) const {
-  layoutThroughLine(0);
-  while (!layoutComplete() && lines_.back().next <= Offset) {
-    layoutThroughLine(static_cast<int>(lines_.size()));
-  }
-}
-
 int LazyMemo::lineOfOffset(int Offset) const {
-  layoutThroughOffset(Offset);
-  const auto after =
-      std::upper_bound(lines_.begin(), lines_.end(), Offset,
-                       [](int offset, const VisualLine& line) { return offset < line.start; });
-  return qMax(0, static_cast<int>(after - lines_.begin()) - 1);
+  return wrapped().lineOfOffset(Offset);
 }
 
 QPointF LazyMemo::lineOrigin(int Index) const {
@@ -322,13 +214,13 @@ QPointF LazyMemo::lineOrigin(int Index) const {
 }
 
 void LazyMemo::prepareLayout(QTextLayout& Layout, int Index) const {
-  const VisualLine& line = lines_[Index];
+  const WrapLayout::Line& line = layout_.line(Index);
   Layout.setText(text_.mid(line.start, line.length));
   Layout.setFont(font());
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
   option.setTextDirection(Qt::LeftToRight);
-  option.setTabStopDistance(kTabColumns * advance(QLatin1Char(' ')));
+  option.setTabStopDistance(WrapLayout::kTabColumns * layout_.advance(QLatin1Char(' ')));
   Layout.setTextOption(option);
   Layout.setCacheEnabled(true);
   Layout.beginLayout();
@@ -341,13 +233,13 @@ qreal LazyMemo::xOfOffset(int Offset) const {
   const int index = lineOfOffset(Offset);
   QTextLayout layout;
   prepareLayout(layout, index);
-  return layout.lineAt(0).cursorToX(Offset - lines_[index].start);
+  return layout.lineAt(0).cursorToX(Offset - layout_.line(index).start);
 }
 
 int LazyMemo::offsetAtX(int Line, qreal X) const {
-  layoutThroughLine(Line);
-  Line = std::clamp(Line, 0, static_cast<int>(lines_.size()) - 1);
-  const VisualLine& line = lines_[Line];
+  wrapped().layoutThroughLine(Line);
+  Line = std::clamp(Line, 0, layout_.lineCount() - 1);
+  const WrapLayout::Line& line = layout_.line(Line);
   QTextLayout layout;
   prepareLayout(layout, Line);
   int column = layout.lineAt(0).xToCursor(X);
@@ -403,12 +295,12 @@ bool LazyMemo::moveByKey(QKeyEvent* Event) {
     if (desiredX_ < 0) desiredX_ = xOfOffset(cursor_);
     const int target = lineOfOffset(cursor_) + Lines;
     if (target < 0) return 0;
-    layoutThroughLine(target);
-    if (target >= static_cast<int>(lines_.size())) return size;
+    wrapped().layoutThroughLine(target);
+    if (target >= layout_.lineCount()) return size;
     return offsetAtX(target, desiredX_);
   };
   const int line = lineOfOffset(cursor_);
-  const VisualLine current = lines_[line];  // a copy: moving may lay out more lines
+  const WrapLayout::Line current = layout_.line(line);  // a copy: moving may lay out more lines
   const bool softEnd = current.next == current.start + current.length && current.length > 0;
   struct Move {
     QKeySequence::StandardKey move;
@@ -484,9 +376,9 @@ bool LazyMemo::moveByKey(QKeyEvent* Event) {
 void LazyMemo::scrollTo(int Top) {
   Top = qMax(0, Top);
   const int visible = visibleLineCount();
-  layoutThroughLine(Top + visible);
-  const int lastTop = qMax(0, static_cast<int>(lines_.size()) - visible);
-  if (layoutComplete() && Top > lastTop) Top = lastTop;
+  wrapped().layoutThroughLine(Top + visible);
+  const int lastTop = qMax(0, layout_.lineCount() - visible);
+  if (layout_.complete() && Top > lastTop) Top = lastTop;
   if (Top != top_) {
     top_ = Top;
     viewport()->update();
@@ -552,8 +444,8 @@ bool LazyMemo::event(QEvent* Event) {
 void LazyMemo::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
   const int visible = visibleLineCount() + 1;
-  layoutThroughLine(top_ + visible);
-  const int last = qMin(static_cast<int>(lines_.size()), top_ + visible);
+  wrapped().layoutThroughLine(top_ + visible);
+  const int last = qMin(layout_.lineCount(), top_ + visible);
   // As in the memos users know, the selection shows only while the memo has
   // the focus: the cloud that auto-copy selects does not glare at the user.
   const int from = hasFocus() ? selectionStart() : 0;
@@ -562,12 +454,13 @@ void LazyMemo::paintEvent(QPaintEvent*) {
   // Only a cursor within the lines shown is drawn: finding its line would lay
   // out all the text before it.
   const bool cursorShown = hasFocus() && cursorShown_ && top_ < last &&
-                           cursor_ >= lines_[top_].start && cursor_ < lines_[last - 1].next;
+                           cursor_ >= layout_.line(top_).start &&
+                           cursor_ < layout_.line(last - 1).next;
   const int cursorLine = cursorShown ? lineOfOffset(cursor_) : -1;
-  const qreal spaceWidth = advance(QLatin1Char(' '));
+  const qreal spaceWidth = layout_.advance(QLatin1Char(' '));
   painter.setPen(colours.color(QPalette::Text));
   for (int i = top_; i < last; ++i) {
-    const VisualLine& line = lines_[i];
+    const WrapLayout::Line& line = layout_.line(i);
     QTextLayout layout;
     prepareLayout(layout, i);
     QList<QTextLayout::FormatRange> selections;
@@ -597,16 +490,14 @@ void LazyMemo::paintEvent(QPaintEvent*) {
 
 void LazyMemo::resizeEvent(QResizeEvent* Event) {
   QAbstractScrollArea::resizeEvent(Event);
-  const int topOffset = top_ < static_cast<int>(lines_.size()) ? lines_[top_].start : 0;
-  invalidateAll();
+  const int topOffset = top_ < layout_.lineCount() ? layout_.line(top_).start : 0;
   top_ = lineOfOffset(topOffset);
 }
 
 void LazyMemo::changeEvent(QEvent* Event) {
   QAbstractScrollArea::changeEvent(Event);
   if (Event->type() == QEvent::FontChange || Event->type() == QEvent::StyleChange) {
-    advancesKnown_ = false;
-    invalidateAll();
+    layout_.setCharWidth(charWidthOf(font()));
     viewport()->update();
   }
 }

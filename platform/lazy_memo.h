@@ -13,13 +13,12 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
-#include <QHash>
 #include <QStringList>
-#include <array>
-#include <vector>
 
 #include "conversion_engine.h"
+#include "edit_history.h"
 #include "focus_entry.h"
+#include "wrap_layout.h"
 
 class QMenu;
 class QTextLayout;
@@ -54,8 +53,8 @@ class LazyMemo : public QAbstractScrollArea {
   [[nodiscard]] int cursorPosition() const { return cursor_; }
   // Moves the cursor to Position; with KeepAnchor the selection follows.
   void setCursorPosition(int Position, bool KeepAnchor = false);
-  [[nodiscard]] bool isUndoAvailable() const { return !undo_.empty(); }
-  [[nodiscard]] bool isRedoAvailable() const { return !redo_.empty(); }
+  [[nodiscard]] bool isUndoAvailable() const { return history_.isUndoAvailable(); }
+  [[nodiscard]] bool isRedoAvailable() const { return history_.isRedoAvailable(); }
 
   // The first line shown, counted in lines as wrapped on screen.
   [[nodiscard]] int firstVisibleLine() const { return top_; }
@@ -94,22 +93,10 @@ class LazyMemo : public QAbstractScrollArea {
   void timerEvent(QTimerEvent* Event) override;
 
  private:
-  struct VisualLine {
-    int start;   // offset of its first character
-    int length;  // characters shown, without a line break
-    int next;    // offset of the following line's first character
-  };
-  struct Edit {
-    int position;
-    QString removed;
-    QString inserted;
-    bool typing;
-  };
-
   // Editing.
   void replace(int From, int To, const QString& With, bool Typing);
-  void apply(const Edit& Change, bool Forward);
-  void replay(std::vector<Edit>& From, std::vector<Edit>& To, bool Forward);
+  // Follows a change of the text with the cursor, the layout and the view.
+  void changed(const EditHistory::Change& Change);
   void setTextByProgram(const QString& Text);
   void insertTyped(const QString& Text);
   void deleteSelectionOr(int From, int To);
@@ -118,14 +105,9 @@ class LazyMemo : public QAbstractScrollArea {
   [[nodiscard]] bool hasSelection() const { return cursor_ != anchor_; }
 
   // Layout.
-  void invalidateFrom(int Offset);
-  void invalidateAll();
-  void layoutThroughLine(int Index) const;
-  void layoutThroughOffset(int Offset) const;
-  [[nodiscard]] bool layoutComplete() const;
+  // The wrapped lines at the viewport's present width.
+  [[nodiscard]] WrapLayout& wrapped() const;
   [[nodiscard]] int lineOfOffset(int Offset) const;
-  [[nodiscard]] qreal advance(QChar Character) const;
-  [[nodiscard]] qreal wrapWidth() const;
   [[nodiscard]] qreal lineHeight() const;
   [[nodiscard]] int visibleLineCount() const;
   [[nodiscard]] QPointF lineOrigin(int Index) const;
@@ -152,15 +134,8 @@ class LazyMemo : public QAbstractScrollArea {
   int anchor_ = 0;
   qreal desiredX_ = -1;  // the column kept by vertical moves
   int top_ = 0;
-  std::vector<Edit> undo_;
-  std::vector<Edit> redo_;
-
-  mutable std::vector<VisualLine> lines_;
-  mutable qreal laidOutWidth_ = -1;
-  mutable int paragraphEnd_ = -1;  // where the paragraph of the last line ends
-  mutable std::array<qreal, 256> latinAdvance_{};
-  mutable QHash<char16_t, qreal> otherAdvance_;
-  mutable bool advancesKnown_ = false;
+  EditHistory history_;
+  mutable WrapLayout layout_;  // of text_
 
   QBasicTimer blink_;
   bool cursorShown_ = true;

@@ -37,7 +37,8 @@ bool isOffscreenNotice(const QString& Message) {
 bool faultOutsideTests = false;
 
 void failOnWarnings(QtMsgType Type, const QMessageLogContext& Context, const QString& Message) {
-  if (Type == QtDebugMsg || Type == QtInfoMsg || isOffscreenNotice(Message)) {
+  if (isOffscreenNotice(Message)) return;
+  if (Type == QtDebugMsg || Type == QtInfoMsg) {
     std::fprintf(stderr, "%s\n", qUtf8Printable(Message));
     return;
   }

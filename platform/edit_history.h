@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+// Undo and redo for a memo's user edits.
+//
+// Each edit replaces a range of the text. A run of typing (single characters
+// typed one after another, each right after the last, with nothing removed)
+// undoes as one step, as in the text boxes users know. A new edit drops what
+// could be redone. Writes by the program are no edits: the memo clears the
+// history instead.
+// Example: type "a", "b", "c" into "" -> undo gives "" at once; redo "abc".
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace voskelin::platform {
+
+class EditHistory {
+ public:
+  // A change made to the text: at Position, Removed gave way to Inserted.
+  struct Change {
+    int position;
+    QString removed;
+    QString inserted;
+  };
+
+  // Replaces [From, To) of Text with With and records it; Typing marks one
+  // typed character, which may join the typing before it. Returns the change.
+  Change replace(QString& Text, int From, int To, const QString& With, bool Typing);
+  // Takes the latest edit back (or forward again) in Text and returns the
+  // change that made, or nothing when there is none to take.
+  std::optional<Change> undo(QString& Text);
+  std::optional<Change> redo(QString& Text);
+  void clear();
+
+  [[nodiscard]] bool isUndoAvailable() const { return !undo_.empty(); }
+  [[nodiscard]] bool isRedoAvailable() const { return !redo_.empty(); }
+
+ private:
+  struct Edit {
+    Change change;
+    bool typing;
+  };
+  static Change apply(QString& Text, const Change& Forward, bool Backward);
+  static std::optional<Change> replay(QString& Text, std::vector<Edit>& From, std::vector<Edit>& To,
+                                      bool Backward);
+
+  std::vector<Edit> undo_;
+  std::vector<Edit> redo_;
+};
+
+}  // namespace voskelin::platform

@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: MIT
+#include "wrap_layout.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace voskelin::platform {
+
+WrapLayout::WrapLayout(const QString& Text, CharWidth Width)
+    : text_(Text), charWidth_(std::move(Width)) {}
+
+void WrapLayout::setCharWidth(CharWidth Width) {
+  charWidth_ = std::move(Width);
+  latinKnown_ = false;
+  otherAdvance_.clear();
+  invalidateAll();
+}
+
+void WrapLayout::setWidth(qreal Width) {
+  Width = std::max<qreal>(1, Width);
+  if (Width == width_) return;
+  width_ = Width;
+  invalidateAll();
+}
+
+void WrapLayout::invalidateAll() {
+  lines_.clear();
+  paragraphEnd_ = -1;
+}
+
+void WrapLayout::invalidateFrom(int Offset) {
+  const int paragraph =
+      Offset <= 0 ? 0 : static_cast<int>(text_.lastIndexOf(QLatin1Char('\n'), Offset - 1)) + 1;
+  const auto first =
+      std::lower_bound(lines_.begin(), lines_.end(), paragraph,
+                       [](const Line& line, int offset) { return line.start < offset; });
+  lines_.erase(first, lines_.end());
+  paragraphEnd_ = -1;
+}
+
+qreal WrapLayout::advance(QChar Character) const {
+  if (!latinKnown_) {
+    for (int c = 0; c < 256; ++c) latinAdvance_[c] = charWidth_(QChar(c));
+    latinAdvance_['\t'] = kTabColumns * latinAdvance_[' '];
+    latinKnown_ = true;
+  }
+  const char16_t unit = Character.unicode();
+  if (unit < 256) return latinAdvance_[unit];
+  auto found = otherAdvance_.constFind(unit);
+  if (found != otherAdvance_.constEnd()) return *found;
+  const qreal width = charWidth_(Character);
+  otherAdvance_.insert(unit, width);
+  return width;
+}
+
+bool WrapLayout::complete() const {
+  return !lines_.empty() && lines_.back().next > text_.size();
+}
+
+void WrapLayout::layoutThroughLine(int Index) {
+  const int size = static_cast<int>(text_.size());
+  const QChar* text = text_.constData();
+  while (lineCount() <= Index && !complete()) {
+    const int start = lines_.empty() ? 0 : lines_.back().next;
+    if (paragraphEnd_ < start) {  // a new paragraph: find where it ends, once
+      paragraphEnd_ = static_cast<int>(text_.indexOf(QLatin1Char('\n'), start));
+      if (paragraphEnd_ < 0) paragraphEnd_ = size;
+    }
+    const int paragraphEnd = paragraphEnd_;
+    qreal x = 0;
+    int lastBreak = -1;
+    int i = start;
+    bool wrapped = false;
+    while (i < paragraphEnd) {
+      const QChar c = text[i];
+      const qreal w = advance(c);
+      if (c == QLatin1Char(' ')) {
+        x += w;
+        lastBreak = ++i;
+        continue;
+      }
+      if (x + w > width_ && i > start) {
+        int end = lastBreak > start ? lastBreak : i;
+        if (end == i && text[i].isLowSurrogate() && i - 1 > start) --end;
+        lines_.push_back({start, end - start, end});
+        wrapped = true;
+        break;
+      }
+      x += w;
+      ++i;
+    }
+    if (!wrapped) lines_.push_back({start, paragraphEnd - start, paragraphEnd + 1});
+  }
+}
+
+void WrapLayout::layoutThroughOffset(int Offset) {
+  layoutThroughLine(0);
+  while (!complete() && lines_.back().next <= Offset) layoutThroughLine(lineCount());
+}
+
+int WrapLayout::lineOfOffset(int Offset) {
+  layoutThroughOffset(Offset);
+  const auto after =
+      std::upper_bound(lines_.begin(), lines_.end(), Offset,
+                       [](int offset, const Line& line) { return offset < line.start; });
+  return std::max(0, static_cast<int>(after - lines_.begin()) - 1);
+}
+
+}  // namespace voskelin::platform
