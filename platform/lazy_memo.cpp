@@ -94,20 +94,8 @@ int LazyMemo::lineCount() const {
   return text_.isEmpty() || text_.endsWith(QLatin1Char('\n')) ? breaks : breaks + 1;
 }
 
-QString LazyMemo::text() const {
-  return textOf(lines());
-}
-
 voskelin::Lines LazyMemo::ansiLines() const {
   return ansiLinesOf(text_);
-}
-
-void LazyMemo::loadFromFile(const QString& Path) {
-  setLines(readAnsiLines(Path));
-}
-
-void LazyMemo::saveToFile(const QString& Path) const {
-  writeAnsiLines(Path, ansiLines());
 }
 
 void LazyMemo::setPlainText(const QString& Text) {

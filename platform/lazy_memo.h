@@ -8,7 +8,9 @@
 // bottom of the view. It offers what users expect of a text box: typing,
 // paste, selection with keys and mouse, copy, cut, undo and redo, a context
 // menu, scrolling with the wheel and the keyboard, and keyboard navigation.
-// Its line list, enter() and keyUp() are those of Memo.
+// Its line list, enter() and keyUp() are those of Memo (LineListMemo).
+// WrapLayout finds its display lines and EditHistory keeps its undo; this
+// class paints and takes keys, the mouse and input methods.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -18,6 +20,7 @@
 #include "conversion_engine.h"
 #include "edit_history.h"
 #include "focus_entry.h"
+#include "line_list.h"
 #include "wrap_layout.h"
 
 class QMenu;
@@ -41,10 +44,10 @@ class LazyMemo : public QAbstractScrollArea {
   [[nodiscard]] QString line(int Index) const;
   [[nodiscard]] int lineCount() const;
   // Every line followed by a line break.
-  [[nodiscard]] QString text() const;
+  [[nodiscard]] QString text() const { return wholeTextOf(*this); }
   [[nodiscard]] voskelin::Lines ansiLines() const;
-  void loadFromFile(const QString& Path);
-  void saveToFile(const QString& Path) const;
+  void loadFromFile(const QString& Path) { loadLinesFromFile(*this, Path); }
+  void saveToFile(const QString& Path) const { saveLinesToFile(*this, Path); }
 
   [[nodiscard]] QString toPlainText() const { return text_; }
   void setPlainText(const QString& Text);
@@ -141,5 +144,7 @@ class LazyMemo : public QAbstractScrollArea {
   bool cursorShown_ = true;
   FocusEntry entry_;
 };
+
+static_assert(LineListMemo<LazyMemo>);
 
 }  // namespace voskelin::platform

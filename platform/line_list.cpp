@@ -11,7 +11,9 @@ namespace voskelin::platform {
 
 namespace {
 
-// Calls Take(line) for each line of Text, lines ended by any of Ends.
+// Calls Take(line) for each line of Whole. LF ends a line; with AnyBreak, CR
+// LF and a lone CR do too. A last line without a break counts; an empty one
+// after a final break does not.
 template <typename Text, typename Take>
 void forEachLine(Text Whole, bool AnyBreak, Take&& take) {
   qsizetype start = 0;

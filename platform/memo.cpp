@@ -136,10 +136,6 @@ voskelin::Lines Memo::ansiLines() const {
   return result;
 }
 
-QString Memo::text() const {
-  return textOf(lines());
-}
-
 void Memo::clearLines() {
   fitWrapTo({}, true);
   const ProgramEdit edit(document());
@@ -170,14 +166,6 @@ void Memo::setLines(const QStringList& Lines) {
   QTextCursor cursor(document());
   cursor.select(QTextCursor::Document);
   cursor.insertText(text);
-}
-
-void Memo::loadFromFile(const QString& Path) {
-  setLines(readAnsiLines(Path));
-}
-
-void Memo::saveToFile(const QString& Path) const {
-  writeAnsiLines(Path, ansiLines());
 }
 
 void Memo::focusInEvent(QFocusEvent* Event) {

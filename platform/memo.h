@@ -7,8 +7,8 @@
 // it adds with a line break, as a memo that receives a result shows it.
 // enter() fires when the memo receives the focus from another control, not
 // when it gets the focus back from another window, a popup or the menu bar;
-// keyUp() at the release of any
-// key, modifier and navigation keys included, but not at auto-repeats.
+// keyUp() at the release of any key, modifier and navigation keys included,
+// but not at auto-repeats.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -16,6 +16,7 @@
 
 #include "conversion_engine.h"
 #include "focus_entry.h"
+#include "line_list.h"
 
 class QTextBlock;
 
@@ -35,17 +36,14 @@ class Memo : public QPlainTextEdit {
   [[nodiscard]] QString line(int Index) const;
   [[nodiscard]] int lineCount() const;
   // Every line followed by a line break.
-  [[nodiscard]] QString text() const;
+  [[nodiscard]] QString text() const { return wholeTextOf(*this); }
   // The lines in the program's code page, for the engine.
   [[nodiscard]] voskelin::Lines ansiLines() const;
 
-  // Replaces the lines with those of an ANSI text file; CR LF, lone CR and
-  // lone LF all end a line. Throws FileError "Cannot open file <Path>" and
-  // then leaves the lines as they were.
-  void loadFromFile(const QString& Path);
-  // Writes every line as ANSI bytes followed by CR LF, replacing the file
-  // only once all is written. Throws FileError "Cannot create file <Path>".
-  void saveToFile(const QString& Path) const;
+  // See loadLinesFromFile() and saveLinesToFile().
+  void loadFromFile(const QString& Path) { loadLinesFromFile(*this, Path); }
+  void saveToFile(const QString& Path) const { saveLinesToFile(*this, Path); }
+  [[nodiscard]] bool isUndoAvailable() const { return document()->isUndoAvailable(); }
 
  Q_SIGNALS:
   void enter();
@@ -76,5 +74,7 @@ class Memo : public QPlainTextEdit {
 
   FocusEntry entry_;
 };
+
+static_assert(LineListMemo<Memo>);
 
 }  // namespace voskelin::platform

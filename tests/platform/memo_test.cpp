@@ -88,19 +88,12 @@ TYPED_TEST(Memos, AddEndsTheLineItAddsAndClearEmpties) {
   EXPECT_EQ(memo.toPlainText(), "");
 }
 
-bool undoAvailable(const voskelin::platform::Memo& Memo) {
-  return Memo.document()->isUndoAvailable();
-}
-bool undoAvailable(const voskelin::platform::LazyMemo& Memo) {
-  return Memo.isUndoAvailable();
-}
-
 TYPED_TEST(Memos, TypingCanBeUndoneButWritingTheLinesClearsUndo) {
   TypeParam memo;
   QTest::keyClicks(&memo, "ab");
-  EXPECT_TRUE(undoAvailable(memo));
+  EXPECT_TRUE(memo.isUndoAvailable());
   memo.addLine("cloud");
-  EXPECT_FALSE(undoAvailable(memo));
+  EXPECT_FALSE(memo.isUndoAvailable());
   EXPECT_EQ(memo.lines(), (QStringList{"ab", "cloud"}));
 }
 
