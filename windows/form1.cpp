@@ -6,7 +6,6 @@
 
 #include "ansi.h"
 #include "application.h"
-#include "resources.h"
 #include "uabout.h"
 #include "utitle.h"
 #include "window_position.h"
@@ -22,7 +21,6 @@ Tform1::Tform1(QWidget* Parent)
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
       dlgSave(new platform::SaveDialog(this)) {
-  initResources();
   setupUi(this);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   dlgSave->setObjectName(QStringLiteral("dlgSave"));

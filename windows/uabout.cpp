@@ -5,7 +5,6 @@
 #include <QShowEvent>
 
 #include "application.h"
-#include "resources.h"
 #include "window_position.h"
 
 namespace voskelin {
@@ -25,7 +24,6 @@ const QString kShowComments = QStringLiteral("View Comments");
 TAboutBox::TAboutBox(QWidget* Parent)
     : QDialog(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-  initResources();
   setupUi(this);
 }
 

@@ -3,7 +3,6 @@
 
 #include "application.h"
 #include "form1.h"
-#include "resources.h"
 #include "window_position.h"
 
 namespace voskelin {
@@ -16,7 +15,6 @@ constexpr int kTickMilliseconds = 750;
 
 TfrmTitle::TfrmTitle(QWidget* Parent)
     : QWidget(Parent, Qt::Window | Qt::FramelessWindowHint), Timer1(new QTimer(this)) {
-  initResources();
   setupUi(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setInterval(kTickMilliseconds);
