@@ -16,6 +16,7 @@
 
 #include "cloud_stream.h"
 #include "conversion_error.h"
+#include "version.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -25,7 +26,6 @@
 namespace {
 
 constexpr const char* kProgram = "voskelin-cloud";
-constexpr const char* kVersion = "0.3 (beta 3)";
 constexpr size_t kChunkSize = size_t{256} * 1024;
 
 constexpr int kDone = 0;
@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
     return kDone;
   }
   if (!args.empty() && args[0] == "--version") {
-    std::printf("%s %s\n", kProgram, kVersion);
+    std::printf("%s %s\n", kProgram, voskelin::kVersionLabel);
     return kDone;
   }
   if (args.empty()) return usageError("missing command: encode or decode");
