@@ -79,12 +79,12 @@ void forEachNumber(std::string_view Source, int32_t& Cursor, Use&& use) {
   Cursor = cursorAfter(count);
 }
 
-std::string joinLines(const Lines& Lines) {
+std::string joinLines(const Lines& MemoLines) {
   size_t size = 0;
-  for (const std::string& line : Lines) size += line.size();
+  for (const std::string& line : MemoLines) size += line.size();
   std::string joined;
   joined.reserve(size);
-  for (const std::string& line : Lines) joined += line;
+  for (const std::string& line : MemoLines) joined += line;
   return joined;
 }
 
@@ -152,13 +152,13 @@ void ConversionEngine::SplitNumbers(const std::string& Source, CodeTable& Table)
   Table = std::move(codes);
 }
 
-std::string ConversionEngine::TextToCodes(const Lines& Lines) {
+std::string ConversionEngine::TextToCodes(const Lines& MemoLines) {
   const ByteWords& words = byteWords();
   std::string codes;
   size_t size = 0;
-  for (const std::string& line : Lines) size += line.size();
+  for (const std::string& line : MemoLines) size += line.size();
   codes.reserve(size * 4);
-  for (const std::string& line : Lines) {
+  for (const std::string& line : MemoLines) {
     for (const char c : line) {
       codes += words.decimal[static_cast<uint8_t>(c)];
       codes.push_back(' ');
@@ -196,12 +196,12 @@ int32_t ConversionEngine::BinaryToInt(const std::string& Word) {
   return readBinaryWord(Word);
 }
 
-std::string ConversionEngine::BinaryToCodes(const Lines& Lines) {
+std::string ConversionEngine::BinaryToCodes(const Lines& MemoLines) {
   // The same walk as SplitWords, reading each word where it lies instead of
   // copying it into a table first: a cloud holds millions of short words.
   // A cloud of one line, as the window writes it, is read where it lies.
-  const std::string joined = Lines.size() == 1 ? std::string() : joinLines(Lines);
-  const std::string_view cloud = Lines.size() == 1 ? std::string_view(Lines[0]) : joined;
+  const std::string joined = MemoLines.size() == 1 ? std::string() : joinLines(MemoLines);
+  const std::string_view cloud = MemoLines.size() == 1 ? std::string_view(MemoLines[0]) : joined;
   const ByteWords& words = byteWords();
   std::string codes;
   codes.reserve(cloud.size() / 2 + 4);
@@ -227,14 +227,14 @@ std::string ConversionEngine::CodesToText(const std::string& Codes) {
   return text;
 }
 
-std::string ConversionEngine::TextToCloud(const Lines& Lines) {
-  const std::string codes = TextToCodes(Lines);
+std::string ConversionEngine::TextToCloud(const Lines& MemoLines) {
+  const std::string codes = TextToCodes(MemoLines);
   if (codes.empty()) return {};
   return CodesToBinary(codes);
 }
 
-std::string ConversionEngine::CloudToText(const Lines& Lines) {
-  return CodesToText(BinaryToCodes(Lines));
+std::string ConversionEngine::CloudToText(const Lines& MemoLines) {
+  return CodesToText(BinaryToCodes(MemoLines));
 }
 
 }  // namespace voskelin

@@ -48,7 +48,7 @@ class ConversionEngine {
 
   // The decimal codes of every byte of the joined lines, separated by single
   // spaces. Example: {"a", "b"} -> "97 98"; no characters at all -> "".
-  [[nodiscard]] std::string TextToCodes(const Lines& Lines);
+  [[nodiscard]] std::string TextToCodes(const Lines& MemoLines);
 
   // The base-2 digits of Value, most significant first, without padding.
   // Example: 65 -> "1000001"; 0 and negative values -> "".
@@ -70,7 +70,7 @@ class ConversionEngine {
   // The code list of a binary cloud given as lines: joins them, splits the
   // result into words and reads each with BinaryToInt.
   // Example: {"1100001 11", "00010"} -> "97 98".
-  [[nodiscard]] std::string BinaryToCodes(const Lines& Lines);
+  [[nodiscard]] std::string BinaryToCodes(const Lines& MemoLines);
 
   // The text of a code list: one byte per code, its low 8 bits.
   // Example: "72 105" -> "Hi"; "257" -> "\x01".
@@ -78,11 +78,11 @@ class ConversionEngine {
 
   // The whole Text to Binary command's conversion: TextToCodes, then
   // CodesToBinary. A text with no characters gives an empty cloud.
-  [[nodiscard]] std::string TextToCloud(const Lines& Lines);
+  [[nodiscard]] std::string TextToCloud(const Lines& MemoLines);
 
   // The whole Binary to Text command's conversion: BinaryToCodes, then
   // CodesToText. A cloud with no characters is one empty word: the text "\0".
-  [[nodiscard]] std::string CloudToText(const Lines& Lines);
+  [[nodiscard]] std::string CloudToText(const Lines& MemoLines);
 
  private:
   int32_t TokenCursor = 0;

@@ -3,6 +3,7 @@
 // it gives for the cloud in one piece: the same bytes, and for a bad word the
 // same word number and message. The first 8 input bytes choose the chunk
 // sizes; the rest is the cloud.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>

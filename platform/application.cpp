@@ -14,11 +14,6 @@ namespace voskelin::platform {
 
 namespace {
 
-QString& titleStorage() {
-  static QString title;
-  return title;
-}
-
 class MainFormWatcher : public QObject {
  public:
   using QObject::QObject;
@@ -56,16 +51,18 @@ QString messageOf(const std::exception_ptr& Error) {
 }  // namespace
 
 void setApplicationTitle(const QString& Title) {
-  QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                             {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-  QFont::insertSubstitutions(QStringLiteral("Small Fonts"),
-                             {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
-  titleStorage() = Title;
   QCoreApplication::setApplicationName(Title);
 }
 
 QString applicationTitle() {
-  return titleStorage();
+  return QCoreApplication::applicationName();
+}
+
+void substituteMissingFonts() {
+  for (const QString& windowsFont : {QStringLiteral("MS Sans Serif"), QStringLiteral("Small Fonts")}) {
+    QFont::insertSubstitutions(windowsFont,
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+  }
 }
 
 void setMainForm(QWidget* Form) {

@@ -16,10 +16,14 @@ class QWidget;
 
 namespace voskelin::platform {
 
-// Sets the title and, where the window designs' Windows fonts are missing,
-// the closest fonts at hand in their place.
+// The application's title, the caption of every message box: the
+// application name.
 void setApplicationTitle(const QString& Title);
 [[nodiscard]] QString applicationTitle();
+
+// Where the window designs' Windows fonts are missing, the closest fonts at
+// hand take their place.
+void substituteMissingFonts();
 
 // The first form: closing it ends the event loop, whatever else is open.
 void setMainForm(QWidget* Form);

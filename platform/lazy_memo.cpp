@@ -68,8 +68,8 @@ QStringList LazyMemo::lines() const {
   return linesOf(text_);
 }
 
-void LazyMemo::setLines(const QStringList& Lines) {
-  setTextByProgram(textOf(Lines));
+void LazyMemo::setLines(const QStringList& NewLines) {
+  setTextByProgram(textOf(NewLines));
 }
 
 void LazyMemo::clearLines() {
@@ -279,9 +279,9 @@ bool LazyMemo::moveByKey(QKeyEvent* Event) {
     if (to > 0 && to < size && text_[to].isLowSurrogate()) to += By;
     return std::clamp(to, 0, size);
   };
-  const auto vertical = [&](int Lines) {
+  const auto vertical = [&](int Count) {
     if (desiredX_ < 0) desiredX_ = xOfOffset(cursor_);
-    const int target = lineOfOffset(cursor_) + Lines;
+    const int target = lineOfOffset(cursor_) + Count;
     if (target < 0) return 0;
     wrapped().layoutThroughLine(target);
     if (target >= layout_.lineCount()) return size;

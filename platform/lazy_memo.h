@@ -38,7 +38,7 @@ class LazyMemo : public QAbstractScrollArea {
 
   // The line list. Writing it is the program's doing: it clears undo.
   [[nodiscard]] QStringList lines() const;
-  void setLines(const QStringList& Lines);
+  void setLines(const QStringList& NewLines);
   void clearLines();
   void addLine(const QString& Line);
   [[nodiscard]] QString line(int Index) const;

@@ -38,12 +38,12 @@ QStringList linesOf(QStringView Text) {
   return lines;
 }
 
-QString textOf(const QStringList& Lines) {
+QString textOf(const QStringList& Paragraphs) {
   qsizetype size = 0;
-  for (const QString& line : Lines) size += line.size() + 1;
+  for (const QString& line : Paragraphs) size += line.size() + 1;
   QString text;
   text.reserve(size);
-  for (const QString& line : Lines) {
+  for (const QString& line : Paragraphs) {
     text += line;
     text += QLatin1Char('\n');
   }
@@ -68,11 +68,11 @@ QStringList readAnsiLines(const QString& Path) {
   return lines;
 }
 
-void writeAnsiLines(const QString& Path, const voskelin::Lines& Lines) {
+void writeAnsiLines(const QString& Path, const voskelin::Lines& AnsiLines) {
   QSaveFile file(Path);
   if (!file.open(QIODevice::WriteOnly)) throw FileError::cannotCreate(Path);
   bool written = true;
-  for (const std::string& line : Lines) {
+  for (const std::string& line : AnsiLines) {
     written = written && file.write(line.data(), static_cast<qint64>(line.size())) >= 0 &&
               file.write("\r\n", 2) >= 0;
   }

@@ -20,14 +20,14 @@ namespace voskelin::platform {
 
 [[nodiscard]] QStringList linesOf(QStringView Text);
 // Every line followed by a line break. Example: {"a", "b"} -> "a\nb\n".
-[[nodiscard]] QString textOf(const QStringList& Lines);
+[[nodiscard]] QString textOf(const QStringList& Paragraphs);
 [[nodiscard]] voskelin::Lines ansiLinesOf(QStringView Text);
 
 // Throws FileError "Cannot open file <Path>".
 [[nodiscard]] QStringList readAnsiLines(const QString& Path);
 // Replaces the file only once all is written; throws FileError
 // "Cannot create file <Path>".
-void writeAnsiLines(const QString& Path, const voskelin::Lines& Lines);
+void writeAnsiLines(const QString& Path, const voskelin::Lines& AnsiLines);
 
 // What the windows expect of a memo, whichever widget shows it: the line
 // list that writing by the program replaces (and so clears undo), the whole
@@ -35,9 +35,9 @@ void writeAnsiLines(const QString& Path, const voskelin::Lines& Lines);
 // and the enter and key-up events (see Memo).
 template <typename M>
 concept LineListMemo = requires(M& Memo, const M& Shown, const QString& Text,
-                                const QStringList& Lines, int Index) {
+                                const QStringList& NewLines, int Index) {
   { Shown.lines() } -> std::same_as<QStringList>;
-  Memo.setLines(Lines);
+  Memo.setLines(NewLines);
   Memo.clearLines();
   Memo.addLine(Text);
   { Shown.line(Index) } -> std::same_as<QString>;

@@ -158,10 +158,10 @@ void Memo::addLine(const QString& Line) {
   cursor.endEditBlock();
 }
 
-void Memo::setLines(const QStringList& Lines) {
-  const QString text = textOf(Lines);
+void Memo::setLines(const QStringList& NewLines) {
+  const QString text = textOf(NewLines);
   fitWrapTo(text, true);
-  keepLayoutIfLong(document()->firstBlock(), Lines.isEmpty() ? 0 : Lines.front().size());
+  keepLayoutIfLong(document()->firstBlock(), NewLines.isEmpty() ? 0 : NewLines.front().size());
   const ProgramEdit edit(document());
   QTextCursor cursor(document());
   cursor.select(QTextCursor::Document);

@@ -30,7 +30,7 @@ class Memo : public QPlainTextEdit {
   explicit Memo(QWidget* Parent = nullptr);
 
   [[nodiscard]] QStringList lines() const;
-  void setLines(const QStringList& Lines);
+  void setLines(const QStringList& NewLines);
   void clearLines();
   void addLine(const QString& Line);
   [[nodiscard]] QString line(int Index) const;

@@ -14,6 +14,7 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   // Lets the desktop match the windows to the menu entry and its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.voskelin.Voskelin"));
+  voskelin::platform::substituteMissingFonts();
   voskelin::platform::setApplicationTitle(QStringLiteral("Voskelin"));
 
   auto title = std::make_unique<voskelin::TfrmTitle>();

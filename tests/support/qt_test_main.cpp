@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
   qInstallMessageHandler(failOnWarnings);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
+  voskelin::platform::substituteMissingFonts();
   voskelin::platform::setApplicationTitle(QStringLiteral("Voskelin"));
   testing::InitGoogleTest(&argc, argv);
   const int result = RUN_ALL_TESTS();

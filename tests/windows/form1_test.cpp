@@ -396,22 +396,6 @@ TEST_F(MainWindow, AnExportThatCannotBeWrittenIsReportedAndSparesTheOldFile) {
   EXPECT_EQ(QDir(readOnly).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.txt"});
 
-  // A folder's name opens the folder in the dialog instead of being written
-  // over; the memo itself refuses a folder as well.
-  {
-    QString shownFolder;
-    ModalWatcher watcher([&](QWidget* modal) {
-      chooseFile(modal, readOnly);
-      auto* dialog = qobject_cast<QFileDialog*>(modal);
-      shownFolder = dialog->directory().absolutePath();
-      if (dialog->isVisible()) dialog->reject();
-    });
-    exportNow();
-    EXPECT_EQ(shownFolder, readOnly);
-    EXPECT_TRUE(watcher.boxes.empty());
-    EXPECT_THROW(form_->memBinary->saveToFile(readOnly), voskelin::platform::FileError);
-  }
-
   // Nothing is lost: the cloud is still there to export somewhere sound.
   const QString good = dir.filePath("good.txt");
   form_->activateWindow();
@@ -422,5 +406,25 @@ TEST_F(MainWindow, AnExportThatCannotBeWrittenIsReportedAndSparesTheOldFile) {
   EXPECT_EQ(readFile(good), "1001000 1101001 100001\r\n");
 }
 #endif
+
+// A folder's name opens the folder in the dialog instead of being written
+// over; the memo itself refuses a folder as well.
+TEST_F(MainWindow, AFoldersNameOpensTheFolderInsteadOfBeingWritten) {
+  QTemporaryDir dir;
+  const QString folder = dir.filePath("folder");
+  ASSERT_TRUE(QDir().mkdir(folder));
+  QString shownFolder;
+  ModalWatcher watcher([&](QWidget* modal) {
+    chooseFile(modal, folder);
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    shownFolder = dialog->directory().absolutePath();
+    if (dialog->isVisible()) dialog->reject();
+  });
+  form_->ExportBinaryData1->trigger();
+  EXPECT_EQ(shownFolder, folder);
+  EXPECT_TRUE(watcher.boxes.empty());
+  EXPECT_THROW(form_->memBinary->saveToFile(folder), voskelin::platform::FileError);
+  EXPECT_EQ(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
+}
 
 }  // namespace

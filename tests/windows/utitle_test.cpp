@@ -25,7 +25,10 @@ using voskelin::TfrmTitle;
 // main form.
 class StartUp : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { createWindows(); }
+
+  // Anew, replacing any made before.
+  void createWindows() {
     title_ = std::make_unique<TfrmTitle>();
     voskelin::frmTitle = title_.get();
     voskelin::platform::setMainForm(title_.get());
@@ -98,22 +101,23 @@ TEST_F(StartUp, TheMainWindowAppearsAtTheSecondTickAndTheTimerStops) {
   EXPECT_FALSE(ticks[1].timerActive);
 }
 
-TEST_F(StartUp, ExitEndsTheProgram) {
-  showConverter();
-  EXPECT_TRUE(runsToTheEnd([&] { form_->Exit1->trigger(); }));
-  EXPECT_FALSE(form_->isVisible());
-}
-
-TEST_F(StartUp, TheCloseButtonEndsTheProgram) {
-  showConverter();
-  EXPECT_TRUE(runsToTheEnd([&] { QTest::mouseClick(form_->BitBtn2, Qt::LeftButton); }));
-  EXPECT_FALSE(form_->isVisible());
-}
-
-TEST_F(StartUp, TheCloseBoxEndsTheProgram) {
-  showConverter();
-  EXPECT_TRUE(runsToTheEnd([&] { form_->windowHandle()->close(); }));
-  EXPECT_FALSE(form_->isVisible());
+TEST_F(StartUp, EveryWayOfClosingTheMainWindowEndsTheProgram) {
+  struct Case {
+    const char* name;
+    std::function<void(Tform1&)> close;
+  };
+  const Case cases[] = {
+      {"File > Exit", [](Tform1& form) { form.Exit1->trigger(); }},
+      {"the Close button", [](Tform1& form) { QTest::mouseClick(form.BitBtn2, Qt::LeftButton); }},
+      {"the window's close box", [](Tform1& form) { form.windowHandle()->close(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    createWindows();
+    showConverter();
+    EXPECT_TRUE(runsToTheEnd([&] { c.close(*form_); }));
+    EXPECT_FALSE(form_->isVisible());
+  }
 }
 
 }  // namespace
