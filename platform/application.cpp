@@ -59,7 +59,8 @@ QString applicationTitle() {
 }
 
 void substituteMissingFonts() {
-  for (const QString& windowsFont : {QStringLiteral("MS Sans Serif"), QStringLiteral("Small Fonts")}) {
+  for (const QString& windowsFont :
+       {QStringLiteral("MS Sans Serif"), QStringLiteral("Small Fonts")}) {
     QFont::insertSubstitutions(windowsFont,
                                {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
   }

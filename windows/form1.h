@@ -1,15 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The main converter window.
-//
-// How a key release in the text memo becomes a cloud in the binary memo:
-// memText's keyUp runs memTextKeyUp, which runs ConvertTextToBinary without
-// interaction. That hands memText's lines (as ANSI bytes) to the engine,
-// which makes the code list and then the cloud; only when both stages have
-// succeeded is memBinary cleared and given the cloud as its one line, and, with
-// auto-copy on, all of memBinary is selected and copied to the clipboard.
-// Binary to Text runs the same road backwards into memText. Every handler runs
-// through platform::dispatch, so a conversion or file error becomes an error
-// report and leaves the memos as they were.
+// The main converter window. A key release in memText runs memTextKeyUp,
+// which converts memText's lines into a cloud and writes it to memBinary;
+// Binary to Text runs the road backwards. Every handler runs through
+// platform::dispatch, so an error becomes an error report and leaves the memos
+// as they were. docs/architecture.md follows both roads through the code.
 #pragma once
 
 #include <QMainWindow>
