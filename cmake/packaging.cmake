@@ -5,7 +5,9 @@
 # library names them and they are listed by hand.
 set(CPACK_PACKAGE_NAME voskelin)
 set(CPACK_PACKAGE_VENDOR "Voskelin developers")
-set(CPACK_PACKAGE_CONTACT "Voskelin developers <voskelin@localhost>")
+# The maintainer, for the package and its changelog.
+set(VOSKELIN_MAINTAINER "Voskelin developers <developers@voskelin.example>")
+set(CPACK_PACKAGE_CONTACT "${VOSKELIN_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Turn text into a binary cloud and back")
 set(CPACK_PACKAGE_DESCRIPTION
     "Voskelin writes every character of a text as its byte code in base 2, words\n"
@@ -21,7 +23,23 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2")
+# The programs go in without their symbol tables; no debug package is made.
+set(CPACK_STRIP_FILES ON)
 include(GNUInstallDirs)
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/voskelin
-        RENAME copyright)
+set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/voskelin)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${doc_dir} RENAME copyright)
+
+# A native package's changelog, made from the program's version history.
+set(changelog ${PROJECT_BINARY_DIR}/package/changelog.gz)
+add_custom_command(
+  OUTPUT ${changelog}
+  COMMAND ${CMAKE_COMMAND} -DHISTORY=${PROJECT_SOURCE_DIR}/data/vhistory.txt
+          -DVERSION=${PROJECT_VERSION} "-DMAINTAINER=${VOSKELIN_MAINTAINER}"
+          -DDATE=${VOSKELIN_RELEASE_DATE} -DOUTPUT=${changelog}
+          -P ${PROJECT_SOURCE_DIR}/cmake/changelog.cmake
+  DEPENDS ${PROJECT_SOURCE_DIR}/data/vhistory.txt ${PROJECT_SOURCE_DIR}/cmake/changelog.cmake
+  COMMENT "Making the changelog from the version history"
+  VERBATIM)
+add_custom_target(voskelin_changelog ALL DEPENDS ${changelog})
+install(FILES ${changelog} DESTINATION ${doc_dir})
 include(CPack)
