@@ -30,6 +30,8 @@ QPixmap transparentImage(const QImage& Sheet, int Index, QRgb Transparent) {
 }  // namespace
 
 BitmapButton::BitmapButton(QWidget* Parent) : QPushButton(Parent) {
+  // Enter presses a focused button, in any window, as Space does.
+  setAutoDefault(true);
   connect(this, &QPushButton::clicked, this, [this] {
     if (kind_ == Close) window()->close();
   });

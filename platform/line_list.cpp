@@ -2,6 +2,7 @@
 #include "line_list.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include "ansi.h"
@@ -57,8 +58,11 @@ voskelin::Lines ansiLinesOf(QStringView Text) {
 }
 
 QStringList readAnsiLines(const QString& Path) {
+  // Only a regular file holds lines: a folder cannot be read, and a FIFO or a
+  // device would block the program or never end.
+  if (!QFileInfo(Path).isFile()) throw FileError::cannotOpen(Path);
   QFile file(Path);
-  if (!file.open(QIODevice::ReadOnly)) throw FileError::cannotOpen(Path);
+  if (!file.open(QIODevice::ReadOnly) || file.isSequential()) throw FileError::cannotOpen(Path);
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) throw FileError::cannotOpen(Path);
   QStringList lines;
@@ -70,6 +74,9 @@ QStringList readAnsiLines(const QString& Path) {
 
 void writeAnsiLines(const QString& Path, const voskelin::Lines& AnsiLines) {
   QSaveFile file(Path);
+  // Where the folder cannot take the new copy but the file itself may be
+  // written, it is written in place, as the memos users know do.
+  file.setDirectWriteFallback(true);
   if (!file.open(QIODevice::WriteOnly)) throw FileError::cannotCreate(Path);
   bool written = true;
   for (const std::string& line : AnsiLines) {

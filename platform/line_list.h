@@ -23,10 +23,12 @@ namespace voskelin::platform {
 [[nodiscard]] QString textOf(const QStringList& Paragraphs);
 [[nodiscard]] voskelin::Lines ansiLinesOf(QStringView Text);
 
-// Throws FileError "Cannot open file <Path>".
+// Reads a regular file only. Throws FileError "Cannot open file <Path>",
+// also for a folder, a FIFO or a device.
 [[nodiscard]] QStringList readAnsiLines(const QString& Path);
-// Replaces the file only once all is written; throws FileError
-// "Cannot create file <Path>".
+// Replaces the file only once all is written, unless the folder cannot be
+// written: then the file is written in place, where it may be. Throws
+// FileError "Cannot create file <Path>".
 void writeAnsiLines(const QString& Path, const voskelin::Lines& AnsiLines);
 
 // What the windows expect of a memo, whichever widget shows it: the line

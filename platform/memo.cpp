@@ -59,6 +59,7 @@ Memo::Memo(QWidget* Parent) : QPlainTextEdit(Parent) {
   QTextOption option = document()->defaultTextOption();
   option.setTextDirection(Qt::LeftToRight);
   document()->setDefaultTextOption(option);
+  hideSelectionWithoutFocus();
   connect(document(), &QTextDocument::contentsChange, this, [this](int Position, int, int Added) {
     fitWrapAfterChange(Position, Added);
     keepLayoutsAfterChange(Position, Added);
@@ -176,6 +177,25 @@ void Memo::focusInEvent(QFocusEvent* Event) {
 void Memo::focusOutEvent(QFocusEvent* Event) {
   entry_.focusOut(Event->reason());
   QPlainTextEdit::focusOutEvent(Event);
+}
+
+void Memo::hideSelectionWithoutFocus() {
+  // Without the focus, a text box draws its selection in the inactive colours.
+  QPalette colours = palette();
+  const QColor base = colours.color(QPalette::Inactive, QPalette::Base);
+  const QColor text = colours.color(QPalette::Inactive, QPalette::Text);
+  if (colours.color(QPalette::Inactive, QPalette::Highlight) == base &&
+      colours.color(QPalette::Inactive, QPalette::HighlightedText) == text) {
+    return;
+  }
+  colours.setColor(QPalette::Inactive, QPalette::Highlight, base);
+  colours.setColor(QPalette::Inactive, QPalette::HighlightedText, text);
+  setPalette(colours);
+}
+
+void Memo::changeEvent(QEvent* Event) {
+  QPlainTextEdit::changeEvent(Event);
+  if (Event->type() == QEvent::PaletteChange) hideSelectionWithoutFocus();
 }
 
 void Memo::keyReleaseEvent(QKeyEvent* Event) {

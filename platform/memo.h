@@ -52,6 +52,7 @@ class Memo : public QPlainTextEdit {
  protected:
   void focusInEvent(QFocusEvent* Event) override;
   void focusOutEvent(QFocusEvent* Event) override;
+  void changeEvent(QEvent* Event) override;
   void keyReleaseEvent(QKeyEvent* Event) override;
   void insertFromMimeData(const QMimeData* Source) override;
 
@@ -71,6 +72,9 @@ class Memo : public QPlainTextEdit {
   // an edit has made long.
   static void keepLayoutIfLong(const QTextBlock& Block, qsizetype Length);
   void keepLayoutsAfterChange(int Position, int Added);
+  // As in the memos users know, the selection shows only while the memo has
+  // the focus: a text that auto-copy selects does not glare at the user.
+  void hideSelectionWithoutFocus();
 
   FocusEntry entry_;
 };

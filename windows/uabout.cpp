@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "uabout.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QShowEvent>
 
@@ -22,9 +23,14 @@ const QString kShowComments = QStringLiteral("View Comments");
 }  // namespace
 
 TAboutBox::TAboutBox(QWidget* Parent)
-    : QDialog(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    : QDialog(Parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint) {
   setupUi(this);
+  // The notes sit on the menu colour, which no window design can name.
+  QPalette colours = memComments->palette();
+  colours.setColor(QPalette::Base, QApplication::palette("QMenu").color(QPalette::Window));
+  memComments->setPalette(colours);
 }
 
 void TAboutBox::FormActivate() {
@@ -33,7 +39,7 @@ void TAboutBox::FormActivate() {
 
 void TAboutBox::btnHistoryClick() {
   platform::dispatch([this] {
-    if (QFileInfo::exists(HistoryFile) && btnHistory->text() == kShowHistory) {
+    if (QFileInfo(HistoryFile).isFile() && btnHistory->text() == kShowHistory) {
       memComments->loadFromFile(HistoryFile);
       btnHistory->setText(kShowComments);
     } else {

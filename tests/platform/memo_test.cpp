@@ -208,6 +208,44 @@ TYPED_TEST(Memos, EnterFiresWhenTheFocusComesFromAnotherControlOnly) {
   EXPECT_EQ(enter.size(), 2);
 }
 
+// The selection shows only while the memo has the focus, whoever selected.
+TYPED_TEST(Memos, ShowTheirSelectionOnlyWithTheFocus) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* other = new QLineEdit(&window);
+  auto* memo = new TypeParam(&window);
+  layout->addWidget(other);
+  layout->addWidget(memo);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  memo->setPlainText("1001000 1101001");
+  const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+  const QColor unfocused = QApplication::palette().color(QPalette::Inactive, QPalette::Highlight);
+  const auto highlighted = [&](const QColor& Colour) {
+    const QImage image = memo->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == Colour;
+    }
+    return count;
+  };
+
+  other->setFocus();
+  memo->selectAll();
+  EXPECT_EQ(highlighted(highlight), 0);
+  EXPECT_EQ(highlighted(unfocused), 0);
+  memo->setFocus();
+  EXPECT_GT(highlighted(highlight), 50);
+  other->setFocus();
+  EXPECT_EQ(highlighted(unfocused), 0);
+
+  QPalette colours = memo->palette();  // a new palette keeps the rule
+  colours.setColor(QPalette::Base, Qt::lightGray);
+  memo->setPalette(colours);
+  EXPECT_EQ(highlighted(unfocused), 0);
+}
+
 // Qt needs time growing with the square of a line's length to lay out a
 // line without spaces at word boundaries: the text memo wraps such text
 // anywhere instead, however it comes in, and goes back for ordinary text.

@@ -30,10 +30,12 @@ class AsUnprivilegedUser {
   AsUnprivilegedUser& operator=(const AsUnprivilegedUser&) = delete;
 
   // Lets others into a folder of root's own, such as a temporary one, that
-  // the test then works in as "nobody": read and enter, not write.
+  // the test then works in as "nobody": read and enter, not write. The group
+  // gets the same rights, since "nobody" keeps root's group.
   static bool letIn(const QString& Folder) {
     return QFile::setPermissions(Folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                             QFile::ReadOther | QFile::ExeOther);
+                                             QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                             QFile::ExeOther);
   }
 
  private:

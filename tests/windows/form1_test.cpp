@@ -123,6 +123,25 @@ TEST_F(MainWindow, TypingReplacesTheInitialLineAndRefreshesTheCloudSilently) {
   EXPECT_EQ(QApplication::focusWidget(), form_->memText);
 }
 
+TEST_F(MainWindow, EnterPressesTheFocusedButton) {
+  ModalWatcher watcher;
+  setText("Hi");
+  form_->btnTTB->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(form_->btnTTB, Qt::Key_Return);
+  ASSERT_EQ(watcher.boxes.size(), 1u);
+  EXPECT_EQ(watcher.boxes[0].text, "Binary cloud copied to the clipboard");
+  EXPECT_EQ(form_->memBinary->lines(), QStringList{"1001000 1101001"});
+
+  form_->memText->clearLines();
+  form_->btnKWM->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(form_->btnKWM, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(form_->memText->lines(), QStringList{"Hi"});
+
+  form_->BitBtn2->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(form_->BitBtn2, Qt::Key_Return);
+  EXPECT_FALSE(form_->isVisible());
+}
+
 TEST_F(MainWindow, TabMovesThroughTheControlsInTheirOrder) {
   QWidget* const order[] = {form_->memBinary, form_->btnKWM, form_->btnTTB, form_->BitBtn2,
                             form_->memText};
@@ -404,6 +423,40 @@ TEST_F(MainWindow, AnExportThatCannotBeWrittenIsReportedAndSparesTheOldFile) {
   exportNow();
   EXPECT_TRUE(watcher.boxes.empty());
   EXPECT_EQ(readFile(good), "1001000 1101001 100001\r\n");
+}
+#endif
+
+#if defined(__unix__) || defined(__APPLE__)
+// A folder that cannot be written still lets a file in it that may be written
+// be replaced in place, as the memos users know do.
+TEST_F(MainWindow, AnExportIntoAReadOnlyFolderWritesAWritableFileInPlace) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(AsUnprivilegedUser::letIn(dir.path()));
+  const QString folder = dir.filePath("read-only");
+  ASSERT_TRUE(QDir().mkdir(folder));
+  const QString path = folder + "/cloud.txt";
+  QFile old(path);
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("an older cloud, much longer than the new one\r\n");
+  old.close();
+  const auto everyone = [](QFile::Permissions Rights) {  // the owner's, for all
+    return Rights | QFile::Permissions::fromInt(Rights.toInt() >> 8) |
+           QFile::Permissions::fromInt(Rights.toInt() >> 12);
+  };
+  ASSERT_TRUE(QFile::setPermissions(path, everyone(QFile::ReadOwner | QFile::WriteOwner)));
+  ASSERT_TRUE(QFile::setPermissions(folder, everyone(QFile::ReadOwner | QFile::ExeOwner)));
+  form_->memText->selectAll();
+  QTest::keyClicks(form_->memText, "Hi");
+
+  ModalWatcher watcher([&](QWidget* modal) { chooseFile(modal, path); });
+  {
+    AsUnprivilegedUser nobody;
+    form_->ExportBinaryData1->trigger();
+  }
+  EXPECT_TRUE(watcher.boxes.empty()) << watcher.boxes[0].text.toStdString();
+  EXPECT_EQ(readFile(path), "1001000 1101001\r\n");
+  EXPECT_EQ(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+            QStringList{"cloud.txt"});
 }
 #endif
 

@@ -16,6 +16,10 @@
 #include <memory>
 #include <optional>
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <sys/stat.h>
+#endif
+
 #include "form1.h"
 #include "modal_watcher.h"
 #include "unprivileged.h"
@@ -102,13 +106,31 @@ TEST_F(AboutBoxTest, KeepsTheButtonCaptionBetweenOpenings) {
   EXPECT_EQ(seen[2].button, "View Comments");
 }
 
+// Only a regular file counts as the history.
 TEST_F(AboutBoxTest, WithoutTheHistoryTheButtonReloadsTheComments) {
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+    {"absent", [] {}},
+    {"a folder of that name", [] { ASSERT_TRUE(QDir().mkdir("vhistory.txt")); }},
+#if defined(__unix__) || defined(__APPLE__)
+    {"a FIFO of that name", [] { ASSERT_EQ(mkfifo("vhistory.txt", 0600), 0); }},
+#endif
+  };
   write("comments.txt", kComments);
-  const auto seen = open(1);
-  ASSERT_EQ(seen.size(), 2u);
-  EXPECT_EQ(seen[1].lines, kComments);
-  EXPECT_EQ(seen[1].button, "Version History");
-  EXPECT_TRUE(boxes_.empty());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make();
+    const auto seen = open(1);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].lines, kComments);
+    EXPECT_EQ(seen[1].button, "Version History");
+    EXPECT_TRUE(boxes_.empty());
+    QDir().rmdir("vhistory.txt");
+    QFile::remove("vhistory.txt");
+  }
 }
 
 TEST_F(AboutBoxTest, WithoutTheCommentsTheErrorComesFirstAndTheTextStays) {
@@ -120,6 +142,33 @@ TEST_F(AboutBoxTest, WithoutTheCommentsTheErrorComesFirstAndTheTextStays) {
   EXPECT_EQ(boxes_[0].caption, "Voskelin");
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].lines, QStringList{"will be loaded from comments.txt"});
+}
+
+// A dialog's border: a fixed size, a close box and no minimize or maximize;
+// OK is pressed by Enter; the notes lie on the menu colour in a grooved panel.
+TEST_F(AboutBoxTest, IsAFixedDialogWithOkAsItsDefaultButton) {
+  const Qt::WindowFlags flags = box_->windowFlags();
+  EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(box_->minimumSize(), box_->maximumSize());
+  EXPECT_EQ(box_->memComments->palette().color(QPalette::Base),
+            QApplication::palette("QMenu").color(QPalette::Window));
+  EXPECT_EQ(box_->Panel1->frameShape(), QFrame::Box);  // sunken: outer lowered, inner raised
+  EXPECT_EQ(box_->Panel1->frameShadow(), QFrame::Sunken);
+
+  write("comments.txt", kComments);
+  bool closedByEnter = false;
+  ModalWatcher watcher([&](QWidget*) {
+    box_->btnHistory->setFocus();
+    QTest::keyClick(box_->btnHistory, Qt::Key_Return);  // a focused button takes Enter
+    EXPECT_EQ(box_->btnHistory->text(), "Version History");
+    box_->memComments->setFocus();
+    QTest::keyClick(box_->memComments, Qt::Key_Return);
+    closedByEnter = !box_->isVisible();
+  });
+  EXPECT_EQ(box_->exec(), QDialog::Accepted);
+  EXPECT_TRUE(closedByEnter);
 }
 
 TEST_F(AboutBoxTest, ShowsTheProgramsNameVersionAndCredit) {
@@ -176,16 +225,21 @@ TEST_F(AboutBoxTest, BadCommentFilesAreReportedOrShownAndTheBoxGoesOn) {
     file.write(Bytes);
   };
   const Case cases[] = {
-      {"unreadable",
-       [&] {
-         write("comments.txt", kComments);
-         ASSERT_TRUE(QFile::setPermissions("comments.txt", {}));
-       },
-       true, cannotOpen, 1},
-      {"a folder of that name", [] { ASSERT_TRUE(QDir().mkdir("comments.txt")); }, false,
-       cannotOpen, 1},
-      {"binary garbage", [&] { writeBytes(garbage); }, false, "", 0},
-      {"20 MB long", [&] { writeBytes(huge); }, false, "", hugeLines},
+    {"unreadable",
+     [&] {
+       write("comments.txt", kComments);
+       ASSERT_TRUE(QFile::setPermissions("comments.txt", {}));
+     },
+     true, cannotOpen, 1},
+    {"a folder of that name", [] { ASSERT_TRUE(QDir().mkdir("comments.txt")); }, false, cannotOpen,
+     1},
+#if defined(__unix__) || defined(__APPLE__)
+    // Opening a FIFO would wait for a writer for ever.
+    {"a FIFO of that name", [] { ASSERT_EQ(mkfifo("comments.txt", 0600), 0); }, false, cannotOpen,
+     1},
+#endif
+    {"binary garbage", [&] { writeBytes(garbage); }, false, "", 0},
+    {"20 MB long", [&] { writeBytes(huge); }, false, "", hugeLines},
   };
   ASSERT_TRUE(voskelin::testing::AsUnprivilegedUser::letIn(folder_.path()));
   for (const Case& c : cases) {
