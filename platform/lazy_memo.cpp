@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "lazy_memo.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -14,7 +15,9 @@
 #include <QTextLayout>
 #include <QWheelEvent>
 #include <algorithm>
+#include <utility>
 
+#include "lazy_memo_accessible.h"
 #include "line_list.h"
 
 namespace voskelin::platform {
@@ -47,6 +50,7 @@ QString normalizedLineBreaks(QString Text) {
 
 LazyMemo::LazyMemo(QWidget* Parent)
     : QAbstractScrollArea(Parent), layout_(text_, charWidthOf(font())) {
+  LazyMemoAccessible::install();
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -112,13 +116,19 @@ QString LazyMemo::selectedText() const {
 // memos users know do, and keeps a cloud from piling up in the undo history
 // at every key release.
 void LazyMemo::setTextByProgram(const QString& Text) {
-  text_ = Text;
+  const QString before = std::exchange(text_, Text);
+  const int oldCursor = std::exchange(cursor_, static_cast<int>(text_.size()));
+  const int oldAnchor = std::exchange(anchor_, cursor_);
   history_.clear();
-  cursor_ = anchor_ = static_cast<int>(text_.size());
   desiredX_ = -1;
   top_ = 0;
   layout_.invalidateAll();
   viewport()->update();
+  if (QAccessible::isActive()) {
+    QAccessibleTextUpdateEvent event(this, 0, before, text_);
+    QAccessible::updateAccessibility(&event);
+    announceCaret(oldCursor, oldAnchor);
+  }
 }
 
 void LazyMemo::replace(int From, int To, const QString& With, bool Typing) {
@@ -126,12 +136,50 @@ void LazyMemo::replace(int From, int To, const QString& With, bool Typing) {
 }
 
 void LazyMemo::changed(const EditHistory::Change& Change) {
-  cursor_ = anchor_ = Change.position + static_cast<int>(Change.inserted.size());
+  const int oldCursor =
+      std::exchange(cursor_, Change.position + static_cast<int>(Change.inserted.size()));
+  const int oldAnchor = std::exchange(anchor_, cursor_);
   desiredX_ = -1;
   layout_.invalidateFrom(Change.position);
   ensureCursorVisible();
   restartBlink();
   viewport()->update();
+  if (QAccessible::isActive()) {
+    if (Change.removed.isEmpty()) {
+      QAccessibleTextInsertEvent event(this, Change.position, Change.inserted);
+      QAccessible::updateAccessibility(&event);
+    } else if (Change.inserted.isEmpty()) {
+      QAccessibleTextRemoveEvent event(this, Change.position, Change.removed);
+      QAccessible::updateAccessibility(&event);
+    } else {
+      QAccessibleTextUpdateEvent event(this, Change.position, Change.removed, Change.inserted);
+      QAccessible::updateAccessibility(&event);
+    }
+    announceCaret(oldCursor, oldAnchor);
+  }
+}
+
+void LazyMemo::announceCaret(int OldCursor, int OldAnchor) {
+  if (!QAccessible::isActive()) return;
+  const bool hadSelection = OldCursor != OldAnchor;
+  if ((hadSelection || hasSelection()) && (qMin(OldCursor, OldAnchor) != selectionStart() ||
+                                           qMax(OldCursor, OldAnchor) != selectionEnd())) {
+    QAccessibleTextSelectionEvent event(this, hasSelection() ? selectionStart() : -1,
+                                        hasSelection() ? selectionEnd() : -1);
+    event.setCursorPosition(cursor_);
+    QAccessible::updateAccessibility(&event);
+  }
+  if (cursor_ != OldCursor) {
+    QAccessibleTextCursorEvent event(this, cursor_);
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
+void LazyMemo::replaceText(int From, int To, const QString& With) {
+  const int size = static_cast<int>(text_.size());
+  From = std::clamp(From, 0, size);
+  To = std::clamp(To, From, size);
+  replace(From, To, normalizedLineBreaks(With), false);
 }
 
 void LazyMemo::insertTyped(const QString& Text) {
@@ -149,10 +197,13 @@ void LazyMemo::deleteSelectionOr(int From, int To) {
   if (From < To) replace(From, To, QString(), false);
 }
 
+// Lays out nothing: a cloud selected for auto-copy at every key release
+// must cost no more than its copy.
 void LazyMemo::selectAll() {
-  anchor_ = 0;
-  cursor_ = static_cast<int>(text_.size());
+  const int oldAnchor = std::exchange(anchor_, 0);
+  const int oldCursor = std::exchange(cursor_, static_cast<int>(text_.size()));
   viewport()->update();
+  announceCaret(oldCursor, oldAnchor);
 }
 
 void LazyMemo::copy() {
@@ -243,6 +294,20 @@ int LazyMemo::offsetAt(const QPoint& Point) const {
   return offsetAtX(qMax(0, line), Point.x() - kMargin);
 }
 
+QRect LazyMemo::characterRect(int Offset) const {
+  if (Offset < 0 || Offset >= text_.size()) return {};
+  const int line = lineOfOffset(Offset);
+  if (line < top_ || line >= top_ + visibleLineCount()) return {};
+  const QPointF origin = lineOrigin(line);
+  const qreal x = origin.x() + xOfOffset(Offset);
+  return QRectF(x, origin.y(), layout_.advance(text_[Offset]), lineHeight()).toAlignedRect();
+}
+
+std::pair<int, int> LazyMemo::displayLineAround(int Offset) const {
+  const WrapLayout::Line& line = layout_.line(lineOfOffset(Offset));
+  return {line.start, std::min(line.next, static_cast<int>(text_.size()))};
+}
+
 QRect LazyMemo::cursorRect() const {
   const QPointF origin = lineOrigin(lineOfOffset(cursor_));
   const qreal x = origin.x() + xOfOffset(cursor_);
@@ -265,11 +330,18 @@ int LazyMemo::wordStartBefore(int Offset) const {
 }
 
 void LazyMemo::setCursorPosition(int Position, bool KeepAnchor) {
-  cursor_ = std::clamp(Position, 0, static_cast<int>(text_.size()));
-  if (!KeepAnchor) anchor_ = cursor_;
+  const int to = std::clamp(Position, 0, static_cast<int>(text_.size()));
+  select(KeepAnchor ? anchor_ : to, to);
+}
+
+void LazyMemo::select(int Anchor, int Position) {
+  const int size = static_cast<int>(text_.size());
+  const int oldCursor = std::exchange(cursor_, std::clamp(Position, 0, size));
+  const int oldAnchor = std::exchange(anchor_, std::clamp(Anchor, 0, size));
   ensureCursorVisible();
   restartBlink();
   viewport()->update();
+  announceCaret(oldCursor, oldAnchor);
 }
 
 bool LazyMemo::moveByKey(QKeyEvent* Event) {
@@ -544,8 +616,7 @@ void LazyMemo::mouseDoubleClickEvent(QMouseEvent* Event) {
   int end = at;
   while (start > 0 && !text_[start - 1].isSpace()) --start;
   while (end < text_.size() && !text_[end].isSpace()) ++end;
-  anchor_ = start;
-  setCursorPosition(end, true);
+  select(start, end);
 }
 
 void LazyMemo::wheelEvent(QWheelEvent* Event) {

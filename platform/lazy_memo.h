@@ -16,6 +16,7 @@
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QStringList>
+#include <utility>
 
 #include "conversion_engine.h"
 #include "edit_history.h"
@@ -56,6 +57,22 @@ class LazyMemo : public QAbstractScrollArea {
   [[nodiscard]] int cursorPosition() const { return cursor_; }
   // Moves the cursor to Position; with KeepAnchor the selection follows.
   void setCursorPosition(int Position, bool KeepAnchor = false);
+  // Selects from Anchor to Position, where the cursor goes.
+  void select(int Anchor, int Position);
+  [[nodiscard]] int selectionStart() const { return qMin(cursor_, anchor_); }
+  [[nodiscard]] int selectionEnd() const { return qMax(cursor_, anchor_); }
+  [[nodiscard]] bool hasSelection() const { return cursor_ != anchor_; }
+  // Replaces [From, To) with With as the user's edit: it can be undone.
+  void replaceText(int From, int To, const QString& With);
+
+  // Where things are on screen, in the viewport's coordinates: the box of
+  // the character at Offset (empty where it is not shown), and the offset
+  // nearest to Point.
+  [[nodiscard]] QRect characterRect(int Offset) const;
+  [[nodiscard]] int offsetAt(const QPoint& Point) const;
+  // The display line that holds Offset: its first offset and the first of
+  // the next line.
+  [[nodiscard]] std::pair<int, int> displayLineAround(int Offset) const;
   [[nodiscard]] bool isUndoAvailable() const { return history_.isUndoAvailable(); }
   [[nodiscard]] bool isRedoAvailable() const { return history_.isRedoAvailable(); }
 
@@ -103,9 +120,8 @@ class LazyMemo : public QAbstractScrollArea {
   void setTextByProgram(const QString& Text);
   void insertTyped(const QString& Text);
   void deleteSelectionOr(int From, int To);
-  [[nodiscard]] int selectionStart() const { return qMin(cursor_, anchor_); }
-  [[nodiscard]] int selectionEnd() const { return qMax(cursor_, anchor_); }
-  [[nodiscard]] bool hasSelection() const { return cursor_ != anchor_; }
+  // Tells a screen reader that the selection or the cursor moved.
+  void announceCaret(int OldCursor, int OldAnchor);
 
   // Layout.
   // The wrapped lines at the viewport's present width.
@@ -115,7 +131,6 @@ class LazyMemo : public QAbstractScrollArea {
   [[nodiscard]] int visibleLineCount() const;
   [[nodiscard]] QPointF lineOrigin(int Index) const;
   void prepareLayout(QTextLayout& Layout, int Index) const;
-  [[nodiscard]] int offsetAt(const QPoint& Point) const;
   [[nodiscard]] qreal xOfOffset(int Offset) const;
   [[nodiscard]] int offsetAtX(int Line, qreal X) const;
   [[nodiscard]] QRect cursorRect() const;

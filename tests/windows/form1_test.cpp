@@ -5,6 +5,7 @@
 
 #include "qt_printers.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -23,6 +24,7 @@
 #include <csignal>
 #endif
 
+#include "a11y_events.h"
 #include "ansi.h"
 #include "file_error.h"
 #include "modal_watcher.h"
@@ -121,6 +123,57 @@ TEST_F(MainWindow, TypingReplacesTheInitialLineAndRefreshesTheCloudSilently) {
   EXPECT_EQ(clipboardText(), "1001000 1101001\n");
   EXPECT_TRUE(watcher.boxes.empty());
   EXPECT_EQ(QApplication::focusWidget(), form_->memText);
+}
+
+// What a screen reader finds: every control named, both memos' text, and the
+// events that tell it the text changed.
+TEST_F(MainWindow, AScreenReaderReadsBothMemosAndFollowsTheirChanges) {
+  voskelin::testing::AccessibleEvents events;
+  for (QWidget* control : form_->findChildren<QWidget*>()) {
+    if (control->focusPolicy() == Qt::NoFocus || !control->isVisibleTo(form_.get())) continue;
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(control);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_FALSE(reader->text(QAccessible::Name).isEmpty()) << control->objectName().toStdString();
+  }
+  for (QAction* menu : form_->MainMenu1->actions()) {
+    EXPECT_FALSE(menu->text().isEmpty());
+    for (QAction* item : menu->menu()->actions()) {
+      EXPECT_TRUE(item->isSeparator() || !item->text().isEmpty())
+          << item->objectName().toStdString();
+    }
+  }
+  QAccessibleInterface* text = QAccessible::queryAccessibleInterface(form_->memText);
+  QAccessibleInterface* cloud = QAccessible::queryAccessibleInterface(form_->memBinary);
+  EXPECT_EQ(text->text(QAccessible::Name), "Text");
+  EXPECT_EQ(cloud->text(QAccessible::Name), "Binary cloud");
+  EXPECT_FALSE(text->text(QAccessible::Description).isEmpty());
+  EXPECT_FALSE(cloud->text(QAccessible::Description).isEmpty());
+  const auto whole = [](QAccessibleInterface* Reader) {
+    QAccessibleTextInterface* read = Reader->textInterface();
+    return read ? read->text(0, read->characterCount()) : QString("(no text interface)");
+  };
+  const auto lastChange = [&](QWidget* Memo) {
+    QString last = "(none)";
+    for (const voskelin::testing::SeenEvent& event : events.of(Memo)) {
+      if (event.type == QAccessible::TextInserted || event.type == QAccessible::TextUpdated) {
+        last = event.inserted;
+      }
+    }
+    return last;
+  };
+
+  form_->memText->selectAll();
+  QTest::keyClicks(form_->memText, "Hi");
+  EXPECT_EQ(whole(text), "Hi");
+  EXPECT_EQ(whole(cloud), "1001000 1101001\n");
+  EXPECT_EQ(lastChange(form_->memText), "i");
+  EXPECT_EQ(lastChange(form_->memBinary), "1001000 1101001\n");
+
+  ModalWatcher watcher;
+  pasteCloud(*form_, "1001000 1101001 100001");
+  form_->btnKWM->click();
+  EXPECT_EQ(whole(text).trimmed(), "Hi!");  // Qt's text box ends its last paragraph with a space
+  EXPECT_EQ(lastChange(form_->memText).trimmed(), "Hi!");
 }
 
 TEST_F(MainWindow, EnterPressesTheFocusedButton) {
