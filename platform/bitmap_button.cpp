@@ -9,6 +9,8 @@
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 
+#include "picture.h"
+
 namespace voskelin::platform {
 
 namespace {
@@ -39,7 +41,7 @@ BitmapButton::BitmapButton(QWidget* Parent) : QPushButton(Parent) {
 
 void BitmapButton::setGlyph(const QString& Path) {
   glyph_ = Path;
-  const QImage sheet(Path);
+  const QImage sheet = loadPicture(Path);
   if (sheet.isNull() || sheet.height() == 0) {
     setIcon(QIcon());
     return;
@@ -50,7 +52,8 @@ void BitmapButton::setGlyph(const QString& Path) {
   icon.addPixmap(transparentImage(sheet, 0, transparent), QIcon::Normal);
   if (images > 1) icon.addPixmap(transparentImage(sheet, 1, transparent), QIcon::Disabled);
   setIcon(icon);
-  setIconSize(QSize(sheet.height(), sheet.height()));
+  const int side = qRound(sheet.height() / sheet.devicePixelRatio());
+  setIconSize(QSize(side, side));
 }
 
 void BitmapButton::setGlyphLayout(GlyphLayout Layout) {

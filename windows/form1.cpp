@@ -6,6 +6,7 @@
 
 #include "ansi.h"
 #include "application.h"
+#include "program_icon.h"
 #include "uabout.h"
 #include "utitle.h"
 #include "window_position.h"
@@ -22,6 +23,7 @@ Tform1::Tform1(QWidget* Parent)
                               Qt::WindowCloseButtonHint),
       dlgSave(new platform::SaveDialog(this)) {
   setupUi(this);
+  setWindowIcon(programIcon());
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   dlgSave->setObjectName(QStringLiteral("dlgSave"));
   dlgSave->setDefaultExt(QStringLiteral(".txt"));

@@ -7,6 +7,7 @@
 
 #include "application.h"
 #include "form1.h"
+#include "program_icon.h"
 #include "uabout.h"
 #include "utitle.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName(QStringLiteral("org.voskelin.Voskelin"));
   voskelin::platform::substituteMissingFonts();
   voskelin::platform::setApplicationTitle(QStringLiteral("Voskelin"));
+  QApplication::setWindowIcon(voskelin::programIcon());  // message boxes too
 
   auto title = std::make_unique<voskelin::TfrmTitle>();
   voskelin::frmTitle = title.get();

@@ -6,6 +6,7 @@
 #include <QShowEvent>
 
 #include "application.h"
+#include "program_icon.h"
 #include "window_position.h"
 
 namespace voskelin {
@@ -27,6 +28,7 @@ TAboutBox::TAboutBox(QWidget* Parent)
                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint) {
   setupUi(this);
+  setWindowIcon(programIcon());
   // The notes sit on the menu colour, which no window design can name.
   QPalette colours = memComments->palette();
   colours.setColor(QPalette::Base, QApplication::palette("QMenu").color(QPalette::Window));

@@ -3,6 +3,7 @@
 
 #include "application.h"
 #include "form1.h"
+#include "program_icon.h"
 #include "window_position.h"
 
 namespace voskelin {
@@ -16,6 +17,7 @@ constexpr int kTickMilliseconds = 750;
 TfrmTitle::TfrmTitle(QWidget* Parent)
     : QWidget(Parent, Qt::Window | Qt::FramelessWindowHint), Timer1(new QTimer(this)) {
   setupUi(this);
+  setWindowIcon(programIcon());
   Timer1->setObjectName(QStringLiteral("Timer1"));
   Timer1->setInterval(kTickMilliseconds);
   connect(Timer1, &QTimer::timeout, this, &TfrmTitle::Timer1Timer);
