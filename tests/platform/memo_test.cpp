@@ -170,13 +170,24 @@ TYPED_TEST(Memos, KeyUpFiresAtEveryReleaseButNotAtAutoRepeats) {
   EXPECT_EQ(keyUp[2][0].toInt(), Qt::Key_Shift);
 }
 
-TYPED_TEST(Memos, EnterFiresWhenTheFocusComesFromAnotherControlOnly) {
+// A window holding a line edit above a memo of type M.
+template <typename M>
+struct MemoBelowAnother {
+  MemoBelowAnother() {
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(other);
+    layout->addWidget(memo);
+  }
   QWidget window;
-  auto* layout = new QVBoxLayout(&window);
-  auto* other = new QLineEdit(&window);
-  auto* memo = new TypeParam(&window);
-  layout->addWidget(other);
-  layout->addWidget(memo);
+  QLineEdit* other = new QLineEdit(&window);
+  M* memo = new M(&window);
+};
+
+TYPED_TEST(Memos, EnterFiresWhenTheFocusComesFromAnotherControlOnly) {
+  MemoBelowAnother<TypeParam> form;
+  QWidget& window = form.window;
+  QLineEdit* other = form.other;
+  TypeParam* memo = form.memo;
   QWidget elsewhere;
   QSignalSpy enter(memo, &TypeParam::enter);
 
@@ -210,12 +221,10 @@ TYPED_TEST(Memos, EnterFiresWhenTheFocusComesFromAnotherControlOnly) {
 
 // The selection shows only while the memo has the focus, whoever selected.
 TYPED_TEST(Memos, ShowTheirSelectionOnlyWithTheFocus) {
-  QWidget window;
-  auto* layout = new QVBoxLayout(&window);
-  auto* other = new QLineEdit(&window);
-  auto* memo = new TypeParam(&window);
-  layout->addWidget(other);
-  layout->addWidget(memo);
+  MemoBelowAnother<TypeParam> form;
+  QWidget& window = form.window;
+  QLineEdit* other = form.other;
+  TypeParam* memo = form.memo;
   window.show();
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
