@@ -296,6 +296,10 @@ int LazyMemo::offsetAt(const QPoint& Point) const {
 
 QRect LazyMemo::characterRect(int Offset) const {
   if (Offset < 0 || Offset >= text_.size()) return {};
+  // A character below the view needs no layout of all the text before it.
+  const int last = top_ + visibleLineCount();
+  wrapped().layoutThroughLine(last);
+  if (Offset >= layout_.line(std::min(last, layout_.lineCount() - 1)).next) return {};
   const int line = lineOfOffset(Offset);
   if (line < top_ || line >= top_ + visibleLineCount()) return {};
   const QPointF origin = lineOrigin(line);
