@@ -59,6 +59,13 @@ void failOnWarnings(QtMsgType Type, const QMessageLogContext& Context, const QSt
 int main(int argc, char** argv) {
   qInstallMessageHandler(failOnWarnings);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef Q_OS_WIN
+  // The offscreen platform reads fonts from a folder; Windows keeps them in one.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR")) {
+    qputenv("QT_QPA_FONTDIR",
+            (qEnvironmentVariable("WINDIR") + QStringLiteral("/Fonts")).toLocal8Bit());
+  }
+#endif
   QApplication application(argc, argv);
   voskelin::platform::substituteMissingFonts();
   voskelin::platform::setApplicationTitle(QStringLiteral("Voskelin"));
