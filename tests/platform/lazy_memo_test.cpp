@@ -126,17 +126,19 @@ TEST_F(LazyMemoTest, KeysMoveByCharacterWordAndWrappedLine) {
 }
 
 TEST_F(LazyMemoTest, TheMousePlacesTheCursorDragsASelectionAndPicksAWord) {
+  memo_.resize(400, 120);  // one line in any font
   memo_.setPlainText("1101000 1101001 100001");
   QWidget* view = memo_.viewport();
+  const QPointF end(view->width() - 1, kMargin + 2);
   QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(kMargin, kMargin + 2));
   EXPECT_EQ(memo_.cursorPosition(), 0);
   QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(kMargin + 2, kMargin + 2));
   EXPECT_EQ(memo_.selectedText(), "1101000");
   QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(kMargin, kMargin + 2));
-  QMouseEvent drag(QEvent::MouseMove, QPointF(200, kMargin + 2), view->mapToGlobal(QPointF(200, 6)),
-                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent drag(QEvent::MouseMove, end, view->mapToGlobal(end), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
   QApplication::sendEvent(view, &drag);
-  QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(200, kMargin + 2));
+  QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, end.toPoint());
   EXPECT_EQ(memo_.selectedText(), "1101000 1101001 100001");
 }
 

@@ -225,12 +225,15 @@ TEST_F(AboutBoxTest, BadCommentFilesAreReportedOrShownAndTheBoxGoesOn) {
     file.write(Bytes);
   };
   const Case cases[] = {
+#if defined(__unix__) || defined(__APPLE__)
+    // Windows keeps a file readable whatever its permission flags say.
     {"unreadable",
      [&] {
        write("comments.txt", kComments);
        ASSERT_TRUE(QFile::setPermissions("comments.txt", {}));
      },
      true, cannotOpen, 1},
+#endif
     {"a folder of that name", [] { ASSERT_TRUE(QDir().mkdir("comments.txt")); }, false, cannotOpen,
      1},
 #if defined(__unix__) || defined(__APPLE__)
