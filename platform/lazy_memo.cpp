@@ -334,8 +334,7 @@ int LazyMemo::wordStartBefore(int Offset) const {
 }
 
 void LazyMemo::setCursorPosition(int Position, bool KeepAnchor) {
-  const int to = std::clamp(Position, 0, static_cast<int>(text_.size()));
-  select(KeepAnchor ? anchor_ : to, to);
+  select(KeepAnchor ? anchor_ : Position, Position);
 }
 
 void LazyMemo::select(int Anchor, int Position) {

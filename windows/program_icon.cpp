@@ -5,7 +5,7 @@ namespace voskelin {
 
 QIcon programIcon() {
   QIcon icon;
-  for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+  for (const int size : {VOSKELIN_ICON_SIZES}) {  // from CMakeLists.txt
     icon.addFile(QStringLiteral(":/icons/voskelin-%1.png").arg(size), QSize(size, size));
   }
   return icon;
