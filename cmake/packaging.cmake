@@ -1,10 +1,11 @@
 # SPDX-License-Identifier: MIT
-# A Debian package of what `cmake --install` puts in place: `cpack -G DEB` in
-# the build folder (scripts/package does it all). Library dependencies come
-# from dpkg-shlibdeps; Qt's platform plugins are loaded at run time, so no
-# library names them and they are listed by hand.
+# Packages of what `cmake --install` puts in place. On Linux a Debian package:
+# `cpack -G DEB` in the build folder (scripts/package does it all). Library
+# dependencies come from dpkg-shlibdeps; Qt's platform plugins are loaded at
+# run time, so no library names them and they are listed by hand. The Windows
+# installer and zip are made in cmake/windows_package.cmake.
 set(CPACK_PACKAGE_NAME voskelin)
-set(CPACK_PACKAGE_VENDOR "Voskelin developers")
+set(CPACK_PACKAGE_VENDOR "${VOSKELIN_VENDOR}")
 # The maintainer, for the package and its changelog.
 set(VOSKELIN_MAINTAINER "Voskelin developers <developers@voskelin.example>")
 set(CPACK_PACKAGE_CONTACT "${VOSKELIN_MAINTAINER}")
@@ -15,6 +16,14 @@ set(CPACK_PACKAGE_DESCRIPTION
     "back into text. The command-line filter voskelin-cloud converts files of any\n"
     "size the same way.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+# The programs go in without their symbol tables; no debug package is made.
+set(CPACK_STRIP_FILES ON)
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/windows_package.cmake)
+  include(CPack)
+  return()
+endif()
+
 # The package installs where the build was configured to (scripts/package
 # sets /usr): the menu entry names that folder as the program's start folder.
 set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
@@ -23,8 +32,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2")
-# The programs go in without their symbol tables; no debug package is made.
-set(CPACK_STRIP_FILES ON)
 include(GNUInstallDirs)
 set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/voskelin)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${doc_dir} RENAME copyright)

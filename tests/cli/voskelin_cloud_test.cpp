@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The command-line filter as a user runs it: files in, files out, exit status.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +14,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Messages on standard error are text: Windows ends their lines with CR LF.
+#ifdef _WIN32
+const std::string kLineEnd = "\r\n";
+#else
+const std::string kLineEnd = "\n";
+#endif
 
 struct Outcome {
   int status;
@@ -43,13 +52,29 @@ class VoskelinCloud : public ::testing::Test {
     return bytes.str();
   }
 
-  // Runs the program with Arguments (and standard input from Input, if any).
+  // Runs the program with Arguments (and standard input from Input, if any)
+  // through the system's shell.
   Outcome run(const std::string& Arguments, const std::string& Input = "") const {
-    std::string command = std::string("'") + VOSKELIN_CLOUD + "' " + Arguments;
-    if (!Input.empty()) command += " < '" + path(Input) + "'";
-    command += " > '" + path("stdout") + "' 2> '" + path("stderr") + "'";
+    std::string command = quote(VOSKELIN_CLOUD) + " " + Arguments;
+    if (!Input.empty()) command += " < " + quote(path(Input));
+    command += " > " + quote(path("stdout")) + " 2> " + quote(path("stderr"));
+#ifdef _WIN32
+    // cmd.exe drops the first and the last quote of a command line.
+    const int status = std::system(("\"" + command + "\"").c_str());
+#else
     const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read("stdout"), read("stderr")};
+    const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
+    return {status, read("stdout"), read("stderr")};
+  }
+
+  // A path or word as one argument of the shell (no test names hold quotes).
+  static std::string quote(const std::string& Argument) {
+#ifdef _WIN32
+    return "\"" + Argument + "\"";
+#else
+    return "'" + Argument + "'";
+#endif
   }
 
   fs::path folder_;
@@ -69,7 +94,7 @@ TEST_F(VoskelinCloud, RoundTripsAnyFile) {
   }
   for (const std::string& bytes : inputs) {
     write("in", bytes);
-    const Outcome encoded = run("encode '" + path("in") + "'");
+    const Outcome encoded = run("encode " + quote(path("in")));
     ASSERT_EQ(encoded.status, 0) << encoded.err;
     write("cloud", encoded.out);
     const Outcome decoded = run("decode", "cloud");  // from standard input
@@ -82,23 +107,23 @@ TEST_F(VoskelinCloud, WritesTheWindowsFormat) {
   write("in", "Hi\n");
   EXPECT_EQ(run("encode -", "in").out, "1001000 1101001 1010\n");
   write("empty", "");
-  EXPECT_EQ(run("encode '" + path("empty") + "'").out, "");
+  EXPECT_EQ(run("encode " + quote(path("empty"))).out, "");
   write("breaks", "\r\n\n");
-  EXPECT_EQ(run("decode '" + path("breaks") + "'").out, "");
+  EXPECT_EQ(run("decode " + quote(path("breaks"))).out, "");
 }
 
 TEST_F(VoskelinCloud, ReportsABadWordWithItsPositionAndExitsWithOne) {
   // A long first word straddles the read chunks before the bad one comes.
   write("cloud", std::string(300000, '0') + "1001000 1101001 10\n 2x");
-  const Outcome bad = run("decode '" + path("cloud") + "'");
+  const Outcome bad = run("decode " + quote(path("cloud")));
   EXPECT_EQ(bad.status, 1);
-  EXPECT_EQ(bad.err, "voskelin-cloud: word 4: 'x' is not a valid integer value\n");
+  EXPECT_EQ(bad.err, "voskelin-cloud: word 4: 'x' is not a valid integer value" + kLineEnd);
   EXPECT_EQ(bad.out, "\x48i\x02");
 
   // An escape character in the quote reaches the terminal as its symbol.
   write("escape", "1 [\x1b");
-  EXPECT_EQ(run("decode '" + path("escape") + "'").err,
-            "voskelin-cloud: word 2: '\xE2\x90\x9B' is not a valid integer value\n");
+  EXPECT_EQ(run("decode " + quote(path("escape"))).err,
+            "voskelin-cloud: word 2: '\xE2\x90\x9B' is not a valid integer value" + kLineEnd);
 }
 
 TEST_F(VoskelinCloud, AnswersHelpVersionAndWrongUsage) {
@@ -114,7 +139,7 @@ TEST_F(VoskelinCloud, AnswersHelpVersionAndWrongUsage) {
       {"", 2, "", "voskelin-cloud: missing command"},
       {"shuffle", 2, "", "voskelin-cloud: unknown command 'shuffle'"},
       {"encode a b", 2, "", "voskelin-cloud: too many arguments"},
-      {"decode '" + path("absent") + "'", 2, "", "voskelin-cloud: cannot open '" + path("absent")},
+      {"decode " + quote(path("absent")), 2, "", "voskelin-cloud: cannot open '" + path("absent")},
   };
   for (const Case& c : cases) {
     const Outcome result = run(c.arguments);

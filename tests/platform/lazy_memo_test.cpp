@@ -178,14 +178,19 @@ TEST_F(LazyMemoTest, TheContextMenuOffersTheEditCommands) {
   memo_.setCursorPosition(0);
   memo_.setCursorPosition(3, true);
   QStringList enabled;
-  QTimer::singleShot(50, [&] {
+  // Reads and closes the menu once it is up, however long that takes.
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (!menu) return;
+    poll.stop();
     for (QAction* action : menu->actions()) {
       if (!action->isSeparator() && action->isEnabled()) enabled.append(action->text());
     }
     menu->close();
   });
+  poll.start();
   QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
                           memo_.viewport()->mapToGlobal(QPoint(10, 10)));
   QApplication::sendEvent(memo_.viewport(), &event);

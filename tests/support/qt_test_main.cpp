@@ -6,11 +6,15 @@
 // bad connection or a painter misuse only ever shows as one. Every warning,
 // critical or fatal message fails the test that caused it, or the whole run
 // when no test is running.
+//
+// --screen-scale=N scales the screen as QT_SCALE_FACTOR=N does; Wine passes
+// no QT_ variable on to Windows programs, but it passes arguments.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QString>
 #include <cstdio>
+#include <cstring>
 
 #include "application.h"
 
@@ -36,6 +40,21 @@ bool isOffscreenNotice(const QString& Message) {
 
 bool faultOutsideTests = false;
 
+// Takes --screen-scale=N out of the arguments and sets the scale it names.
+void takeScreenScale(int& argc, char** argv) {
+  static constexpr char kOption[] = "--screen-scale=";
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], kOption, sizeof kOption - 1) == 0) {
+      qputenv("QT_SCALE_FACTOR", argv[i] + sizeof kOption - 1);
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+  argv[argc] = nullptr;
+}
+
 void failOnWarnings(QtMsgType Type, const QMessageLogContext& Context, const QString& Message) {
   if (isOffscreenNotice(Message)) return;
   if (Type == QtDebugMsg || Type == QtInfoMsg) {
@@ -58,6 +77,7 @@ void failOnWarnings(QtMsgType Type, const QMessageLogContext& Context, const QSt
 
 int main(int argc, char** argv) {
   qInstallMessageHandler(failOnWarnings);
+  takeScreenScale(argc, argv);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 #ifdef Q_OS_WIN
   // The offscreen platform reads fonts from a folder; Windows keeps them in one.
@@ -67,6 +87,14 @@ int main(int argc, char** argv) {
   }
 #endif
   QApplication application(argc, argv);
+#ifdef Q_OS_WIN
+  // The offscreen platform names no style, and its fallback, Fusion, sizes
+  // menu fonts from a point size that offscreen fonts lack on Windows. The
+  // style Windows users see draws with native windows, which offscreen has
+  // none of; its base, the classic Windows style, draws the same controls
+  // without them.
+  QApplication::setStyle(QStringLiteral("windows"));
+#endif
   voskelin::platform::substituteMissingFonts();
   voskelin::platform::setApplicationTitle(QStringLiteral("Voskelin"));
   testing::InitGoogleTest(&argc, argv);
