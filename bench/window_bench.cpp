@@ -73,8 +73,8 @@ void PasteCase(benchmark::State& state) {
   auto form = shownWindow();
   const QString text = paragraphs(state.range(0));
   for (auto _ : state) {
-    form->memText->clear();
-    form->memText->insertPlainText(text);
+    form->memText->clearLines();
+    form->memText->replaceText(0, 0, text);
     paintNow(form->memText);
     if constexpr (Convert) {
       releaseKey(form->memText);

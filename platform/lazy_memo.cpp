@@ -5,16 +5,20 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDrag>
 #include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextLayout>
 #include <QWheelEvent>
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "lazy_memo_accessible.h"
@@ -25,6 +29,9 @@ namespace voskelin::platform {
 namespace {
 
 constexpr qreal kMargin = 4;  // around the text, as in Qt's text boxes
+
+// How far either side of the cursor an input method sees of its paragraph.
+constexpr int kSurroundingReach = 1000;
 
 // The width of a character in Font.
 WrapLayout::CharWidth charWidthOf(const QFont& Font) {
@@ -58,6 +65,9 @@ LazyMemo::LazyMemo(QWidget* Parent)
   viewport()->setCursor(Qt::IBeamCursor);
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setAutoFillBackground(true);
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &LazyMemo::scrollTo);
 }
 
 LazyMemo::~LazyMemo() = default;
@@ -80,9 +90,12 @@ void LazyMemo::clearLines() {
   setTextByProgram(QString());
 }
 
-void LazyMemo::addLine(const QString& Line) {
+void LazyMemo::addLine(QString Line) {
   const QChar lineBreak(QLatin1Char('\n'));
-  if (text_.isEmpty() || text_.endsWith(lineBreak)) {
+  if (text_.isEmpty()) {
+    Line.append(lineBreak);  // no copy of a cloud
+    setTextByProgram(std::move(Line));
+  } else if (text_.endsWith(lineBreak)) {
     setTextByProgram(text_ + Line + lineBreak);
   } else {
     setTextByProgram(text_ + lineBreak + Line);
@@ -106,6 +119,12 @@ void LazyMemo::setPlainText(const QString& Text) {
   setTextByProgram(normalizedLineBreaks(Text));
 }
 
+void LazyMemo::setReadOnly(bool ReadOnly) {
+  readOnly_ = ReadOnly;
+  setAttribute(Qt::WA_InputMethodEnabled, !ReadOnly);
+  viewport()->update();
+}
+
 QString LazyMemo::selectedText() const {
   return text_.mid(selectionStart(), selectionEnd() - selectionStart());
 }
@@ -115,14 +134,19 @@ QString LazyMemo::selectedText() const {
 // What the program writes is not the user's editing: it clears undo, as the
 // memos users know do, and keeps a cloud from piling up in the undo history
 // at every key release.
-void LazyMemo::setTextByProgram(const QString& Text) {
-  const QString before = std::exchange(text_, Text);
+void LazyMemo::setTextByProgram(QString Text) {
+  // The text before is freed at once, unless a screen reader is told of it.
+  QString before;
+  if (QAccessible::isActive()) before = text_;
+  text_ = std::move(Text);
+  preedit_.clear();
   const int oldCursor = std::exchange(cursor_, static_cast<int>(text_.size()));
   const int oldAnchor = std::exchange(anchor_, cursor_);
   history_.clear();
   desiredX_ = -1;
   top_ = 0;
   layout_.invalidateAll();
+  syncScrollBar();
   viewport()->update();
   if (QAccessible::isActive()) {
     QAccessibleTextUpdateEvent event(this, 0, before, text_);
@@ -132,6 +156,7 @@ void LazyMemo::setTextByProgram(const QString& Text) {
 }
 
 void LazyMemo::replace(int From, int To, const QString& With, bool Typing) {
+  if (readOnly_) return;
   changed(history_.replace(text_, From, To, With, Typing));
 }
 
@@ -142,6 +167,7 @@ void LazyMemo::changed(const EditHistory::Change& Change) {
   desiredX_ = -1;
   layout_.invalidateFrom(Change.position);
   ensureCursorVisible();
+  syncScrollBar();
   restartBlink();
   viewport()->update();
   if (QAccessible::isActive()) {
@@ -160,6 +186,9 @@ void LazyMemo::changed(const EditHistory::Change& Change) {
 }
 
 void LazyMemo::announceCaret(int OldCursor, int OldAnchor) {
+  if (hasFocus() && (cursor_ != OldCursor || anchor_ != OldAnchor)) {
+    QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
+  }
   if (!QAccessible::isActive()) return;
   const bool hadSelection = OldCursor != OldAnchor;
   if ((hadSelection || hasSelection()) && (qMin(OldCursor, OldAnchor) != selectionStart() ||
@@ -211,21 +240,24 @@ void LazyMemo::copy() {
 }
 
 void LazyMemo::cut() {
-  if (!hasSelection()) return;
+  if (!hasSelection() || readOnly_) return;
   copy();
   replace(selectionStart(), selectionEnd(), QString(), false);
 }
 
 void LazyMemo::paste() {
+  if (readOnly_) return;
   const QString pasted = normalizedLineBreaks(QGuiApplication::clipboard()->text());
   if (!pasted.isEmpty()) replace(selectionStart(), selectionEnd(), pasted, false);
 }
 
 void LazyMemo::undo() {
+  if (readOnly_) return;
   if (const auto change = history_.undo(text_)) changed(*change);
 }
 
 void LazyMemo::redo() {
+  if (readOnly_) return;
   if (const auto change = history_.redo(text_)) changed(*change);
 }
 
@@ -252,10 +284,21 @@ QPointF LazyMemo::lineOrigin(int Index) const {
   return QPointF(kMargin, kMargin + (Index - top_) * lineHeight());
 }
 
-void LazyMemo::prepareLayout(QTextLayout& Layout, int Index) const {
+int LazyMemo::compositionLine() const {
+  return preedit_.isEmpty() ? -1 : lineOfOffset(cursor_);
+}
+
+void LazyMemo::prepareLayout(QTextLayout& Layout, int Index, bool Composing) const {
   const WrapLayout::Line& line = layout_.line(Index);
   Layout.setText(text_.mid(line.start, line.length));
   Layout.setFont(font());
+  if (Composing && Index == compositionLine()) {
+    const int at = cursor_ - line.start;
+    Layout.setPreeditArea(at, preedit_);
+    QList<QTextLayout::FormatRange> formats = preeditFormats_;
+    for (QTextLayout::FormatRange& range : formats) range.start += at;
+    Layout.setFormats(formats);
+  }
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
   option.setTextDirection(Qt::LeftToRight);
@@ -313,8 +356,13 @@ std::pair<int, int> LazyMemo::displayLineAround(int Offset) const {
 }
 
 QRect LazyMemo::cursorRect() const {
-  const QPointF origin = lineOrigin(lineOfOffset(cursor_));
-  const qreal x = origin.x() + xOfOffset(cursor_);
+  const int index = lineOfOffset(cursor_);
+  QTextLayout layout;
+  prepareLayout(layout, index, true);
+  const int column =
+      cursor_ - layout_.line(index).start + (preedit_.isEmpty() ? 0 : preeditCursor_);
+  const QPointF origin = lineOrigin(index);
+  const qreal x = origin.x() + layout.lineAt(0).cursorToX(column);
   return QRect(qFloor(x), qFloor(origin.y()), 1, static_cast<int>(lineHeight()));
 }
 
@@ -446,6 +494,19 @@ void LazyMemo::scrollTo(int Top) {
     top_ = Top;
     viewport()->update();
   }
+  syncScrollBar();
+}
+
+void LazyMemo::syncScrollBar() {
+  if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) return;
+  // A memo with a scroll bar lays out all its text, to know the bar's range.
+  wrapped().layoutThroughLine(std::numeric_limits<int>::max());
+  const int visible = visibleLineCount();
+  QScrollBar* bar = verticalScrollBar();
+  const QSignalBlocker quiet(bar);
+  bar->setRange(0, qMax(0, layout_.lineCount() - visible));
+  bar->setPageStep(visible);
+  bar->setValue(top_);
 }
 
 void LazyMemo::ensureCursorVisible() {
@@ -456,6 +517,7 @@ void LazyMemo::ensureCursorVisible() {
   } else if (line >= top_ + visible) {
     top_ = line - visible + 1;
   }
+  syncScrollBar();
 }
 
 void LazyMemo::restartBlink() {
@@ -496,8 +558,16 @@ bool LazyMemo::event(QEvent* Event) {
     auto* key = static_cast<QKeyEvent*>(Event);
     const bool command =
         (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (editCommandOf(key) || (!command && isTypedText(key->text()))) {
+    if (editCommandOf(key) || (!command && !readOnly_ && isTypedText(key->text()))) {
       Event->accept();
+      return true;
+    }
+  }
+  // A memo that keeps Tab types it instead of passing the focus on.
+  if (Event->type() == QEvent::KeyPress && !tabChangesFocus_ && !readOnly_) {
+    auto* key = static_cast<QKeyEvent*>(Event);
+    if (key->key() == Qt::Key_Tab && !(key->modifiers() & ~Qt::KeypadModifier)) {
+      keyPressEvent(key);
       return true;
     }
   }
@@ -516,16 +586,17 @@ void LazyMemo::paintEvent(QPaintEvent*) {
   const QPalette& colours = palette();
   // Only a cursor within the lines shown is drawn: finding its line would lay
   // out all the text before it.
-  const bool cursorShown = hasFocus() && cursorShown_ && top_ < last &&
+  const bool cursorShown = hasFocus() && cursorShown_ && !readOnly_ && top_ < last &&
                            cursor_ >= layout_.line(top_).start &&
                            cursor_ < layout_.line(last - 1).next;
   const int cursorLine = cursorShown ? lineOfOffset(cursor_) : -1;
+  const int dropLine = dropOffset_ >= 0 ? lineOfOffset(dropOffset_) : -1;
   const qreal spaceWidth = layout_.advance(QLatin1Char(' '));
   painter.setPen(colours.color(QPalette::Text));
   for (int i = top_; i < last; ++i) {
     const WrapLayout::Line& line = layout_.line(i);
     QTextLayout layout;
-    prepareLayout(layout, i);
+    prepareLayout(layout, i, true);
     QList<QTextLayout::FormatRange> selections;
     const int a = qMax(from, line.start);
     const int b = qMin(to, line.start + line.length);
@@ -545,9 +616,12 @@ void LazyMemo::paintEvent(QPaintEvent*) {
                               spaceWidth, lineHeight()),
                        colours.brush(QPalette::Highlight));
     }
+    const bool composing = !preedit_.isEmpty() && i == compositionLine();
     if (i == cursorLine) {
-      layout.drawCursor(&painter, origin, cursor_ - line.start, 1);
+      const int column = cursor_ - line.start + (composing ? preeditCursor_ : 0);
+      layout.drawCursor(&painter, origin, column, 1);
     }
+    if (i == dropLine) layout.drawCursor(&painter, origin, dropOffset_ - line.start, 2);
   }
 }
 
@@ -555,6 +629,7 @@ void LazyMemo::resizeEvent(QResizeEvent* Event) {
   QAbstractScrollArea::resizeEvent(Event);
   const int topOffset = top_ < layout_.lineCount() ? layout_.line(top_).start : 0;
   top_ = lineOfOffset(topOffset);
+  syncScrollBar();
 }
 
 void LazyMemo::changeEvent(QEvent* Event) {
@@ -566,8 +641,18 @@ void LazyMemo::changeEvent(QEvent* Event) {
 }
 
 void LazyMemo::keyPressEvent(QKeyEvent* Event) {
+  const auto command = editCommandOf(Event);
   if (moveByKey(Event)) {
-  } else if (const auto command = editCommandOf(Event)) {
+    if (Event->modifiers() & Qt::ShiftModifier) offerPrimarySelection();
+  } else if (command == &LazyMemo::selectAll || command == &LazyMemo::copy) {
+    (this->*command)();
+    offerPrimarySelection();
+  } else if (readOnly_) {
+    // The edit keys below are not for a read-only memo; Enter reaches the
+    // dialog's default button.
+    Event->ignore();
+    return;
+  } else if (command) {
     (this->*command)();
   } else if (Event->matches(QKeySequence::DeleteStartOfWord)) {
     deleteSelectionOr(wordStartBefore(cursor_), cursor_);
@@ -599,27 +684,159 @@ void LazyMemo::keyReleaseEvent(QKeyEvent* Event) {
 }
 
 void LazyMemo::mousePressEvent(QMouseEvent* Event) {
+  if (!preedit_.isEmpty()) QGuiApplication::inputMethod()->commit();
+  const QPoint point = Event->position().toPoint();
+  if (Event->button() == Qt::MiddleButton) {
+    pastePrimarySelection(point);
+    return;
+  }
   if (Event->button() != Qt::LeftButton) return;
-  setCursorPosition(offsetAt(Event->position().toPoint()), Event->modifiers() & Qt::ShiftModifier);
+  const int at = offsetAt(point);
+  if (tripleClick_.isActive() &&
+      (point - doubleClickPoint_).manhattanLength() < QApplication::startDragDistance()) {
+    // The third click: the whole line, without its line break.
+    tripleClick_.stop();
+    int start = at;
+    int end = at;
+    while (start > 0 && text_[start - 1] != QLatin1Char('\n')) --start;
+    while (end < text_.size() && text_[end] != QLatin1Char('\n')) ++end;
+    select(start, end);
+    offerPrimarySelection();
+    return;
+  }
+  const bool extend = Event->modifiers() & Qt::ShiftModifier;
+  if (!extend && hasSelection() && at >= selectionStart() && at < selectionEnd()) {
+    mayDrag_ = true;  // a drag of the selection, or a click in it
+    pressPoint_ = point;
+    return;
+  }
+  selectingWithMouse_ = true;
+  setCursorPosition(at, extend);
 }
 
 void LazyMemo::mouseMoveEvent(QMouseEvent* Event) {
-  if (Event->buttons() & Qt::LeftButton)
-    setCursorPosition(offsetAt(Event->position().toPoint()), true);
+  if (!(Event->buttons() & Qt::LeftButton)) return;
+  const QPoint point = Event->position().toPoint();
+  if (mayDrag_) {
+    if ((point - pressPoint_).manhattanLength() >= QApplication::startDragDistance()) {
+      mayDrag_ = false;
+      dragSelection();
+    }
+    return;
+  }
+  if (selectingWithMouse_) setCursorPosition(offsetAt(point), true);
 }
 
 void LazyMemo::mouseReleaseEvent(QMouseEvent* Event) {
-  Event->setAccepted(Event->button() == Qt::LeftButton);
+  if (Event->button() == Qt::LeftButton) {
+    if (mayDrag_) setCursorPosition(offsetAt(Event->position().toPoint()));
+    if (selectingWithMouse_) offerPrimarySelection();
+    mayDrag_ = false;
+    selectingWithMouse_ = false;
+  }
+  Event->setAccepted(Event->button() == Qt::LeftButton || Event->button() == Qt::MiddleButton);
 }
 
 void LazyMemo::mouseDoubleClickEvent(QMouseEvent* Event) {
   if (Event->button() != Qt::LeftButton) return;
+  mayDrag_ = false;
+  selectingWithMouse_ = false;
   const int at = offsetAt(Event->position().toPoint());
   int start = at;
   int end = at;
   while (start > 0 && !text_[start - 1].isSpace()) --start;
   while (end < text_.size() && !text_[end].isSpace()) ++end;
   select(start, end);
+  offerPrimarySelection();
+  doubleClickPoint_ = Event->position().toPoint();
+  tripleClick_.start(QApplication::doubleClickInterval(), this);
+}
+
+void LazyMemo::offerPrimarySelection() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (hasSelection() && clipboard->supportsSelection()) {
+    clipboard->setText(selectedText(), QClipboard::Selection);
+  }
+}
+
+void LazyMemo::pastePrimarySelection(const QPoint& Point) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (readOnly_ || !clipboard->supportsSelection()) return;
+  const QString pasted = normalizedLineBreaks(clipboard->text(QClipboard::Selection));
+  if (pasted.isEmpty()) return;
+  const int at = offsetAt(Point);
+  setCursorPosition(at);
+  replace(at, at, pasted, false);
+}
+
+void LazyMemo::dragSelection() {
+  const int from = selectionStart();
+  const int to = selectionEnd();
+  const QString dragged = selectedText();
+  auto* data = new QMimeData;
+  data->setText(dragged);
+  QDrag drag(this);
+  drag.setMimeData(data);
+  movedWithin_ = false;
+  const Qt::DropActions actions = readOnly_ ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction;
+  const Qt::DropAction done = drag.exec(actions, readOnly_ ? Qt::CopyAction : Qt::MoveAction);
+  // Moved to another place: the text leaves here, if it is still as dragged.
+  if (done == Qt::MoveAction && !movedWithin_ && to <= text_.size() &&
+      QStringView(text_).mid(from, to - from) == dragged) {
+    replace(from, to, QString(), false);
+  }
+  movedWithin_ = false;
+}
+
+void LazyMemo::dragEnterEvent(QDragEnterEvent* Event) {
+  if (readOnly_ || !Event->mimeData()->hasText()) {
+    Event->ignore();
+    return;
+  }
+  dropOffset_ = offsetAt(Event->position().toPoint());
+  viewport()->update();
+  Event->acceptProposedAction();
+}
+
+void LazyMemo::dragMoveEvent(QDragMoveEvent* Event) {
+  if (readOnly_ || !Event->mimeData()->hasText()) {
+    Event->ignore();
+    return;
+  }
+  dropOffset_ = offsetAt(Event->position().toPoint());
+  viewport()->update();
+  Event->acceptProposedAction();
+}
+
+void LazyMemo::dragLeaveEvent(QDragLeaveEvent*) {
+  dropOffset_ = -1;
+  viewport()->update();
+}
+
+void LazyMemo::dropEvent(QDropEvent* Event) {
+  dropOffset_ = -1;
+  viewport()->update();
+  if (readOnly_ || !Event->mimeData()->hasText()) {
+    Event->ignore();
+    return;
+  }
+  const QString dropped = normalizedLineBreaks(Event->mimeData()->text());
+  int at = offsetAt(Event->position().toPoint());
+  if (Event->source() == this && Event->proposedAction() == Qt::MoveAction) {
+    movedWithin_ = true;  // the drag does not remove the text again
+    if (at >= selectionStart() && at <= selectionEnd()) {  // onto itself
+      Event->acceptProposedAction();
+      return;
+    }
+    const int from = selectionStart();
+    const int to = selectionEnd();
+    replace(from, to, QString(), false);
+    if (at > to) at -= to - from;
+  }
+  replace(at, at, dropped, false);
+  select(at, at + static_cast<int>(dropped.size()));
+  setFocus(Qt::MouseFocusReason);
+  Event->acceptProposedAction();
 }
 
 void LazyMemo::wheelEvent(QWheelEvent* Event) {
@@ -650,6 +867,12 @@ QMenu* LazyMemo::createContextMenu() {
     action->setShortcut(QKeySequence(Key));
     action->setEnabled(Enabled);
   };
+  if (readOnly_) {
+    add(tr("&Copy"), QKeySequence::Copy, hasSelection(), &LazyMemo::copy);
+    menu->addSeparator();
+    add(tr("Select All"), QKeySequence::SelectAll, !text_.isEmpty(), &LazyMemo::selectAll);
+    return menu;
+  }
   const bool pasteable = !QGuiApplication::clipboard()->text().isEmpty();
   add(tr("&Undo"), QKeySequence::Undo, isUndoAvailable(), &LazyMemo::undo);
   add(tr("&Redo"), QKeySequence::Redo, isRedoAvailable(), &LazyMemo::redo);
@@ -671,26 +894,94 @@ void LazyMemo::contextMenuEvent(QContextMenuEvent* Event) {
 }
 
 void LazyMemo::inputMethodEvent(QInputMethodEvent* Event) {
-  if (!Event->commitString().isEmpty()) insertTyped(Event->commitString());
+  if (readOnly_) {
+    Event->ignore();
+    return;
+  }
+  const QString& commit = Event->commitString();
+  if (!commit.isEmpty() || Event->replacementLength() > 0) {
+    int from = selectionStart();
+    int to = selectionEnd();
+    if (!hasSelection() && Event->replacementLength() > 0) {
+      const int size = static_cast<int>(text_.size());
+      from = std::clamp(cursor_ + Event->replacementStart(), 0, size);
+      to = std::clamp(from + Event->replacementLength(), from, size);
+    }
+    replace(from, to, normalizedLineBreaks(commit), commit.size() == 1 && from == to);
+  }
+  preedit_ = Event->preeditString();
+  preeditCursor_ = static_cast<int>(preedit_.size());
+  preeditFormats_.clear();
+  for (const QInputMethodEvent::Attribute& attribute : Event->attributes()) {
+    if (attribute.type == QInputMethodEvent::Cursor) {
+      preeditCursor_ = std::clamp(attribute.start, 0, static_cast<int>(preedit_.size()));
+    } else if (attribute.type == QInputMethodEvent::TextFormat) {
+      const QTextCharFormat format = qvariant_cast<QTextFormat>(attribute.value).toCharFormat();
+      if (format.isValid()) preeditFormats_.append({attribute.start, attribute.length, format});
+    }
+  }
+  if (!preedit_.isEmpty() && preeditFormats_.isEmpty()) {
+    // Composed text is underlined, as in Qt's own text boxes.
+    QTextCharFormat underlined;
+    underlined.setFontUnderline(true);
+    preeditFormats_.append({0, static_cast<int>(preedit_.size()), underlined});
+  }
+  restartBlink();
+  viewport()->update();
   Event->accept();
 }
 
 QVariant LazyMemo::inputMethodQuery(Qt::InputMethodQuery Query) const {
+  // An input method sees the cursor's paragraph, at most kSurroundingReach
+  // characters either side: a cloud is one paragraph of millions.
+  const auto surrounding = [this] {
+    int start = cursor_;
+    const int first = qMax(0, cursor_ - kSurroundingReach);
+    while (start > first && text_[start - 1] != QLatin1Char('\n')) --start;
+    int end = cursor_;
+    const int last = static_cast<int>(qMin(text_.size(), qsizetype{cursor_} + kSurroundingReach));
+    while (end < last && text_[end] != QLatin1Char('\n')) ++end;
+    return std::pair{start, end};
+  };
   switch (Query) {
     case Qt::ImEnabled:
-      return true;
+      return !readOnly_;
     case Qt::ImCursorRectangle:
-      return cursorRect();
-    case Qt::ImCursorPosition:
+      return cursorRect().translated(viewport()->pos());
+    case Qt::ImFont:
+      return font();
+    case Qt::ImAbsolutePosition:
       return cursor_;
-    case Qt::ImAnchorPosition:
-      return anchor_;
+    case Qt::ImCurrentSelection:
+      return selectedText();
+    case Qt::ImSurroundingText: {
+      const auto [start, end] = surrounding();
+      return text_.mid(start, end - start);
+    }
+    case Qt::ImCursorPosition:
+      return cursor_ - surrounding().first;
+    case Qt::ImAnchorPosition: {
+      const auto [start, end] = surrounding();
+      return std::clamp(anchor_, start, end) - start;
+    }
+    case Qt::ImTextBeforeCursor: {
+      const int start = surrounding().first;
+      return text_.mid(start, cursor_ - start);
+    }
+    case Qt::ImTextAfterCursor: {
+      const int end = surrounding().second;
+      return text_.mid(cursor_, end - cursor_);
+    }
     default:
       return QAbstractScrollArea::inputMethodQuery(Query);
   }
 }
 
 void LazyMemo::timerEvent(QTimerEvent* Event) {
+  if (Event->timerId() == tripleClick_.timerId()) {
+    tripleClick_.stop();
+    return;
+  }
   if (Event->timerId() != blink_.timerId()) {
     QAbstractScrollArea::timerEvent(Event);
     return;

@@ -1,21 +1,36 @@
 // SPDX-License-Identifier: MIT
-// A memo for texts of millions of characters on one line: the binary memo.
+// The memo of the windows: a plain text box with a list of lines, for texts
+// of millions of characters on one line.
 //
 // Qt's text boxes lay out a whole paragraph whenever it changes, and a cloud is
-// one paragraph: at a million characters that alone takes seconds. This memo
-// keeps the text as one string, wraps it at spaces with the font's character
-// widths, and lays out only as far as it shows: the visual lines up to the
-// bottom of the view. It offers what users expect of a text box: typing,
-// paste, selection with keys and mouse, copy, cut, undo and redo, a context
-// menu, scrolling with the wheel and the keyboard, and keyboard navigation.
-// Its line list, enter() and keyUp() are those of Memo (LineListMemo).
+// one paragraph, as is the text that Binary to Text writes back: at a million
+// characters that alone takes seconds. This memo keeps the text as one string,
+// wraps it at spaces with the font's character widths, and lays out only as
+// far as it shows: the visual lines up to the bottom of the view. It offers
+// what users expect of a text box: typing, input-method composition, paste,
+// selection with keys and mouse (a double click takes a word, a triple click
+// a line), the X11 primary selection, dragging text out and dropping text in,
+// copy, cut, undo and redo, a context menu, scrolling with the wheel, the
+// keyboard and the scroll bar, and keyboard navigation.
+//
+// The lines are the text's paragraphs; a line break at the very end opens no
+// further line, so "abc\n" holds the one line "abc". addLine() ends the line
+// it adds with a line break, as a memo that receives a result shows it.
+// Writing the lines is the program's doing and clears undo. enter() fires
+// when the memo receives the focus from another control, not when it gets
+// the focus back from another window, a popup or the menu bar; keyUp() at the
+// release of any key, modifier and navigation keys included, but not at
+// auto-repeats. As in the memos users know, the selection shows only while
+// the memo has the focus.
+//
 // WrapLayout finds its display lines and EditHistory keeps its undo; this
-// class paints and takes keys, the mouse and input methods.
+// class paints and takes keys, the mouse, drops and input methods.
 #pragma once
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QStringList>
+#include <QTextLayout>
 #include <utility>
 
 #include "conversion_engine.h"
@@ -25,13 +40,16 @@
 #include "wrap_layout.h"
 
 class QMenu;
-class QTextLayout;
 
 namespace voskelin::platform {
 
 class LazyMemo : public QAbstractScrollArea {
   Q_OBJECT
   Q_PROPERTY(QStringList lines READ lines WRITE setLines)
+  // A read-only memo shows, selects and copies, but takes no edit.
+  Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly)
+  // Whether Tab leaves the memo (as it does unless told) or types a tab.
+  Q_PROPERTY(bool tabChangesFocus READ tabChangesFocus WRITE setTabChangesFocus)
 
  public:
   explicit LazyMemo(QWidget* Parent = nullptr);
@@ -41,17 +59,30 @@ class LazyMemo : public QAbstractScrollArea {
   [[nodiscard]] QStringList lines() const;
   void setLines(const QStringList& NewLines);
   void clearLines();
-  void addLine(const QString& Line);
+  // Takes Line by value: a cloud of millions of characters moves in.
+  void addLine(QString Line);
   [[nodiscard]] QString line(int Index) const;
   [[nodiscard]] int lineCount() const;
   // Every line followed by a line break.
-  [[nodiscard]] QString text() const { return wholeTextOf(*this); }
+  [[nodiscard]] QString text() const { return textOf(lines()); }
   [[nodiscard]] voskelin::Lines ansiLines() const;
-  void loadFromFile(const QString& Path) { loadLinesFromFile(*this, Path); }
-  void saveToFile(const QString& Path) const { saveLinesToFile(*this, Path); }
+  // Replaces the lines with those of an ANSI text file; CR LF, lone CR and
+  // lone LF all end a line. Throws FileError "Cannot open file <Path>" and
+  // then leaves the lines as they were.
+  void loadFromFile(const QString& Path) { setLines(readAnsiLines(Path)); }
+  // Writes every line as ANSI bytes followed by CR LF, replacing the file
+  // only once all is written. Throws FileError "Cannot create file <Path>".
+  void saveToFile(const QString& Path) const { writeAnsiLines(Path, ansiLines()); }
 
   [[nodiscard]] QString toPlainText() const { return text_; }
   void setPlainText(const QString& Text);
+
+  [[nodiscard]] bool isReadOnly() const { return readOnly_; }
+  void setReadOnly(bool ReadOnly);
+  [[nodiscard]] bool tabChangesFocus() const { return tabChangesFocus_; }
+  void setTabChangesFocus(bool Changes) { tabChangesFocus_ = Changes; }
+  // The text being composed with an input method, shown at the cursor.
+  [[nodiscard]] QString preeditText() const { return preedit_; }
   // The selection, lines separated by '\n'.
   [[nodiscard]] QString selectedText() const;
   [[nodiscard]] int cursorPosition() const { return cursor_; }
@@ -108,20 +139,30 @@ class LazyMemo : public QAbstractScrollArea {
   void focusInEvent(QFocusEvent* Event) override;
   void focusOutEvent(QFocusEvent* Event) override;
   void contextMenuEvent(QContextMenuEvent* Event) override;
+  void dragEnterEvent(QDragEnterEvent* Event) override;
+  void dragMoveEvent(QDragMoveEvent* Event) override;
+  void dragLeaveEvent(QDragLeaveEvent* Event) override;
+  void dropEvent(QDropEvent* Event) override;
   void inputMethodEvent(QInputMethodEvent* Event) override;
   [[nodiscard]] QVariant inputMethodQuery(Qt::InputMethodQuery Query) const override;
   void timerEvent(QTimerEvent* Event) override;
+  void scrollContentsBy(int, int) override {}  // scrollTo() repaints
 
  private:
   // Editing.
   void replace(int From, int To, const QString& With, bool Typing);
   // Follows a change of the text with the cursor, the layout and the view.
   void changed(const EditHistory::Change& Change);
-  void setTextByProgram(const QString& Text);
+  void setTextByProgram(QString Text);
   void insertTyped(const QString& Text);
   void deleteSelectionOr(int From, int To);
-  // Tells a screen reader that the selection or the cursor moved.
+  // Tells a screen reader and the input method that the selection or the
+  // cursor moved.
   void announceCaret(int OldCursor, int OldAnchor);
+  // Offers the selection as the X11 primary selection, where there is one.
+  void offerPrimarySelection();
+  // Drags the selection out: copied, or moved where the target takes it so.
+  void dragSelection();
 
   // Layout.
   // The wrapped lines at the viewport's present width.
@@ -130,9 +171,16 @@ class LazyMemo : public QAbstractScrollArea {
   [[nodiscard]] qreal lineHeight() const;
   [[nodiscard]] int visibleLineCount() const;
   [[nodiscard]] QPointF lineOrigin(int Index) const;
-  void prepareLayout(QTextLayout& Layout, int Index) const;
+  // Lays out display line Index; with Composing, the line that holds the
+  // cursor also shows the text being composed there.
+  void prepareLayout(QTextLayout& Layout, int Index, bool Composing = false) const;
+  // The offset from which the cursor's line shows the composed text, or -1.
+  [[nodiscard]] int compositionLine() const;
+  // Pastes the primary selection at Point, where there is one.
+  void pastePrimarySelection(const QPoint& Point);
   [[nodiscard]] qreal xOfOffset(int Offset) const;
   [[nodiscard]] int offsetAtX(int Line, qreal X) const;
+  // The cursor's box in the viewport, after the composed text's cursor.
   [[nodiscard]] QRect cursorRect() const;
 
   // Movement.
@@ -141,6 +189,8 @@ class LazyMemo : public QAbstractScrollArea {
   bool moveByKey(QKeyEvent* Event);
   void scrollTo(int Top);
   void ensureCursorVisible();
+  // Keeps the vertical scroll bar, where shown, on the lines and the view.
+  void syncScrollBar();
   void restartBlink();
 
   using Command = void (LazyMemo::*)();
@@ -158,8 +208,25 @@ class LazyMemo : public QAbstractScrollArea {
   QBasicTimer blink_;
   bool cursorShown_ = true;
   FocusEntry entry_;
-};
+  bool readOnly_ = false;
+  bool tabChangesFocus_ = true;
 
-static_assert(LineListMemo<LazyMemo>);
+  // Input-method composition: the text, its cursor and its formats.
+  QString preedit_;
+  int preeditCursor_ = 0;
+  QList<QTextLayout::FormatRange> preeditFormats_;
+
+  // The mouse: a press in the selection may start a drag; a press soon after
+  // a double click at the same place selects the line.
+  QPoint pressPoint_;
+  bool mayDrag_ = false;
+  bool selectingWithMouse_ = false;
+  QBasicTimer tripleClick_;
+  QPoint doubleClickPoint_;
+  // Where dragged text would go (-1: no drag over the memo), and whether the
+  // drop of this memo's own selection moved it already.
+  int dropOffset_ = -1;
+  bool movedWithin_ = false;
+};
 
 }  // namespace voskelin::platform

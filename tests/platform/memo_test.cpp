@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Both memos keep the same line list, files and events.
-#include "memo.h"
+// The memo keeps the same line list, files and events in both its roles in
+// the main window: the text memo, where Tab leaves, and the binary memo with
+// its small font.
+#include "lazy_memo.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +21,27 @@
 
 #include "ansi.h"
 #include "file_error.h"
-#include "lazy_memo.h"
 
 namespace {
 
 using voskelin::platform::FileError;
 
+// The memo set up as the window design sets up memText and memBinary.
+struct TextMemo : voskelin::platform::LazyMemo {
+  explicit TextMemo(QWidget* Parent = nullptr) : LazyMemo(Parent) { setTabChangesFocus(true); }
+};
+struct BinaryMemo : voskelin::platform::LazyMemo {
+  explicit BinaryMemo(QWidget* Parent = nullptr) : LazyMemo(Parent) {
+    QFont small(QStringLiteral("Small Fonts"));
+    small.setPixelSize(9);
+    small.setKerning(false);
+    setFont(small);
+  }
+};
+
 template <typename MemoType>
 class Memos : public ::testing::Test {};
-using MemoTypes = ::testing::Types<voskelin::platform::Memo, voskelin::platform::LazyMemo>;
+using MemoTypes = ::testing::Types<TextMemo, BinaryMemo>;
 TYPED_TEST_SUITE(Memos, MemoTypes);
 
 QByteArray readFile(const QString& Path) {
@@ -253,37 +267,6 @@ TYPED_TEST(Memos, ShowTheirSelectionOnlyWithTheFocus) {
   colours.setColor(QPalette::Base, Qt::lightGray);
   memo->setPalette(colours);
   EXPECT_EQ(highlighted(unfocused), 0);
-}
-
-// Qt needs time growing with the square of a line's length to lay out a
-// line without spaces at word boundaries: the text memo wraps such text
-// anywhere instead, however it comes in, and goes back for ordinary text.
-TEST(TextMemo, WrapsAnywhereOnceALongRunWithoutSpacesComesIn) {
-  voskelin::platform::Memo memo;
-  const QString run(5000, 'x');
-  const auto wrapsAnywhere = [&] { return memo.wordWrapMode() == QTextOption::WrapAnywhere; };
-  ASSERT_FALSE(wrapsAnywhere());
-
-  memo.setLines({"some words", run});
-  EXPECT_TRUE(wrapsAnywhere());
-  memo.setLines({"some words"});
-  EXPECT_FALSE(wrapsAnywhere());
-
-  QGuiApplication::clipboard()->setText("a " + run + " b");
-  QTest::keyClick(&memo, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_TRUE(wrapsAnywhere());
-  memo.clearLines();
-  EXPECT_FALSE(wrapsAnywhere());
-
-  // Typed, or made by deleting the space between two shorter runs.
-  memo.setLines({QString(1500, 'y') + " " + QString(1500, 'z')});
-  EXPECT_FALSE(wrapsAnywhere());
-  QTextCursor cursor(memo.document());
-  cursor.setPosition(1500);
-  memo.setTextCursor(cursor);
-  QTest::keyClick(&memo, Qt::Key_Delete);
-  EXPECT_TRUE(wrapsAnywhere());
-  EXPECT_EQ(memo.lines(), QStringList{QString(1500, 'y') + QString(1500, 'z')});
 }
 
 }  // namespace

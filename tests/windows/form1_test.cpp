@@ -39,7 +39,6 @@ using voskelin::testing::ModalWatcher;
 using voskelin::testing::SeenMessageBox;
 
 const QString kBefore = "(clipboard before)";
-const QChar kParagraph = QChar::ParagraphSeparator;
 
 QString clipboardText() {
   return QGuiApplication::clipboard()->text();
@@ -114,7 +113,7 @@ void pasteCloud(Tform1& Form, const QString& Cloud) {
 TEST_F(MainWindow, TypingReplacesTheInitialLineAndRefreshesTheCloudSilently) {
   ModalWatcher watcher;
   ASSERT_EQ(QApplication::focusWidget(), form_->memText);
-  EXPECT_EQ(form_->memText->textCursor().selectedText(), QString("text goes here") + kParagraph);
+  EXPECT_EQ(form_->memText->selectedText(), "text goes here\n");
 
   QTest::keyClicks(form_->memText, "Hi");
 
