@@ -36,9 +36,19 @@ char encodeUnit(char16_t unit) {
 }  // namespace
 
 void AnsiToUtf16(std::string_view Ansi, char16_t* Out) {
-  for (size_t i = 0; i < Ansi.size(); ++i) {
-    const auto byte = static_cast<uint8_t>(Ansi[i]);
-    Out[i] = byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : char16_t{byte};
+  // Widening every byte is one loop the compiler vectorises; the few bytes of
+  // 0x80 to 0x9F, which map elsewhere, are mended in a second pass. A cloud
+  // of tens of millions of characters has none.
+  const size_t size = Ansi.size();
+  const auto* bytes = reinterpret_cast<const uint8_t*>(Ansi.data());
+  uint8_t high = 0;
+  for (size_t i = 0; i < size; ++i) {
+    Out[i] = bytes[i];
+    high |= static_cast<uint8_t>(bytes[i] & 0x80);
+  }
+  if (high == 0) return;
+  for (size_t i = 0; i < size; ++i) {
+    if (bytes[i] >= 0x80 && bytes[i] < 0xA0) Out[i] = kHighControls[bytes[i] - 0x80];
   }
 }
 
@@ -49,17 +59,20 @@ std::u16string AnsiToUtf16(std::string_view Ansi) {
 }
 
 std::string Utf16ToAnsi(std::u16string_view Text) {
-  std::string ansi;
-  ansi.reserve(Text.size());
+  std::string ansi(Text.size(), '\0');
+  size_t out = 0;
   for (size_t i = 0; i < Text.size(); ++i) {
     const char16_t unit = Text[i];
-    if (isHighSurrogate(unit) && i + 1 < Text.size() && isLowSurrogate(Text[i + 1])) {
+    if (unit < 0x80) {  // the common case, a cloud's only one
+      ansi[out++] = static_cast<char>(unit);
+    } else if (isHighSurrogate(unit) && i + 1 < Text.size() && isLowSurrogate(Text[i + 1])) {
       ++i;
-      ansi.push_back(kUnmappable);
+      ansi[out++] = kUnmappable;
     } else {
-      ansi.push_back(encodeUnit(unit));
+      ansi[out++] = encodeUnit(unit);
     }
   }
+  ansi.resize(out);
   return ansi;
 }
 

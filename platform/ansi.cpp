@@ -5,7 +5,7 @@
 
 namespace voskelin::platform {
 
-std::string toAnsi(const QString& Text) {
+std::string toAnsi(QStringView Text) {
   return Utf16ToAnsi(std::u16string_view(reinterpret_cast<const char16_t*>(Text.utf16()),
                                          static_cast<size_t>(Text.size())));
 }

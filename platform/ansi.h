@@ -4,12 +4,13 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <string>
 #include <string_view>
 
 namespace voskelin::platform {
 
-[[nodiscard]] std::string toAnsi(const QString& Text);
+[[nodiscard]] std::string toAnsi(QStringView Text);
 [[nodiscard]] QString fromAnsi(std::string_view Ansi);
 
 }  // namespace voskelin::platform

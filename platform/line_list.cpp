@@ -53,7 +53,7 @@ QString textOf(const QStringList& Paragraphs) {
 
 voskelin::Lines ansiLinesOf(QStringView Text) {
   voskelin::Lines lines;
-  forEachLine(Text, false, [&](QStringView line) { lines.push_back(toAnsi(line.toString())); });
+  forEachLine(Text, false, [&](QStringView line) { lines.push_back(toAnsi(line)); });
   return lines;
 }
 

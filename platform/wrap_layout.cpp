@@ -60,6 +60,7 @@ bool WrapLayout::complete() const {
 void WrapLayout::layoutThroughLine(int Index) {
   const int size = static_cast<int>(text_.size());
   const QChar* text = text_.constData();
+  static_cast<void>(advance(QLatin1Char(' ')));  // fills the Latin-1 widths read below
   while (lineCount() <= Index && !complete()) {
     const int start = lines_.empty() ? 0 : lines_.back().next;
     if (paragraphEnd_ < start) {  // a new paragraph: find where it ends, once
@@ -73,7 +74,7 @@ void WrapLayout::layoutThroughLine(int Index) {
     bool wrapped = false;
     while (i < paragraphEnd) {
       const QChar c = text[i];
-      const qreal w = advance(c);
+      const qreal w = c.unicode() < 256 ? latinAdvance_[c.unicode()] : advance(c);
       if (c == QLatin1Char(' ')) {
         x += w;
         lastBreak = ++i;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The binary memo as a text box: editing, the clipboard, keys, the mouse and
-// the wheel, on short texts and on a cloud of a million words.
+// The memo as a text box: editing, the clipboard and the primary selection,
+// keys, the mouse, drops, input methods, the wheel and the scroll bar, the
+// read-only and Tab-keeping modes, on short texts and on a cloud of a
+// million words.
 #include "lazy_memo.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +11,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextCharFormat>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -45,6 +51,13 @@ class LazyMemoTest : public ::testing::Test {
     QWheelEvent event(at, memo_.viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120 * Notches),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(memo_.viewport(), &event);
+  }
+
+  // What an input method asks the memo.
+  QVariant query(Qt::InputMethodQuery Query) {
+    QInputMethodQueryEvent event(Query);
+    QApplication::sendEvent(&memo_, &event);
+    return event.value(Query);
   }
 
   LazyMemo memo_;
@@ -134,6 +147,8 @@ TEST_F(LazyMemoTest, TheMousePlacesTheCursorDragsASelectionAndPicksAWord) {
   EXPECT_EQ(memo_.cursorPosition(), 0);
   QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(kMargin + 2, kMargin + 2));
   EXPECT_EQ(memo_.selectedText(), "1101000");
+  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, end.toPoint());  // away from it
+  EXPECT_FALSE(memo_.hasSelection());
   QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(kMargin, kMargin + 2));
   QMouseEvent drag(QEvent::MouseMove, end, view->mapToGlobal(end), Qt::NoButton, Qt::LeftButton,
                    Qt::NoModifier);
@@ -195,6 +210,148 @@ TEST_F(LazyMemoTest, TheContextMenuOffersTheEditCommands) {
                           memo_.viewport()->mapToGlobal(QPoint(10, 10)));
   QApplication::sendEvent(memo_.viewport(), &event);
   EXPECT_EQ(enabled, (QStringList{"Cu&t", "&Copy", "&Paste", "Delete", "Select All"}));
+}
+
+TEST_F(LazyMemoTest, AThirdClickSoonAfterADoubleClickSelectsTheLine) {
+  memo_.resize(400, 120);
+  memo_.setPlainText("first line here\nsecond");
+  QWidget* view = memo_.viewport();
+  const QPoint word(kMargin + 2, kMargin + 2);
+  QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, word);
+  EXPECT_EQ(memo_.selectedText(), "first");
+  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, word);
+  EXPECT_EQ(memo_.selectedText(), "first line here");
+  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, word);  // a fourth click places
+  EXPECT_FALSE(memo_.hasSelection());
+}
+
+// Text dropped in goes where it is dropped, selected, as one edit; a
+// read-only memo refuses it.
+TEST_F(LazyMemoTest, DroppedTextGoesInWhereItFallsUnlessTheMemoIsReadOnly) {
+  memo_.resize(400, 120);
+  memo_.setPlainText("1101000 1101001");
+  QWidget* view = memo_.viewport();
+  const QPoint start(kMargin, kMargin + 2);
+  const auto drop = [&] {
+    QMimeData data;
+    data.setText("abc\r\n");
+    QDragEnterEvent enter(start, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &enter);
+    QDropEvent dropped(start, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &dropped);
+    return enter.isAccepted() && dropped.isAccepted();
+  };
+  EXPECT_TRUE(drop());
+  EXPECT_EQ(memo_.toPlainText(), "abc\n1101000 1101001");
+  EXPECT_EQ(memo_.selectedText(), "abc\n");
+  memo_.undo();
+  EXPECT_EQ(memo_.toPlainText(), "1101000 1101001");
+
+  memo_.setReadOnly(true);
+  EXPECT_FALSE(drop());
+  EXPECT_EQ(memo_.toPlainText(), "1101000 1101001");
+}
+
+// Composition shows at the cursor without touching the text; the commit is
+// typed in and undoes at once; the input method sees where the cursor is.
+TEST_F(LazyMemoTest, ComposedTextShowsAtTheCursorUntilItIsCommitted) {
+  memo_.resize(400, 120);
+  memo_.setPlainText("caf");
+  const QRect before = query(Qt::ImCursorRectangle).toRect();
+  const QImage plain = memo_.viewport()->grab().toImage();
+
+  QInputMethodEvent compose("e\u0301", {{QInputMethodEvent::Cursor, 2, 1, QVariant()}});
+  QApplication::sendEvent(&memo_, &compose);
+  EXPECT_EQ(memo_.preeditText(), "e\u0301");
+  EXPECT_EQ(memo_.toPlainText(), "caf");
+  EXPECT_GT(query(Qt::ImCursorRectangle).toRect().x(), before.x());
+  EXPECT_NE(memo_.viewport()->grab().toImage(), plain);
+
+  QInputMethodEvent commit;
+  commit.setCommitString("\u00e9");
+  QApplication::sendEvent(&memo_, &commit);
+  EXPECT_EQ(memo_.preeditText(), "");
+  EXPECT_EQ(memo_.toPlainText(), "caf\u00e9");
+  EXPECT_EQ(query(Qt::ImSurroundingText).toString(), "caf\u00e9");
+  EXPECT_EQ(query(Qt::ImCursorPosition).toInt(), 4);
+  memo_.undo();
+  EXPECT_EQ(memo_.toPlainText(), "caf");
+
+  // A cloud is one paragraph of millions: the input method sees a window.
+  memo_.setPlainText(cloudOf(100000));
+  EXPECT_LE(query(Qt::ImSurroundingText).toString().size(), 1000);
+}
+
+TEST_F(LazyMemoTest, AReadOnlyMemoSelectsAndCopiesButTakesNoEdit) {
+  memo_.setPlainText("1101000");
+  memo_.setReadOnly(true);
+  key(Qt::Key_A);
+  key(Qt::Key_Backspace);
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+  QApplication::sendEvent(&memo_, &enter);
+  EXPECT_FALSE(enter.isAccepted());  // for the dialog's default button
+  QGuiApplication::clipboard()->setText("1");
+  key(Qt::Key_V, Qt::ControlModifier);
+  QInputMethodEvent commit;
+  commit.setCommitString("x");
+  QApplication::sendEvent(&memo_, &commit);
+  EXPECT_EQ(memo_.toPlainText(), "1101000");
+  key(Qt::Key_Left, Qt::ShiftModifier);
+  key(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "0");
+  EXPECT_FALSE(query(Qt::ImEnabled).toBool());
+}
+
+TEST_F(LazyMemoTest, TabTypesATabOnlyWhereTheMemoKeepsIt) {
+  QWidget window;
+  LazyMemo* first = new LazyMemo(&window);
+  LazyMemo* second = new LazyMemo(&window);
+  first->move(0, 0);
+  second->move(0, 200);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  first->setFocus();
+  QTest::keyClick(first, Qt::Key_Tab);
+  EXPECT_TRUE(second->hasFocus());
+  EXPECT_EQ(first->toPlainText(), "");
+  first->setTabChangesFocus(false);
+  first->setFocus();
+  QTest::keyClick(first, Qt::Key_Tab);
+  EXPECT_TRUE(first->hasFocus());
+  EXPECT_EQ(first->toPlainText(), "\t");
+}
+
+TEST_F(LazyMemoTest, TheScrollBarFollowsTheLinesAndScrollsThem) {
+  memo_.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memo_.setPlainText(cloudOf(500));
+  QScrollBar* bar = memo_.verticalScrollBar();
+  EXPECT_GT(bar->maximum(), 10);
+  EXPECT_EQ(bar->value(), 0);
+  bar->setValue(5);
+  EXPECT_EQ(memo_.firstVisibleLine(), 5);
+  key(Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(bar->value(), bar->maximum());
+  EXPECT_EQ(memo_.firstVisibleLine(), bar->maximum());
+}
+
+// Platforms with a primary selection (X11) get what is selected; a middle
+// click pastes it where it clicks. The offscreen platform has none: CTest
+// runs these tests again on X11 under Xvfb (platform.primary_selection_on_x11).
+TEST_F(LazyMemoTest, SelectingOffersThePrimarySelectionAndAMiddleClickPastesIt) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard->supportsSelection()) GTEST_SKIP() << "no primary selection on this platform";
+  memo_.resize(400, 120);
+  memo_.setPlainText("1101000 1101001");
+  QWidget* view = memo_.viewport();
+  QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(kMargin + 2, kMargin + 2));
+  EXPECT_EQ(clipboard->text(QClipboard::Selection), "1101000");
+  key(Qt::Key_End);
+  key(Qt::Key_Left, Qt::ShiftModifier);
+  EXPECT_EQ(clipboard->text(QClipboard::Selection), "1");
+  clipboard->setText("0 ", QClipboard::Selection);
+  QTest::mouseClick(view, Qt::MiddleButton, Qt::NoModifier, QPoint(kMargin, kMargin + 2));
+  EXPECT_EQ(memo_.toPlainText(), "0 1101000 1101001");
 }
 
 }  // namespace
