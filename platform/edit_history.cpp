@@ -33,7 +33,11 @@ void EditHistory::clear() {
 EditHistory::Change EditHistory::apply(QString& Text, const Change& Forward, bool Backward) {
   Change made = Forward;
   if (Backward) std::swap(made.removed, made.inserted);
-  Text.replace(made.position, made.removed.size(), made.inserted);
+  if (made.position == 0 && made.removed.size() == Text.size()) {
+    Text = made.inserted;  // all of it: shares the new text instead of copying it
+  } else {
+    Text.replace(made.position, made.removed.size(), made.inserted);
+  }
   return made;
 }
 

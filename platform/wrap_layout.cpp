@@ -25,7 +25,6 @@ void WrapLayout::setWidth(qreal Width) {
 
 void WrapLayout::invalidateAll() {
   lines_.clear();
-  paragraphEnd_ = -1;
 }
 
 void WrapLayout::invalidateFrom(int Offset) {
@@ -35,7 +34,6 @@ void WrapLayout::invalidateFrom(int Offset) {
       std::lower_bound(lines_.begin(), lines_.end(), paragraph,
                        [](const Line& line, int offset) { return line.start < offset; });
   lines_.erase(first, lines_.end());
-  paragraphEnd_ = -1;
 }
 
 qreal WrapLayout::advance(QChar Character) const {
@@ -63,16 +61,13 @@ void WrapLayout::layoutThroughLine(int Index) {
   static_cast<void>(advance(QLatin1Char(' ')));  // fills the Latin-1 widths read below
   while (lineCount() <= Index && !complete()) {
     const int start = lines_.empty() ? 0 : lines_.back().next;
-    if (paragraphEnd_ < start) {  // a new paragraph: find where it ends, once
-      paragraphEnd_ = static_cast<int>(text_.indexOf(QLatin1Char('\n'), start));
-      if (paragraphEnd_ < 0) paragraphEnd_ = size;
-    }
-    const int paragraphEnd = paragraphEnd_;
+    // The paragraph's end is found on the way: a cloud is one paragraph of
+    // millions of characters, of which a view shows a few hundred.
     qreal x = 0;
     int lastBreak = -1;
     int i = start;
     bool wrapped = false;
-    while (i < paragraphEnd) {
+    while (i < size && text[i] != QLatin1Char('\n')) {
       const QChar c = text[i];
       const qreal w = c.unicode() < 256 ? latinAdvance_[c.unicode()] : advance(c);
       if (c == QLatin1Char(' ')) {
@@ -90,7 +85,7 @@ void WrapLayout::layoutThroughLine(int Index) {
       x += w;
       ++i;
     }
-    if (!wrapped) lines_.push_back({start, paragraphEnd - start, paragraphEnd + 1});
+    if (!wrapped) lines_.push_back({start, i - start, i + 1});
   }
 }
 

@@ -70,7 +70,6 @@ class WrapLayout {
   CharWidth charWidth_;
   qreal width_ = 1;
   std::vector<Line> lines_;
-  int paragraphEnd_ = -1;  // where the paragraph of the last line ends
 
   mutable std::array<qreal, 256> latinAdvance_{};
   mutable QHash<char16_t, qreal> otherAdvance_;

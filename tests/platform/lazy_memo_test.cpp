@@ -282,6 +282,29 @@ TEST_F(LazyMemoTest, ComposedTextShowsAtTheCursorUntilItIsCommitted) {
   EXPECT_LE(query(Qt::ImSurroundingText).toString().size(), 1000);
 }
 
+// A press in the selection drags it rather than selecting anew (offscreen,
+// the drag itself ends at once, refused, and nothing moves); a press there
+// without a move places the cursor at the release.
+TEST_F(LazyMemoTest, APressInTheSelectionDragsItOrPlacesTheCursor) {
+  memo_.resize(400, 120);
+  memo_.setPlainText("1101000 1101001");
+  memo_.select(0, 7);
+  QWidget* view = memo_.viewport();
+  const QPoint inside(kMargin + 2, kMargin + 2);
+  const QPoint far(view->width() - 1, kMargin + 2);
+  QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, inside);
+  QMouseEvent move(QEvent::MouseMove, far, view->mapToGlobal(far), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(view, &move);
+  QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, far);
+  EXPECT_EQ(memo_.selectedText(), "1101000");
+  EXPECT_EQ(memo_.toPlainText(), "1101000 1101001");
+
+  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, inside);
+  EXPECT_FALSE(memo_.hasSelection());
+  EXPECT_EQ(memo_.cursorPosition(), memo_.offsetAt(inside));
+}
+
 TEST_F(LazyMemoTest, AReadOnlyMemoSelectsAndCopiesButTakesNoEdit) {
   memo_.setPlainText("1101000");
   memo_.setReadOnly(true);
