@@ -58,21 +58,25 @@ std::u16string AnsiToUtf16(std::string_view Ansi) {
   return text;
 }
 
-std::string Utf16ToAnsi(std::u16string_view Text) {
-  std::string ansi(Text.size(), '\0');
+size_t Utf16ToAnsi(std::u16string_view Text, char* Out) {
   size_t out = 0;
   for (size_t i = 0; i < Text.size(); ++i) {
     const char16_t unit = Text[i];
     if (unit < 0x80) {  // the common case, a cloud's only one
-      ansi[out++] = static_cast<char>(unit);
+      Out[out++] = static_cast<char>(unit);
     } else if (isHighSurrogate(unit) && i + 1 < Text.size() && isLowSurrogate(Text[i + 1])) {
       ++i;
-      ansi[out++] = kUnmappable;
+      Out[out++] = kUnmappable;
     } else {
-      ansi[out++] = encodeUnit(unit);
+      Out[out++] = encodeUnit(unit);
     }
   }
-  ansi.resize(out);
+  return out;
+}
+
+std::string Utf16ToAnsi(std::u16string_view Text) {
+  std::string ansi(Text.size(), '\0');
+  ansi.resize(Utf16ToAnsi(Text, ansi.data()));
   return ansi;
 }
 

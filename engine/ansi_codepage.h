@@ -22,5 +22,8 @@ void AnsiToUtf16(std::string_view Ansi, char16_t* Out);
 // One byte per character; a character outside the code page (a surrogate
 // pair counts as one character) becomes '?'. Example: u"\u20AC\u0101" -> "\x80?".
 [[nodiscard]] std::string Utf16ToAnsi(std::u16string_view Text);
+// The same into Out, which has room for Text.size() bytes; returns how many
+// it wrote (a surrogate pair makes one '?').
+size_t Utf16ToAnsi(std::u16string_view Text, char* Out);
 
 }  // namespace voskelin
