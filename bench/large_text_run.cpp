@@ -39,16 +39,12 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  // Lines of ordinary sentences, as a pasted document has them. The text that
-  // should come back is made only after the run: the peak memory is the
-  // window's, not this harness's copies.
-  const auto sample = [megabytes](bool Lines) {
-    std::string text = voskelin::bench::sampleText(static_cast<size_t>(megabytes) << 20);
-    for (size_t i = 80; i < text.size(); i += 81) text[i] = '\n';
-    if (!Lines) std::erase(text, '\n');
-    return voskelin::platform::fromAnsi(text);
-  };
-  const QString pasted = sample(true);
+  // Lines of ordinary sentences, as a pasted document has them.
+  std::string text = voskelin::bench::sampleText(static_cast<size_t>(megabytes) << 20);
+  for (size_t i = 80; i < text.size(); i += 81) text[i] = '\n';
+  const QString pasted = voskelin::platform::fromAnsi(text);
+  std::erase(text, '\n');
+  const QString expected = voskelin::platform::fromAnsi(text);
 
   // The program's message boxes are answered as soon as they show.
   QTimer answer;
@@ -76,7 +72,7 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
   const qint64 backMs = clock.restart();
 
-  const bool same = form->memText->lines() == QStringList{sample(false)};
+  const bool same = form->memText->lines() == QStringList{expected};
   std::printf(
       "%ld MB: paste and convert %lld ms (cloud of %lld characters), "
       "Binary to Text %lld ms, text %s\n",

@@ -45,7 +45,9 @@ void Tform1::ConvertTextToBinary(bool Interactive) {
 }
 
 void Tform1::ConvertBinaryToText(bool Interactive) {
-  const std::string text = engine_.CloudToText(memBinary->ansiLines());
+  // The cloud's bytes go as soon as the first stage has read them.
+  const std::string codes = engine_.BinaryToCodes(memBinary->ansiLines());
+  const std::string text = engine_.CodesToText(codes);
   memText->clearLines();
   memText->addLine(platform::fromAnsi(text));
   if (mmCTC->isChecked()) {
