@@ -789,15 +789,10 @@ void LazyMemo::dragSelection() {
 }
 
 void LazyMemo::dragEnterEvent(QDragEnterEvent* Event) {
-  if (readOnly_ || !Event->mimeData()->hasText()) {
-    Event->ignore();
-    return;
-  }
-  dropOffset_ = offsetAt(Event->position().toPoint());
-  viewport()->update();
-  Event->acceptProposedAction();
+  dragMoveEvent(Event);
 }
 
+// Shows where the text would go, if the memo takes it.
 void LazyMemo::dragMoveEvent(QDragMoveEvent* Event) {
   if (readOnly_ || !Event->mimeData()->hasText()) {
     Event->ignore();
