@@ -18,13 +18,12 @@ namespace {
 // of thousands; where it has none to give, nothing changes.
 void preferHugePages([[maybe_unused]] void* Data, [[maybe_unused]] size_t Bytes) {
 #ifdef __linux__
-  constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
-  const auto address = reinterpret_cast<uintptr_t>(Data);
-  const uintptr_t begin = (address + kHugePage - 1) & ~(kHugePage - 1);
-  const uintptr_t end = (address + Bytes) & ~(kHugePage - 1);
-  if (end > begin + 4 * kHugePage) {
-    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-  }
+  constexpr size_t kHugePage = size_t{2} << 20;
+  // madvise() takes whole pages: from the first huge page boundary in Data.
+  const size_t skip = (kHugePage - reinterpret_cast<uintptr_t>(Data) % kHugePage) % kHugePage;
+  if (Bytes < skip + 4 * kHugePage) return;
+  const size_t length = (Bytes - skip) / kHugePage * kHugePage;
+  madvise(static_cast<char*>(Data) + skip, length, MADV_HUGEPAGE);
 #endif
 }
 

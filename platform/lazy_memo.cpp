@@ -642,19 +642,23 @@ void LazyMemo::changeEvent(QEvent* Event) {
 
 void LazyMemo::keyPressEvent(QKeyEvent* Event) {
   const auto command = editCommandOf(Event);
+  // A read-only memo takes only the commands that leave the text alone; its
+  // other keys, Enter among them, go on to the dialog's default button.
+  const bool allowed = !readOnly_ || command == &LazyMemo::selectAll || command == &LazyMemo::copy;
   if (moveByKey(Event)) {
     if (Event->modifiers() & Qt::ShiftModifier) offerPrimarySelection();
-  } else if (command == &LazyMemo::selectAll || command == &LazyMemo::copy) {
+  } else if (command && allowed) {
     (this->*command)();
-    offerPrimarySelection();
-  } else if (readOnly_) {
-    // The edit keys below are not for a read-only memo; Enter reaches the
-    // dialog's default button.
+    if (command == &LazyMemo::selectAll) offerPrimarySelection();
+  } else if (readOnly_ || !editByKey(Event)) {
     Event->ignore();
     return;
-  } else if (command) {
-    (this->*command)();
-  } else if (Event->matches(QKeySequence::DeleteStartOfWord)) {
+  }
+  Event->accept();
+}
+
+bool LazyMemo::editByKey(const QKeyEvent* Event) {
+  if (Event->matches(QKeySequence::DeleteStartOfWord)) {
     deleteSelectionOr(wordStartBefore(cursor_), cursor_);
   } else if (Event->matches(QKeySequence::DeleteEndOfWord)) {
     deleteSelectionOr(cursor_, wordEndAfter(cursor_));
@@ -672,10 +676,9 @@ void LazyMemo::keyPressEvent(QKeyEvent* Event) {
              isTypedText(Event->text())) {
     insertTyped(Event->text());
   } else {
-    Event->ignore();
-    return;
+    return false;
   }
-  Event->accept();
+  return true;
 }
 
 void LazyMemo::keyReleaseEvent(QKeyEvent* Event) {

@@ -187,6 +187,8 @@ class LazyMemo : public QAbstractScrollArea {
   [[nodiscard]] int wordStartBefore(int Offset) const;
   [[nodiscard]] int wordEndAfter(int Offset) const;
   bool moveByKey(QKeyEvent* Event);
+  // The keys that edit at the cursor; false for any other key.
+  bool editByKey(const QKeyEvent* Event);
   void scrollTo(int Top);
   void ensureCursorVisible();
   // Keeps the vertical scroll bar, where shown, on the lines and the view.
