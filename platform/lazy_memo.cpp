@@ -166,8 +166,7 @@ void LazyMemo::changed(const EditHistory::Change& Change) {
   const int oldAnchor = std::exchange(anchor_, cursor_);
   desiredX_ = -1;
   layout_.invalidateFrom(Change.position);
-  ensureCursorVisible();
-  syncScrollBar();
+  ensureCursorVisible();  // also brings the scroll bar up to date
   restartBlink();
   viewport()->update();
   if (QAccessible::isActive()) {
@@ -699,11 +698,10 @@ void LazyMemo::mousePressEvent(QMouseEvent* Event) {
       (point - doubleClickPoint_).manhattanLength() < QApplication::startDragDistance()) {
     // The third click: the whole line, without its line break.
     tripleClick_.stop();
-    int start = at;
-    int end = at;
-    while (start > 0 && text_[start - 1] != QLatin1Char('\n')) --start;
-    while (end < text_.size() && text_[end] != QLatin1Char('\n')) ++end;
-    select(start, end);
+    const QChar lineBreak(QLatin1Char('\n'));
+    const int start = at > 0 ? static_cast<int>(text_.lastIndexOf(lineBreak, at - 1)) + 1 : 0;
+    const int end = static_cast<int>(text_.indexOf(lineBreak, at));
+    select(start, end < 0 ? static_cast<int>(text_.size()) : end);
     offerPrimarySelection();
     return;
   }
