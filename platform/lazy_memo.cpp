@@ -18,6 +18,7 @@
 #include <QTextLayout>
 #include <QWheelEvent>
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <utility>
 
@@ -40,11 +41,21 @@ WrapLayout::CharWidth charWidthOf(const QFont& Font) {
   };
 }
 
-bool isTypedText(const QString& Text) {
+// Whether a key's text is typed into the memo, by the rule of Qt's editors:
+// format characters always (Ctrl+Shift types some on Windows); nothing with
+// Ctrl or Ctrl+Shift alone, which are commands; then printable and private-use
+// characters, surrogate pairs, and tabs. AltGr arrives as Ctrl+Alt on Windows
+// and types.
+bool isTypedText(const QString& Text, Qt::KeyboardModifiers Modifiers) {
   if (Text.isEmpty()) return false;
-  return std::all_of(Text.begin(), Text.end(), [](QChar c) {
-    return c.isPrint() || c.isSurrogate() || c == QLatin1Char('\t');
-  });
+  const QChar c = Text.front();
+  if (c.category() == QChar::Other_Format) return true;
+  if (Modifiers == Qt::ControlModifier || Modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) {
+    return false;
+  }
+  return c.isPrint() || c.category() == QChar::Other_PrivateUse ||
+         (c.isHighSurrogate() && Text.size() > 1 && Text[1].isLowSurrogate()) ||
+         c == QLatin1Char('\t');
 }
 
 QString normalizedLineBreaks(QString Text) {
@@ -56,7 +67,7 @@ QString normalizedLineBreaks(QString Text) {
 }  // namespace
 
 LazyMemo::LazyMemo(QWidget* Parent)
-    : QAbstractScrollArea(Parent), layout_(text_, charWidthOf(font())) {
+    : QAbstractScrollArea(Parent), model_(this), layout_(model_.text(), charWidthOf(font())) {
   LazyMemoAccessible::install();
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled);
@@ -79,26 +90,27 @@ QSize LazyMemo::sizeHint() const {
 // --- The line list -------------------------------------------------------
 
 QStringList LazyMemo::lines() const {
-  return linesOf(text_);
+  return linesOf(model_.text());
 }
 
 void LazyMemo::setLines(const QStringList& NewLines) {
-  setTextByProgram(textOf(NewLines));
+  model_.write(textOf(NewLines));
 }
 
 void LazyMemo::clearLines() {
-  setTextByProgram(QString());
+  model_.write(QString());
 }
 
 void LazyMemo::addLine(QString Line) {
   const QChar lineBreak(QLatin1Char('\n'));
-  if (text_.isEmpty()) {
+  const QString& text = model_.text();
+  if (text.isEmpty()) {
     Line.append(lineBreak);  // no copy of a cloud
-    setTextByProgram(std::move(Line));
-  } else if (text_.endsWith(lineBreak)) {
-    setTextByProgram(text_ + Line + lineBreak);
+    model_.write(std::move(Line));
+  } else if (text.endsWith(lineBreak)) {
+    model_.write(text + Line + lineBreak);
   } else {
-    setTextByProgram(text_ + lineBreak + Line);
+    model_.write(text + lineBreak + Line + lineBreak);
   }
 }
 
@@ -107,67 +119,38 @@ QString LazyMemo::line(int Index) const {
 }
 
 int LazyMemo::lineCount() const {
-  const int breaks = static_cast<int>(text_.count(QLatin1Char('\n')));
-  return text_.isEmpty() || text_.endsWith(QLatin1Char('\n')) ? breaks : breaks + 1;
+  const QString& text = model_.text();
+  const int breaks = static_cast<int>(text.count(QLatin1Char('\n')));
+  return text.isEmpty() || text.endsWith(QLatin1Char('\n')) ? breaks : breaks + 1;
 }
 
 voskelin::Lines LazyMemo::ansiLines() const {
-  return ansiLinesOf(text_);
+  return ansiLinesOf(model_.text());
 }
 
 void LazyMemo::setPlainText(const QString& Text) {
-  setTextByProgram(normalizedLineBreaks(Text));
+  model_.write(normalizedLineBreaks(Text));
 }
 
 void LazyMemo::setReadOnly(bool ReadOnly) {
-  readOnly_ = ReadOnly;
+  model_.setReadOnly(ReadOnly);
   setAttribute(Qt::WA_InputMethodEnabled, !ReadOnly);
   viewport()->update();
 }
 
-QString LazyMemo::selectedText() const {
-  return text_.mid(selectionStart(), selectionEnd() - selectionStart());
-}
+// --- Following the model -------------------------------------------------
 
-// --- Editing -------------------------------------------------------------
-
-// What the program writes is not the user's editing: it clears undo, as the
-// memos users know do, and keeps a cloud from piling up in the undo history
-// at every key release.
-void LazyMemo::setTextByProgram(QString Text) {
-  // The text before is freed at once, unless a screen reader is told of it.
-  QString before;
-  if (QAccessible::isActive()) before = text_;
-  text_ = std::move(Text);
-  preedit_.clear();
-  const int oldCursor = std::exchange(cursor_, static_cast<int>(text_.size()));
-  const int oldAnchor = std::exchange(anchor_, cursor_);
-  history_.clear();
-  desiredX_ = -1;
-  top_ = 0;
-  layout_.invalidateAll();
-  syncScrollBar();
-  viewport()->update();
-  if (QAccessible::isActive()) {
-    QAccessibleTextUpdateEvent event(this, 0, before, text_);
-    QAccessible::updateAccessibility(&event);
-    announceCaret(oldCursor, oldAnchor);
+void LazyMemo::textChanged(const MemoModel::Change& Change) {
+  if (Change.byUser) {
+    layout_.invalidateFrom(Change.position);
+    ensureCursorVisible();  // also brings the scroll bar up to date
+    restartBlink();
+  } else {
+    preedit_.clear();
+    top_ = 0;
+    layout_.invalidateAll();
+    syncScrollBar();
   }
-}
-
-void LazyMemo::replace(int From, int To, const QString& With, bool Typing) {
-  if (readOnly_) return;
-  changed(history_.replace(text_, From, To, With, Typing));
-}
-
-void LazyMemo::changed(const EditHistory::Change& Change) {
-  const int oldCursor =
-      std::exchange(cursor_, Change.position + static_cast<int>(Change.inserted.size()));
-  const int oldAnchor = std::exchange(anchor_, cursor_);
-  desiredX_ = -1;
-  layout_.invalidateFrom(Change.position);
-  ensureCursorVisible();  // also brings the scroll bar up to date
-  restartBlink();
   viewport()->update();
   if (QAccessible::isActive()) {
     if (Change.removed.isEmpty()) {
@@ -180,58 +163,52 @@ void LazyMemo::changed(const EditHistory::Change& Change) {
       QAccessibleTextUpdateEvent event(this, Change.position, Change.removed, Change.inserted);
       QAccessible::updateAccessibility(&event);
     }
-    announceCaret(oldCursor, oldAnchor);
   }
+  Q_EMIT edited(Change);
 }
 
-void LazyMemo::announceCaret(int OldCursor, int OldAnchor) {
-  if (hasFocus() && (cursor_ != OldCursor || anchor_ != OldAnchor)) {
-    QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
-  }
+void LazyMemo::caretMoved(int OldCursor, int OldAnchor) {
+  viewport()->update();
+  if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
   if (!QAccessible::isActive()) return;
   const bool hadSelection = OldCursor != OldAnchor;
   if ((hadSelection || hasSelection()) && (qMin(OldCursor, OldAnchor) != selectionStart() ||
                                            qMax(OldCursor, OldAnchor) != selectionEnd())) {
     QAccessibleTextSelectionEvent event(this, hasSelection() ? selectionStart() : -1,
                                         hasSelection() ? selectionEnd() : -1);
-    event.setCursorPosition(cursor_);
+    event.setCursorPosition(cursorPosition());
     QAccessible::updateAccessibility(&event);
   }
-  if (cursor_ != OldCursor) {
-    QAccessibleTextCursorEvent event(this, cursor_);
+  if (cursorPosition() != OldCursor) {
+    QAccessibleTextCursorEvent event(this, cursorPosition());
     QAccessible::updateAccessibility(&event);
   }
+}
+
+void LazyMemo::showCaret() {
+  ensureCursorVisible();
+  restartBlink();
+  viewport()->update();
 }
 
 void LazyMemo::replaceText(int From, int To, const QString& With) {
-  const int size = static_cast<int>(text_.size());
-  From = std::clamp(From, 0, size);
-  To = std::clamp(To, From, size);
-  replace(From, To, normalizedLineBreaks(With), false);
+  model_.replace(From, To, normalizedLineBreaks(With));
 }
 
-void LazyMemo::insertTyped(const QString& Text) {
-  const bool typing = !hasSelection() && Text.size() == 1 && Text != QLatin1String("\n");
-  replace(selectionStart(), selectionEnd(), Text, typing);
+void LazyMemo::setCursorPosition(int Position, bool KeepAnchor) {
+  model_.setCursorPosition(Position, KeepAnchor);
+  showCaret();
 }
 
-void LazyMemo::deleteSelectionOr(int From, int To) {
-  if (hasSelection()) {
-    replace(selectionStart(), selectionEnd(), QString(), false);
-    return;
-  }
-  From = std::clamp(From, 0, static_cast<int>(text_.size()));
-  To = std::clamp(To, 0, static_cast<int>(text_.size()));
-  if (From < To) replace(From, To, QString(), false);
+void LazyMemo::select(int Anchor, int Position) {
+  model_.select(Anchor, Position);
+  showCaret();
 }
 
 // Lays out nothing: a cloud selected for auto-copy at every key release
 // must cost no more than its copy.
 void LazyMemo::selectAll() {
-  const int oldAnchor = std::exchange(anchor_, 0);
-  const int oldCursor = std::exchange(cursor_, static_cast<int>(text_.size()));
-  viewport()->update();
-  announceCaret(oldCursor, oldAnchor);
+  model_.selectAll();
 }
 
 void LazyMemo::copy() {
@@ -239,25 +216,23 @@ void LazyMemo::copy() {
 }
 
 void LazyMemo::cut() {
-  if (!hasSelection() || readOnly_) return;
+  if (!hasSelection() || isReadOnly()) return;
   copy();
-  replace(selectionStart(), selectionEnd(), QString(), false);
+  model_.deleteSelection();
 }
 
 void LazyMemo::paste() {
-  if (readOnly_) return;
+  if (isReadOnly()) return;
   const QString pasted = normalizedLineBreaks(QGuiApplication::clipboard()->text());
-  if (!pasted.isEmpty()) replace(selectionStart(), selectionEnd(), pasted, false);
+  if (!pasted.isEmpty()) model_.replace(selectionStart(), selectionEnd(), pasted);
 }
 
 void LazyMemo::undo() {
-  if (readOnly_) return;
-  if (const auto change = history_.undo(text_)) changed(*change);
+  model_.undo();
 }
 
 void LazyMemo::redo() {
-  if (readOnly_) return;
-  if (const auto change = history_.redo(text_)) changed(*change);
+  model_.redo();
 }
 
 // --- Layout --------------------------------------------------------------
@@ -284,15 +259,15 @@ QPointF LazyMemo::lineOrigin(int Index) const {
 }
 
 int LazyMemo::compositionLine() const {
-  return preedit_.isEmpty() ? -1 : lineOfOffset(cursor_);
+  return preedit_.isEmpty() ? -1 : lineOfOffset(model_.cursor());
 }
 
 void LazyMemo::prepareLayout(QTextLayout& Layout, int Index, bool Composing) const {
   const WrapLayout::Line& line = layout_.line(Index);
-  Layout.setText(text_.mid(line.start, line.length));
+  Layout.setText(model_.text().mid(line.start, line.length));
   Layout.setFont(font());
   if (Composing && Index == compositionLine()) {
-    const int at = cursor_ - line.start;
+    const int at = model_.cursor() - line.start;
     Layout.setPreeditArea(at, preedit_);
     QList<QTextLayout::FormatRange> formats = preeditFormats_;
     for (QTextLayout::FormatRange& range : formats) range.start += at;
@@ -337,7 +312,7 @@ int LazyMemo::offsetAt(const QPoint& Point) const {
 }
 
 QRect LazyMemo::characterRect(int Offset) const {
-  if (Offset < 0 || Offset >= text_.size()) return {};
+  if (Offset < 0 || Offset >= model_.text().size()) return {};
   // A character below the view needs no layout of all the text before it.
   const int last = top_ + visibleLineCount();
   wrapped().layoutThroughLine(last);
@@ -346,138 +321,121 @@ QRect LazyMemo::characterRect(int Offset) const {
   if (line < top_ || line >= top_ + visibleLineCount()) return {};
   const QPointF origin = lineOrigin(line);
   const qreal x = origin.x() + xOfOffset(Offset);
-  return QRectF(x, origin.y(), layout_.advance(text_[Offset]), lineHeight()).toAlignedRect();
+  return QRectF(x, origin.y(), layout_.advance(model_.text()[Offset]), lineHeight())
+      .toAlignedRect();
 }
 
 std::pair<int, int> LazyMemo::displayLineAround(int Offset) const {
   const WrapLayout::Line& line = layout_.line(lineOfOffset(Offset));
-  return {line.start, std::min(line.next, static_cast<int>(text_.size()))};
+  return {line.start, std::min(line.next, static_cast<int>(model_.text().size()))};
 }
 
 QRect LazyMemo::cursorRect() const {
-  const int index = lineOfOffset(cursor_);
+  const int index = lineOfOffset(model_.cursor());
   QTextLayout layout;
   prepareLayout(layout, index, true);
   const int column =
-      cursor_ - layout_.line(index).start + (preedit_.isEmpty() ? 0 : preeditCursor_);
+      model_.cursor() - layout_.line(index).start + (preedit_.isEmpty() ? 0 : preeditCursor_);
   const QPointF origin = lineOrigin(index);
   const qreal x = origin.x() + layout.lineAt(0).cursorToX(column);
   return QRect(qFloor(x), qFloor(origin.y()), 1, static_cast<int>(lineHeight()));
 }
 
-// --- Movement ------------------------------------------------------------
+// --- Keys ----------------------------------------------------------------
 
-int LazyMemo::wordEndAfter(int Offset) const {
-  const int size = static_cast<int>(text_.size());
-  while (Offset < size && text_[Offset].isSpace()) ++Offset;
-  while (Offset < size && !text_[Offset].isSpace()) ++Offset;
-  return Offset;
-}
+// The display lines as the model's moves see them.
+class LazyMemo::Lines final : public MemoModel::DisplayLines {
+ public:
+  explicit Lines(const LazyMemo& Memo) : memo_(Memo) {}
+  int lineOf(int Offset) override { return memo_.lineOfOffset(Offset); }
+  Line line(int Index) override {
+    const WrapLayout::Line& line = memo_.layout_.line(Index);
+    return {line.start, line.length, line.next};
+  }
+  int lineCountThrough(int Index) override {
+    memo_.wrapped().layoutThroughLine(Index);
+    return memo_.layout_.lineCount();
+  }
+  double xOf(int Offset) override { return memo_.xOfOffset(Offset); }
+  int offsetAt(int Index, double X) override { return memo_.offsetAtX(Index, X); }
 
-int LazyMemo::wordStartBefore(int Offset) const {
-  while (Offset > 0 && text_[Offset - 1].isSpace()) --Offset;
-  while (Offset > 0 && !text_[Offset - 1].isSpace()) --Offset;
-  return Offset;
-}
+ private:
+  const LazyMemo& memo_;
+};
 
-void LazyMemo::setCursorPosition(int Position, bool KeepAnchor) {
-  select(KeepAnchor ? anchor_ : Position, Position);
-}
-
-void LazyMemo::select(int Anchor, int Position) {
-  const int size = static_cast<int>(text_.size());
-  const int oldCursor = std::exchange(cursor_, std::clamp(Position, 0, size));
-  const int oldAnchor = std::exchange(anchor_, std::clamp(Anchor, 0, size));
-  ensureCursorVisible();
-  restartBlink();
-  viewport()->update();
-  announceCaret(oldCursor, oldAnchor);
-}
-
-bool LazyMemo::moveByKey(QKeyEvent* Event) {
-  const int size = static_cast<int>(text_.size());
-  const auto step = [&](int From, int By) {
-    int to = std::clamp(From + By, 0, size);
-    if (to > 0 && to < size && text_[to].isLowSurrogate()) to += By;
-    return std::clamp(to, 0, size);
-  };
-  const auto vertical = [&](int Count) {
-    if (desiredX_ < 0) desiredX_ = xOfOffset(cursor_);
-    const int target = lineOfOffset(cursor_) + Count;
-    if (target < 0) return 0;
-    wrapped().layoutThroughLine(target);
-    if (target >= layout_.lineCount()) return size;
-    return offsetAtX(target, desiredX_);
-  };
-  const int line = lineOfOffset(cursor_);
-  const WrapLayout::Line current = layout_.line(line);  // a copy: moving may lay out more lines
-  const bool softEnd = current.next == current.start + current.length && current.length > 0;
+bool LazyMemo::runKey(const QKeyEvent* Event) {
+  using Key = QKeySequence::StandardKey;
+  using Unit = MemoModel::Unit;
+  MemoModel& m = model_;
+  Lines lines(*this);
+  const int page = visibleLineCount();
+  // Keys that move the cursor, without and with Shift.
   struct Move {
-    QKeySequence::StandardKey move;
-    QKeySequence::StandardKey select;
-    bool keepsColumn;
+    Key move;
+    Key select;
+    std::function<void(bool)> run;
   };
   const Move moves[] = {
-      {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, false},
-      {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar, false},
-      {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord, false},
-      {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord, false},
-      {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine, true},
-      {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine, true},
-      {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage, true},
-      {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage, true},
-      {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, false},
-      {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine, false},
-      {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument, false},
-      {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument, false},
+      {Key::MoveToNextChar, Key::SelectNextChar, [&](bool s) { m.moveByCharacter(1, s); }},
+      {Key::MoveToPreviousChar, Key::SelectPreviousChar, [&](bool s) { m.moveByCharacter(-1, s); }},
+      {Key::MoveToNextWord, Key::SelectNextWord, [&](bool s) { m.moveByWord(1, s); }},
+      {Key::MoveToPreviousWord, Key::SelectPreviousWord, [&](bool s) { m.moveByWord(-1, s); }},
+      {Key::MoveToNextLine, Key::SelectNextLine, [&](bool s) { m.moveVertically(1, s, lines); }},
+      {Key::MoveToPreviousLine, Key::SelectPreviousLine,
+       [&](bool s) { m.moveVertically(-1, s, lines); }},
+      {Key::MoveToNextPage, Key::SelectNextPage,
+       [&](bool s) {
+         scrollTo(top_ + page);
+         m.moveVertically(page, s, lines);
+       }},
+      {Key::MoveToPreviousPage, Key::SelectPreviousPage,
+       [&](bool s) {
+         scrollTo(top_ - page);
+         m.moveVertically(-page, s, lines);
+       }},
+      {Key::MoveToStartOfLine, Key::SelectStartOfLine,
+       [&](bool s) { m.moveToLineStart(s, lines); }},
+      {Key::MoveToEndOfLine, Key::SelectEndOfLine, [&](bool s) { m.moveToLineEnd(s, lines); }},
+      {Key::MoveToStartOfBlock, Key::SelectStartOfBlock,
+       [&](bool s) { m.moveToParagraphStart(s); }},
+      {Key::MoveToEndOfBlock, Key::SelectEndOfBlock, [&](bool s) { m.moveToParagraphEnd(s); }},
+      {Key::MoveToStartOfDocument, Key::SelectStartOfDocument,
+       [&](bool s) { m.setCursorPosition(0, s); }},
+      {Key::MoveToEndOfDocument, Key::SelectEndOfDocument,
+       [&](bool s) { m.setCursorPosition(m.size(), s); }},
   };
-  for (const Move& m : moves) {
-    const bool select = Event->matches(m.select);
-    if (!select && !Event->matches(m.move)) continue;
-    int target = cursor_;
-    switch (m.move) {
-      case QKeySequence::MoveToNextChar:
-        target = !select && hasSelection() ? selectionEnd() : step(cursor_, 1);
-        break;
-      case QKeySequence::MoveToPreviousChar:
-        target = !select && hasSelection() ? selectionStart() : step(cursor_, -1);
-        break;
-      case QKeySequence::MoveToNextWord:
-        target = wordEndAfter(cursor_);
-        break;
-      case QKeySequence::MoveToPreviousWord:
-        target = wordStartBefore(cursor_);
-        break;
-      case QKeySequence::MoveToNextLine:
-        target = vertical(1);
-        break;
-      case QKeySequence::MoveToPreviousLine:
-        target = vertical(-1);
-        break;
-      case QKeySequence::MoveToNextPage:
-        scrollTo(top_ + visibleLineCount());
-        target = vertical(visibleLineCount());
-        break;
-      case QKeySequence::MoveToPreviousPage:
-        scrollTo(top_ - visibleLineCount());
-        target = vertical(-visibleLineCount());
-        break;
-      case QKeySequence::MoveToStartOfLine:
-        target = current.start;
-        break;
-      case QKeySequence::MoveToEndOfLine:
-        target = softEnd ? current.start + current.length - 1 : current.start + current.length;
-        break;
-      case QKeySequence::MoveToStartOfDocument:
-        target = 0;
-        break;
-      default:
-        target = size;
-        break;
-    }
-    const qreal column = desiredX_;
-    setCursorPosition(target, select);
-    desiredX_ = m.keepsColumn ? column : -1;
+  for (const Move& move : moves) {
+    const bool select = Event->matches(move.select);
+    if (!select && !Event->matches(move.move)) continue;
+    move.run(select);
+    showCaret();
+    if (select) offerPrimarySelection();
+    return true;
+  }
+  if (isReadOnly()) return false;
+  // Keys that edit at the cursor.
+  const struct {
+    Key key;
+    std::function<void()> run;
+  } edits[] = {
+      {Key::DeleteStartOfWord, [&] { m.deleteBackward(Unit::Word); }},
+      {Key::DeleteEndOfWord, [&] { m.deleteForward(Unit::Word); }},
+      {Key::Delete, [&] { m.deleteForward(Unit::Character); }},
+      {Key::InsertParagraphSeparator, [&] { m.insertTyped(QStringLiteral("\n")); }},
+      {Key::InsertLineSeparator, [&] { m.insertTyped(QStringLiteral("\n")); }},
+  };
+  for (const auto& edit : edits) {
+    if (!Event->matches(edit.key)) continue;
+    edit.run();
+    return true;
+  }
+  if (Event->key() == Qt::Key_Backspace &&
+      !(Event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
+    m.deleteBackward(Unit::Character);
+    return true;
+  }
+  if (isTypedText(Event->text(), Event->modifiers())) {
+    m.insertTyped(Event->text());
     return true;
   }
   return false;
@@ -509,7 +467,7 @@ void LazyMemo::syncScrollBar() {
 }
 
 void LazyMemo::ensureCursorVisible() {
-  const int line = lineOfOffset(cursor_);
+  const int line = lineOfOffset(model_.cursor());
   const int visible = visibleLineCount();
   if (line < top_) {
     top_ = line;
@@ -555,15 +513,19 @@ LazyMemo::Command LazyMemo::editCommandOf(const QKeyEvent* Key) {
 bool LazyMemo::event(QEvent* Event) {
   if (Event->type() == QEvent::ShortcutOverride) {
     auto* key = static_cast<QKeyEvent*>(Event);
-    const bool command =
-        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (editCommandOf(key) || (!command && !readOnly_ && isTypedText(key->text()))) {
+    // Typed text goes before the window's shortcuts, AltGr's (Ctrl+Alt on
+    // Windows) among them.
+    const Qt::KeyboardModifiers held =
+        key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool typing = held == Qt::NoModifier || held == (Qt::ControlModifier | Qt::AltModifier);
+    if (editCommandOf(key) ||
+        (typing && !isReadOnly() && isTypedText(key->text(), key->modifiers()))) {
       Event->accept();
       return true;
     }
   }
   // A memo that keeps Tab types it instead of passing the focus on.
-  if (Event->type() == QEvent::KeyPress && !tabChangesFocus_ && !readOnly_) {
+  if (Event->type() == QEvent::KeyPress && !tabChangesFocus_ && !isReadOnly()) {
     auto* key = static_cast<QKeyEvent*>(Event);
     if (key->key() == Qt::Key_Tab && !(key->modifiers() & ~Qt::KeypadModifier)) {
       keyPressEvent(key);
@@ -585,10 +547,10 @@ void LazyMemo::paintEvent(QPaintEvent*) {
   const QPalette& colours = palette();
   // Only a cursor within the lines shown is drawn: finding its line would lay
   // out all the text before it.
-  const bool cursorShown = hasFocus() && cursorShown_ && !readOnly_ && top_ < last &&
-                           cursor_ >= layout_.line(top_).start &&
-                           cursor_ < layout_.line(last - 1).next;
-  const int cursorLine = cursorShown ? lineOfOffset(cursor_) : -1;
+  const bool cursorShown = hasFocus() && cursorShown_ && !isReadOnly() && top_ < last &&
+                           model_.cursor() >= layout_.line(top_).start &&
+                           model_.cursor() < layout_.line(last - 1).next;
+  const int cursorLine = cursorShown ? lineOfOffset(model_.cursor()) : -1;
   const int dropLine = dropOffset_ >= 0 ? lineOfOffset(dropOffset_) : -1;
   const qreal spaceWidth = layout_.advance(QLatin1Char(' '));
   painter.setPen(colours.color(QPalette::Text));
@@ -617,7 +579,7 @@ void LazyMemo::paintEvent(QPaintEvent*) {
     }
     const bool composing = !preedit_.isEmpty() && i == compositionLine();
     if (i == cursorLine) {
-      const int column = cursor_ - line.start + (composing ? preeditCursor_ : 0);
+      const int column = model_.cursor() - line.start + (composing ? preeditCursor_ : 0);
       layout.drawCursor(&painter, origin, column, 1);
     }
     if (i == dropLine) layout.drawCursor(&painter, origin, dropOffset_ - line.start, 2);
@@ -643,41 +605,16 @@ void LazyMemo::keyPressEvent(QKeyEvent* Event) {
   const auto command = editCommandOf(Event);
   // A read-only memo takes only the commands that leave the text alone; its
   // other keys, Enter among them, go on to the dialog's default button.
-  const bool allowed = !readOnly_ || command == &LazyMemo::selectAll || command == &LazyMemo::copy;
-  if (moveByKey(Event)) {
-    if (Event->modifiers() & Qt::ShiftModifier) offerPrimarySelection();
-  } else if (command && allowed) {
+  const bool allowed =
+      !isReadOnly() || command == &LazyMemo::selectAll || command == &LazyMemo::copy;
+  if (command && allowed) {
     (this->*command)();
     if (command == &LazyMemo::selectAll) offerPrimarySelection();
-  } else if (readOnly_ || !editByKey(Event)) {
+  } else if (command || !runKey(Event)) {
     Event->ignore();
     return;
   }
   Event->accept();
-}
-
-bool LazyMemo::editByKey(const QKeyEvent* Event) {
-  if (Event->matches(QKeySequence::DeleteStartOfWord)) {
-    deleteSelectionOr(wordStartBefore(cursor_), cursor_);
-  } else if (Event->matches(QKeySequence::DeleteEndOfWord)) {
-    deleteSelectionOr(cursor_, wordEndAfter(cursor_));
-  } else if (Event->matches(QKeySequence::Delete)) {
-    const bool pair = cursor_ + 1 < text_.size() && text_[cursor_].isHighSurrogate();
-    deleteSelectionOr(cursor_, cursor_ + (pair ? 2 : 1));
-  } else if (Event->key() == Qt::Key_Backspace &&
-             !(Event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
-    const bool pair = cursor_ > 1 && text_[cursor_ - 1].isLowSurrogate();
-    deleteSelectionOr(cursor_ - (pair ? 2 : 1), cursor_);
-  } else if (Event->matches(QKeySequence::InsertParagraphSeparator) ||
-             Event->matches(QKeySequence::InsertLineSeparator)) {
-    insertTyped(QStringLiteral("\n"));
-  } else if (!(Event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
-             isTypedText(Event->text())) {
-    insertTyped(Event->text());
-  } else {
-    return false;
-  }
-  return true;
 }
 
 void LazyMemo::keyReleaseEvent(QKeyEvent* Event) {
@@ -698,10 +635,8 @@ void LazyMemo::mousePressEvent(QMouseEvent* Event) {
       (point - doubleClickPoint_).manhattanLength() < QApplication::startDragDistance()) {
     // The third click: the whole line, without its line break.
     tripleClick_.stop();
-    const QChar lineBreak(QLatin1Char('\n'));
-    const int start = at > 0 ? static_cast<int>(text_.lastIndexOf(lineBreak, at - 1)) + 1 : 0;
-    const int end = static_cast<int>(text_.indexOf(lineBreak, at));
-    select(start, end < 0 ? static_cast<int>(text_.size()) : end);
+    model_.selectParagraphAt(at);
+    showCaret();
     offerPrimarySelection();
     return;
   }
@@ -742,12 +677,8 @@ void LazyMemo::mouseDoubleClickEvent(QMouseEvent* Event) {
   if (Event->button() != Qt::LeftButton) return;
   mayDrag_ = false;
   selectingWithMouse_ = false;
-  const int at = offsetAt(Event->position().toPoint());
-  int start = at;
-  int end = at;
-  while (start > 0 && !text_[start - 1].isSpace()) --start;
-  while (end < text_.size() && !text_[end].isSpace()) ++end;
-  select(start, end);
+  model_.selectWordAt(offsetAt(Event->position().toPoint()));
+  showCaret();
   offerPrimarySelection();
   doubleClickPoint_ = Event->position().toPoint();
   tripleClick_.start(QApplication::doubleClickInterval(), this);
@@ -762,12 +693,12 @@ void LazyMemo::offerPrimarySelection() {
 
 void LazyMemo::pastePrimarySelection(const QPoint& Point) {
   QClipboard* clipboard = QGuiApplication::clipboard();
-  if (readOnly_ || !clipboard->supportsSelection()) return;
+  if (isReadOnly() || !clipboard->supportsSelection()) return;
   const QString pasted = normalizedLineBreaks(clipboard->text(QClipboard::Selection));
   if (pasted.isEmpty()) return;
   const int at = offsetAt(Point);
   setCursorPosition(at);
-  replace(at, at, pasted, false);
+  model_.replace(at, at, pasted);
 }
 
 void LazyMemo::dragSelection() {
@@ -779,12 +710,13 @@ void LazyMemo::dragSelection() {
   QDrag drag(this);
   drag.setMimeData(data);
   movedWithin_ = false;
-  const Qt::DropActions actions = readOnly_ ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction;
-  const Qt::DropAction done = drag.exec(actions, readOnly_ ? Qt::CopyAction : Qt::MoveAction);
+  const Qt::DropActions actions = isReadOnly() ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction;
+  const Qt::DropAction done = drag.exec(actions, isReadOnly() ? Qt::CopyAction : Qt::MoveAction);
   // Moved to another place: the text leaves here, if it is still as dragged.
-  if (done == Qt::MoveAction && !movedWithin_ && to <= text_.size() &&
-      QStringView(text_).mid(from, to - from) == dragged) {
-    replace(from, to, QString(), false);
+  const QString& text = model_.text();
+  if (done == Qt::MoveAction && !movedWithin_ && to <= text.size() &&
+      QStringView(text).mid(from, to - from) == dragged) {
+    model_.replace(from, to, QString());
   }
   movedWithin_ = false;
 }
@@ -795,7 +727,7 @@ void LazyMemo::dragEnterEvent(QDragEnterEvent* Event) {
 
 // Shows where the text would go, if the memo takes it.
 void LazyMemo::dragMoveEvent(QDragMoveEvent* Event) {
-  if (readOnly_ || !Event->mimeData()->hasText()) {
+  if (isReadOnly() || !Event->mimeData()->hasText()) {
     Event->ignore();
     return;
   }
@@ -812,7 +744,7 @@ void LazyMemo::dragLeaveEvent(QDragLeaveEvent*) {
 void LazyMemo::dropEvent(QDropEvent* Event) {
   dropOffset_ = -1;
   viewport()->update();
-  if (readOnly_ || !Event->mimeData()->hasText()) {
+  if (isReadOnly() || !Event->mimeData()->hasText()) {
     Event->ignore();
     return;
   }
@@ -826,10 +758,10 @@ void LazyMemo::dropEvent(QDropEvent* Event) {
     }
     const int from = selectionStart();
     const int to = selectionEnd();
-    replace(from, to, QString(), false);
+    model_.replace(from, to, QString());
     if (at > to) at -= to - from;
   }
-  replace(at, at, dropped, false);
+  model_.replace(at, at, dropped);
   select(at, at + static_cast<int>(dropped.size()));
   setFocus(Qt::MouseFocusReason);
   Event->acceptProposedAction();
@@ -863,10 +795,10 @@ QMenu* LazyMemo::createContextMenu() {
     action->setShortcut(QKeySequence(Key));
     action->setEnabled(Enabled);
   };
-  if (readOnly_) {
+  if (isReadOnly()) {
     add(tr("&Copy"), QKeySequence::Copy, hasSelection(), &LazyMemo::copy);
     menu->addSeparator();
-    add(tr("Select All"), QKeySequence::SelectAll, !text_.isEmpty(), &LazyMemo::selectAll);
+    add(tr("Select All"), QKeySequence::SelectAll, !model_.text().isEmpty(), &LazyMemo::selectAll);
     return menu;
   }
   const bool pasteable = !QGuiApplication::clipboard()->text().isEmpty();
@@ -876,10 +808,10 @@ QMenu* LazyMemo::createContextMenu() {
   add(tr("Cu&t"), QKeySequence::Cut, hasSelection(), &LazyMemo::cut);
   add(tr("&Copy"), QKeySequence::Copy, hasSelection(), &LazyMemo::copy);
   add(tr("&Paste"), QKeySequence::Paste, pasteable, &LazyMemo::paste);
-  QAction* remove = menu->addAction(tr("Delete"), this, [this] { deleteSelectionOr(0, 0); });
+  QAction* remove = menu->addAction(tr("Delete"), this, [this] { model_.deleteSelection(); });
   remove->setEnabled(hasSelection());
   menu->addSeparator();
-  add(tr("Select All"), QKeySequence::SelectAll, !text_.isEmpty(), &LazyMemo::selectAll);
+  add(tr("Select All"), QKeySequence::SelectAll, !model_.text().isEmpty(), &LazyMemo::selectAll);
   return menu;
 }
 
@@ -890,20 +822,14 @@ void LazyMemo::contextMenuEvent(QContextMenuEvent* Event) {
 }
 
 void LazyMemo::inputMethodEvent(QInputMethodEvent* Event) {
-  if (readOnly_) {
+  if (isReadOnly()) {
     Event->ignore();
     return;
   }
   const QString& commit = Event->commitString();
   if (!commit.isEmpty() || Event->replacementLength() > 0) {
-    int from = selectionStart();
-    int to = selectionEnd();
-    if (!hasSelection() && Event->replacementLength() > 0) {
-      const int size = static_cast<int>(text_.size());
-      from = std::clamp(cursor_ + Event->replacementStart(), 0, size);
-      to = std::clamp(from + Event->replacementLength(), from, size);
-    }
-    replace(from, to, normalizedLineBreaks(commit), commit.size() == 1 && from == to);
+    model_.commitComposition(normalizedLineBreaks(commit), Event->replacementStart(),
+                             Event->replacementLength());
   }
   preedit_ = Event->preeditString();
   preeditCursor_ = static_cast<int>(preedit_.size());
@@ -930,43 +856,45 @@ void LazyMemo::inputMethodEvent(QInputMethodEvent* Event) {
 QVariant LazyMemo::inputMethodQuery(Qt::InputMethodQuery Query) const {
   // An input method sees the cursor's paragraph, at most kSurroundingReach
   // characters either side: a cloud is one paragraph of millions.
-  const auto surrounding = [this] {
-    int start = cursor_;
-    const int first = qMax(0, cursor_ - kSurroundingReach);
-    while (start > first && text_[start - 1] != QLatin1Char('\n')) --start;
-    int end = cursor_;
-    const int last = static_cast<int>(qMin(text_.size(), qsizetype{cursor_} + kSurroundingReach));
-    while (end < last && text_[end] != QLatin1Char('\n')) ++end;
+  const QString& text = model_.text();
+  const int cursor = model_.cursor();
+  const auto surrounding = [&] {
+    int start = cursor;
+    const int first = qMax(0, cursor - kSurroundingReach);
+    while (start > first && text[start - 1] != QLatin1Char('\n')) --start;
+    int end = cursor;
+    const int last = static_cast<int>(qMin(text.size(), qsizetype{cursor} + kSurroundingReach));
+    while (end < last && text[end] != QLatin1Char('\n')) ++end;
     return std::pair{start, end};
   };
   switch (Query) {
     case Qt::ImEnabled:
-      return !readOnly_;
+      return !isReadOnly();
     case Qt::ImCursorRectangle:
       return cursorRect().translated(viewport()->pos());
     case Qt::ImFont:
       return font();
     case Qt::ImAbsolutePosition:
-      return cursor_;
+      return cursor;
     case Qt::ImCurrentSelection:
       return selectedText();
     case Qt::ImSurroundingText: {
       const auto [start, end] = surrounding();
-      return text_.mid(start, end - start);
+      return text.mid(start, end - start);
     }
     case Qt::ImCursorPosition:
-      return cursor_ - surrounding().first;
+      return cursor - surrounding().first;
     case Qt::ImAnchorPosition: {
       const auto [start, end] = surrounding();
-      return std::clamp(anchor_, start, end) - start;
+      return std::clamp(model_.anchor(), start, end) - start;
     }
     case Qt::ImTextBeforeCursor: {
       const int start = surrounding().first;
-      return text_.mid(start, cursor_ - start);
+      return text.mid(start, cursor - start);
     }
     case Qt::ImTextAfterCursor: {
       const int end = surrounding().second;
-      return text_.mid(cursor_, end - cursor_);
+      return text.mid(cursor, end - cursor);
     }
     default:
       return QAbstractScrollArea::inputMethodQuery(Query);

@@ -23,8 +23,12 @@
 // auto-repeats. As in the memos users know, the selection shows only while
 // the memo has the focus.
 //
-// WrapLayout finds its display lines and EditHistory keeps its undo; this
-// class paints and takes keys, the mouse, drops and input methods.
+// MemoModel holds the text, the cursor, the selection and undo, and WrapLayout
+// finds the display lines; this class is the view and the input: it paints,
+// and turns keys, the mouse, drops and input methods into the model's
+// commands. It follows each change of the model (textChanged() and
+// caretMoved()), and tells screen readers and input methods of it; edited()
+// passes each change on to the window.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -34,16 +38,16 @@
 #include <utility>
 
 #include "conversion_engine.h"
-#include "edit_history.h"
 #include "focus_entry.h"
 #include "line_list.h"
+#include "memo_model.h"
 #include "wrap_layout.h"
 
 class QMenu;
 
 namespace voskelin::platform {
 
-class LazyMemo : public QAbstractScrollArea {
+class LazyMemo : public QAbstractScrollArea, private MemoModel::Observer {
   Q_OBJECT
   Q_PROPERTY(QStringList lines READ lines WRITE setLines)
   // A read-only memo shows, selects and copies, but takes no edit.
@@ -74,25 +78,25 @@ class LazyMemo : public QAbstractScrollArea {
   // only once all is written. Throws FileError "Cannot create file <Path>".
   void saveToFile(const QString& Path) const { writeAnsiLines(Path, ansiLines()); }
 
-  [[nodiscard]] QString toPlainText() const { return text_; }
+  [[nodiscard]] const QString& toPlainText() const { return model_.text(); }
   void setPlainText(const QString& Text);
 
-  [[nodiscard]] bool isReadOnly() const { return readOnly_; }
+  [[nodiscard]] bool isReadOnly() const { return model_.isReadOnly(); }
   void setReadOnly(bool ReadOnly);
   [[nodiscard]] bool tabChangesFocus() const { return tabChangesFocus_; }
   void setTabChangesFocus(bool Changes) { tabChangesFocus_ = Changes; }
   // The text being composed with an input method, shown at the cursor.
   [[nodiscard]] QString preeditText() const { return preedit_; }
   // The selection, lines separated by '\n'.
-  [[nodiscard]] QString selectedText() const;
-  [[nodiscard]] int cursorPosition() const { return cursor_; }
+  [[nodiscard]] QString selectedText() const { return model_.selectedText(); }
+  [[nodiscard]] int cursorPosition() const { return model_.cursor(); }
   // Moves the cursor to Position; with KeepAnchor the selection follows.
   void setCursorPosition(int Position, bool KeepAnchor = false);
   // Selects from Anchor to Position, where the cursor goes.
   void select(int Anchor, int Position);
-  [[nodiscard]] int selectionStart() const { return qMin(cursor_, anchor_); }
-  [[nodiscard]] int selectionEnd() const { return qMax(cursor_, anchor_); }
-  [[nodiscard]] bool hasSelection() const { return cursor_ != anchor_; }
+  [[nodiscard]] int selectionStart() const { return model_.selectionStart(); }
+  [[nodiscard]] int selectionEnd() const { return model_.selectionEnd(); }
+  [[nodiscard]] bool hasSelection() const { return model_.hasSelection(); }
   // Replaces [From, To) with With as the user's edit: it can be undone.
   void replaceText(int From, int To, const QString& With);
 
@@ -104,8 +108,8 @@ class LazyMemo : public QAbstractScrollArea {
   // The display line that holds Offset: its first offset and the first of
   // the next line.
   [[nodiscard]] std::pair<int, int> displayLineAround(int Offset) const;
-  [[nodiscard]] bool isUndoAvailable() const { return history_.isUndoAvailable(); }
-  [[nodiscard]] bool isRedoAvailable() const { return history_.isRedoAvailable(); }
+  [[nodiscard]] bool isUndoAvailable() const { return model_.isUndoAvailable(); }
+  [[nodiscard]] bool isRedoAvailable() const { return model_.isRedoAvailable(); }
 
   // The first line shown, counted in lines as wrapped on screen.
   [[nodiscard]] int firstVisibleLine() const { return top_; }
@@ -123,6 +127,9 @@ class LazyMemo : public QAbstractScrollArea {
  Q_SIGNALS:
   void enter();
   void keyUp(int Key, Qt::KeyboardModifiers Modifiers);
+  // Each change of the text, the user's or the program's, once the memo
+  // shows it.
+  void edited(const voskelin::platform::MemoModel::Change& Change);
 
  protected:
   bool event(QEvent* Event) override;
@@ -149,16 +156,13 @@ class LazyMemo : public QAbstractScrollArea {
   void scrollContentsBy(int, int) override {}  // scrollTo() repaints
 
  private:
-  // Editing.
-  void replace(int From, int To, const QString& With, bool Typing);
-  // Follows a change of the text with the cursor, the layout and the view.
-  void changed(const EditHistory::Change& Change);
-  void setTextByProgram(QString Text);
-  void insertTyped(const QString& Text);
-  void deleteSelectionOr(int From, int To);
-  // Tells a screen reader and the input method that the selection or the
-  // cursor moved.
-  void announceCaret(int OldCursor, int OldAnchor);
+  class Lines;
+
+  // Following the model.
+  void textChanged(const MemoModel::Change& Change) override;
+  void caretMoved(int OldCursor, int OldAnchor) override;
+  // Shows the cursor after a move: scrolls to it and restarts its blinking.
+  void showCaret();
   // Offers the selection as the X11 primary selection, where there is one.
   void offerPrimarySelection();
   // Drags the selection out: copied, or moved where the target takes it so.
@@ -183,12 +187,9 @@ class LazyMemo : public QAbstractScrollArea {
   // The cursor's box in the viewport, after the composed text's cursor.
   [[nodiscard]] QRect cursorRect() const;
 
-  // Movement.
-  [[nodiscard]] int wordStartBefore(int Offset) const;
-  [[nodiscard]] int wordEndAfter(int Offset) const;
-  bool moveByKey(QKeyEvent* Event);
-  // The keys that edit at the cursor; false for any other key.
-  bool editByKey(const QKeyEvent* Event);
+  // Keys: each key that moves or edits maps to a command of the model here;
+  // false for any other key.
+  bool runKey(const QKeyEvent* Event);
   void scrollTo(int Top);
   void ensureCursorVisible();
   // Keeps the vertical scroll bar, where shown, on the lines and the view.
@@ -199,18 +200,13 @@ class LazyMemo : public QAbstractScrollArea {
   static Command editCommandOf(const QKeyEvent* Key);
   QMenu* createContextMenu();
 
-  QString text_;
-  int cursor_ = 0;
-  int anchor_ = 0;
-  qreal desiredX_ = -1;  // the column kept by vertical moves
+  MemoModel model_;
   int top_ = 0;
-  EditHistory history_;
-  mutable WrapLayout layout_;  // of text_
+  mutable WrapLayout layout_;  // of the model's text
 
   QBasicTimer blink_;
   bool cursorShown_ = true;
   FocusEntry entry_;
-  bool readOnly_ = false;
   bool tabChangesFocus_ = true;
 
   // Input-method composition: the text, its cursor and its formats.

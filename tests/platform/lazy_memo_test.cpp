@@ -378,3 +378,69 @@ TEST_F(LazyMemoTest, SelectingOffersThePrimarySelectionAndAMiddleClickPastesIt) 
 }
 
 }  // namespace
+
+namespace {
+
+// The typing faults, each through the events a user's keyboard sends.
+TEST_F(LazyMemoTest, TypesAltGrTextAndFormatCharactersButNotCtrlCommands) {
+  const auto press = [&](Qt::Key Key, Qt::KeyboardModifiers Modifiers, const QString& Text) {
+    QKeyEvent event(QEvent::KeyPress, Key, Modifiers, Text);
+    QApplication::sendEvent(&memo_, &event);
+  };
+  const Qt::KeyboardModifiers altGr = Qt::ControlModifier | Qt::AltModifier;  // as on Windows
+  press(Qt::Key_Q, altGr, "@");
+  press(Qt::Key_E, altGr, QString(QChar(0x20AC)));
+  press(Qt::Key_unknown, Qt::NoModifier, QString(QChar(0x00AD)));  // Alt+0173, a soft hyphen
+  press(Qt::Key_unknown, Qt::ControlModifier | Qt::ShiftModifier, QString(QChar(0x200C)));
+  press(Qt::Key_B, Qt::ControlModifier, "b");  // a command, not text
+  press(Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier, "B");
+  EXPECT_EQ(memo_.toPlainText(), QString("@") + QChar(0x20AC) + QChar(0x00AD) + QChar(0x200C));
+}
+
+// End, Down, then a click at column 1 of the next line: the next Down keeps
+// column 1, not the column that End left.
+TEST_F(LazyMemoTest, AClickForgetsTheColumnThatUpAndDownKeep) {
+  memo_.resize(400, 120);
+  memo_.setPlainText("abcdefgh\nabcdefgh\nabcdefgh");
+  key(Qt::Key_Home, Qt::ControlModifier);
+  key(Qt::Key_End);
+  key(Qt::Key_Down);
+  EXPECT_EQ(memo_.cursorPosition(), 17);
+  const QRect second = memo_.characterRect(10);  // column 1 of line 2
+  QTest::mouseClick(memo_.viewport(), Qt::LeftButton, Qt::NoModifier,
+                    QPoint(second.left() + 1, second.center().y()));
+  ASSERT_EQ(memo_.cursorPosition(), 10);
+  key(Qt::Key_Down);
+  EXPECT_EQ(memo_.cursorPosition(), 19);
+}
+
+// An input method that replaces text before the cursor leaves the cursor
+// where it was, shifted by the change, so the next key lands right.
+TEST_F(LazyMemoTest, ACommitAwayFromTheCursorLeavesTheCursorInPlace) {
+  QTest::keyClicks(&memo_, "{vh");
+  QInputMethodEvent commit;
+  commit.setCommitString("", -3, 1);
+  QApplication::sendEvent(&memo_, &commit);
+  EXPECT_EQ(memo_.toPlainText(), "vh");
+  EXPECT_EQ(memo_.cursorPosition(), 2);
+  QTest::keyClicks(&memo_, "x");
+  EXPECT_EQ(memo_.toPlainText(), "vhx");
+}
+
+// A word longer than the memo is wide wraps inside itself; End then goes
+// after the line's last character, and typing goes there.
+TEST_F(LazyMemoTest, EndOnALineWrappedInsideAWordGoesAfterItsLastCharacter) {
+  const QString word(400, QLatin1Char('1'));
+  memo_.setPlainText(word);
+  key(Qt::Key_Home, Qt::ControlModifier);
+  key(Qt::Key_Down);
+  const int second = memo_.cursorPosition();  // where the second display line starts
+  ASSERT_GT(second, 0);
+  key(Qt::Key_Home, Qt::ControlModifier);
+  key(Qt::Key_End);
+  EXPECT_EQ(memo_.cursorPosition(), second);
+  QTest::keyClicks(&memo_, "0");
+  EXPECT_EQ(memo_.toPlainText().indexOf('0'), second);
+}
+
+}  // namespace

@@ -85,7 +85,9 @@ TYPED_TEST(Memos, AddEndsTheLineItAddsAndClearEmpties) {
   const Case cases[] = {
       {"", "cloud", "cloud\n"},
       {"a\n", "b", "a\nb\n"},
-      {"a", "b", "a\nb"},  // an open last line is closed first
+      // An open last line is closed first, and the added line ends too.
+      {"a", "b", "a\nb\n"},
+      {" ", "", " \n\n"},
   };
   for (const Case& c : cases) {
     TypeParam memo;

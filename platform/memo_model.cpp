@@ -1,0 +1,225 @@
+// SPDX-License-Identifier: MIT
+#include "memo_model.h"
+
+#include <utility>
+
+namespace voskelin::platform {
+
+namespace {
+
+bool separatesWords(QChar Character) {
+  return Character.isSpace();
+}
+
+}  // namespace
+
+QString MemoModel::selectedText() const {
+  return text_.mid(selectionStart(), selectionEnd() - selectionStart());
+}
+
+// What the program writes is not the user's editing: it clears undo, as the
+// memos users know do, and keeps a cloud from piling up in the undo history
+// at every key release.
+void MemoModel::write(QString Text) {
+  QString before = std::exchange(text_, std::move(Text));
+  history_.clear();
+  const EditHistory::Change made{0, std::move(before), text_};
+  follow(made, size(), false);
+}
+
+void MemoModel::follow(const EditHistory::Change& Made, int NewCursor, bool ByUser) {
+  const int oldCursor = std::exchange(cursor_, NewCursor);
+  const int oldAnchor = std::exchange(anchor_, NewCursor);
+  column_ = -1;
+  if (!observer_) return;
+  observer_->textChanged({Made.position, Made.removed, Made.inserted, ByUser});
+  if (oldCursor != cursor_ || oldAnchor != anchor_) observer_->caretMoved(oldCursor, oldAnchor);
+}
+
+void MemoModel::edit(int From, int To, const QString& With, bool Typing) {
+  if (readOnly_ || (From == To && With.isEmpty())) return;
+  const EditHistory::Change made = history_.replace(text_, From, To, With, Typing);
+  follow(made, From + static_cast<int>(With.size()), true);
+}
+
+void MemoModel::replace(int From, int To, const QString& With) {
+  From = clamped(From);
+  edit(From, std::clamp(To, From, size()), With, false);
+}
+
+void MemoModel::insertTyped(const QString& Text) {
+  const bool typing = !hasSelection() && Text.size() == 1 && Text != QLatin1String("\n");
+  edit(selectionStart(), selectionEnd(), Text, typing);
+}
+
+void MemoModel::deleteSelection() {
+  edit(selectionStart(), selectionEnd(), QString(), false);
+}
+
+void MemoModel::deleteBackward(Unit By) {
+  if (hasSelection()) {
+    deleteSelection();
+  } else {
+    edit(By == Unit::Word ? wordStartBefore(cursor_) : stepFrom(cursor_, -1), cursor_, QString(),
+         false);
+  }
+}
+
+void MemoModel::deleteForward(Unit By) {
+  if (hasSelection()) {
+    deleteSelection();
+  } else {
+    edit(cursor_, By == Unit::Word ? wordEndAfter(cursor_) : stepFrom(cursor_, 1), QString(),
+         false);
+  }
+}
+
+void MemoModel::commitComposition(const QString& Commit, int ReplacementStart,
+                                  int ReplacementLength) {
+  if (readOnly_) return;
+  if (hasSelection()) deleteSelection();
+  const int from = clamped(cursor_ + ReplacementStart);
+  const int to = std::clamp(from + std::max(0, ReplacementLength), from, size());
+  if (from == to && Commit.isEmpty()) return;
+  const int inserted = static_cast<int>(Commit.size());
+  // Text inserted at the cursor pushes it on; a change before it shifts it.
+  int cursor = cursor_;
+  if (cursor >= to) {
+    cursor += inserted - (to - from);
+  } else if (cursor >= from) {
+    cursor = from + inserted;
+  }
+  const bool typing =
+      inserted == 1 && from == to && from == cursor_ && Commit != QLatin1String("\n");
+  const EditHistory::Change made = history_.replace(text_, from, to, Commit, typing);
+  follow(made, cursor, true);
+}
+
+void MemoModel::undo() {
+  if (readOnly_) return;
+  if (const auto made = history_.undo(text_)) {
+    follow(*made, made->position + static_cast<int>(made->inserted.size()), true);
+  }
+}
+
+void MemoModel::redo() {
+  if (readOnly_) return;
+  if (const auto made = history_.redo(text_)) {
+    follow(*made, made->position + static_cast<int>(made->inserted.size()), true);
+  }
+}
+
+// --- Moves ---------------------------------------------------------------
+
+void MemoModel::moveCaret(int Anchor, int Position, bool KeepColumn) {
+  const int oldCursor = std::exchange(cursor_, clamped(Position));
+  const int oldAnchor = std::exchange(anchor_, clamped(Anchor));
+  if (!KeepColumn) column_ = -1;
+  if (observer_ && (oldCursor != cursor_ || oldAnchor != anchor_)) {
+    observer_->caretMoved(oldCursor, oldAnchor);
+  }
+}
+
+void MemoModel::select(int Anchor, int Position) {
+  moveCaret(Anchor, Position);
+}
+
+void MemoModel::setCursorPosition(int Position, bool Select) {
+  moveCaret(Select ? anchor_ : Position, Position);
+}
+
+void MemoModel::selectAll() {
+  moveCaret(0, size());
+}
+
+int MemoModel::stepFrom(int Offset, int Direction) const {
+  int to = clamped(Offset + Direction);
+  if (to > 0 && to < size() && text_[to].isLowSurrogate() && text_[to - 1].isHighSurrogate()) {
+    to = clamped(to + Direction);
+  }
+  return to;
+}
+
+void MemoModel::moveByCharacter(int Direction, bool Select) {
+  int to = 0;
+  if (!Select && hasSelection()) {
+    to = Direction > 0 ? selectionEnd() : selectionStart();
+  } else {
+    to = stepFrom(cursor_, Direction);
+  }
+  setCursorPosition(to, Select);
+}
+
+void MemoModel::moveByWord(int Direction, bool Select) {
+  setCursorPosition(Direction > 0 ? wordEndAfter(cursor_) : wordStartBefore(cursor_), Select);
+}
+
+void MemoModel::moveToParagraphStart(bool Select) {
+  const int from = cursor_;
+  setCursorPosition(
+      from > 0 ? static_cast<int>(text_.lastIndexOf(QLatin1Char('\n'), from - 1)) + 1 : 0, Select);
+}
+
+void MemoModel::moveToParagraphEnd(bool Select) {
+  const int end = static_cast<int>(text_.indexOf(QLatin1Char('\n'), cursor_));
+  setCursorPosition(end < 0 ? size() : end, Select);
+}
+
+void MemoModel::selectWordAt(int Offset) {
+  int start = clamped(Offset);
+  int end = start;
+  while (start > 0 && !separatesWords(text_[start - 1])) --start;
+  while (end < size() && !separatesWords(text_[end])) ++end;
+  select(start, end);
+}
+
+void MemoModel::selectParagraphAt(int Offset) {
+  const int at = clamped(Offset);
+  const QChar lineBreak(QLatin1Char('\n'));
+  const int start = at > 0 ? static_cast<int>(text_.lastIndexOf(lineBreak, at - 1)) + 1 : 0;
+  const int end = static_cast<int>(text_.indexOf(lineBreak, at));
+  select(start, end < 0 ? size() : end);
+}
+
+int MemoModel::wordEndAfter(int Offset) const {
+  Offset = clamped(Offset);
+  while (Offset < size() && separatesWords(text_[Offset])) ++Offset;
+  while (Offset < size() && !separatesWords(text_[Offset])) ++Offset;
+  return Offset;
+}
+
+int MemoModel::wordStartBefore(int Offset) const {
+  Offset = clamped(Offset);
+  while (Offset > 0 && separatesWords(text_[Offset - 1])) --Offset;
+  while (Offset > 0 && !separatesWords(text_[Offset - 1])) --Offset;
+  return Offset;
+}
+
+void MemoModel::moveVertically(int Lines, bool Select, DisplayLines& Layout) {
+  if (column_ < 0) column_ = Layout.xOf(cursor_);
+  const int target = Layout.lineOf(cursor_) + Lines;
+  int to = 0;
+  if (target < 0) {
+    to = 0;
+  } else if (target >= Layout.lineCountThrough(target)) {
+    to = size();
+  } else {
+    to = Layout.offsetAt(target, column_);
+  }
+  moveCaret(Select ? anchor_ : to, to, true);
+}
+
+void MemoModel::moveToLineStart(bool Select, DisplayLines& Layout) {
+  setCursorPosition(Layout.line(Layout.lineOf(cursor_)).start, Select);
+}
+
+void MemoModel::moveToLineEnd(bool Select, DisplayLines& Layout) {
+  const DisplayLines::Line line = Layout.line(Layout.lineOf(cursor_));
+  int end = line.start + line.length;
+  // A line wrapped at a space ends before the space that hangs past the edge;
+  // one wrapped inside a long word ends after its last character.
+  if (line.next == end && line.length > 0 && text_[end - 1].isSpace()) --end;
+  setCursorPosition(end, Select);
+}
+
+}  // namespace voskelin::platform
