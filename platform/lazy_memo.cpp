@@ -827,9 +827,13 @@ void LazyMemo::inputMethodEvent(QInputMethodEvent* Event) {
     return;
   }
   const QString& commit = Event->commitString();
+  // Composing replaces the selection from its start, as in Qt's editors: a
+  // commit takes it in the same change, a pre-edit alone takes it first.
   if (!commit.isEmpty() || Event->replacementLength() > 0) {
     model_.commitComposition(normalizedLineBreaks(commit), Event->replacementStart(),
                              Event->replacementLength());
+  } else if (Event->preeditString() != preedit_ && model_.hasSelection()) {
+    model_.deleteSelection();
   }
   preedit_ = Event->preeditString();
   preeditCursor_ = static_cast<int>(preedit_.size());

@@ -77,21 +77,34 @@ void MemoModel::deleteForward(Unit By) {
 void MemoModel::commitComposition(const QString& Commit, int ReplacementStart,
                                   int ReplacementLength) {
   if (readOnly_) return;
-  if (hasSelection()) deleteSelection();
-  const int from = clamped(cursor_ + ReplacementStart);
-  const int to = std::clamp(from + std::max(0, ReplacementLength), from, size());
-  if (from == to && Commit.isEmpty()) return;
-  const int inserted = static_cast<int>(Commit.size());
+  // The range is counted in the text as it is once the selection [s, e) is
+  // gone, where the cursor stands at s.
+  const int s = selectionStart();
+  const int e = selectionEnd();
+  const int rest = size() - (e - s);
+  const int from = std::clamp(s + ReplacementStart, 0, rest);
+  const int to = std::clamp(from + std::max(0, ReplacementLength), from, rest);
+  if (s == e && from == to && Commit.isEmpty()) return;
+  // Removing the selection and replacing the range is one change, undone as
+  // one: of the original text, [lo, hi) gives way to what lies between the
+  // selection and the range, and the commit.
+  const int lo = std::min(s, from);
+  const int hi = std::max(e, to + (e - s));
+  QString inserted;
+  if (from > s) inserted += QStringView(text_).mid(e, from - s);
+  inserted += Commit;
+  if (to < s) inserted += QStringView(text_).mid(to, s - to);
   // Text inserted at the cursor pushes it on; a change before it shifts it.
-  int cursor = cursor_;
+  int cursor = s;
+  const int added = static_cast<int>(Commit.size());
   if (cursor >= to) {
-    cursor += inserted - (to - from);
+    cursor += added - (to - from);
   } else if (cursor >= from) {
-    cursor = from + inserted;
+    cursor = from + added;
   }
   const bool typing =
-      inserted == 1 && from == to && from == cursor_ && Commit != QLatin1String("\n");
-  const EditHistory::Change made = history_.replace(text_, from, to, Commit, typing);
+      s == e && added == 1 && from == to && from == s && Commit != QLatin1String("\n");
+  const EditHistory::Change made = history_.replace(text_, lo, hi, inserted, typing);
   follow(made, cursor, true);
 }
 

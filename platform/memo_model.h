@@ -98,8 +98,9 @@ class MemoModel {
   void deleteSelection();
   // An input method's commit: the selection goes first, then the range at
   // ReplacementStart from the cursor (ReplacementLength long) gives way to
-  // Commit. The cursor stays where it was, shifted by the change, unless
-  // the change touches it; then it goes after Commit, as in Qt's editors.
+  // Commit, as one change. The cursor stays where it was, shifted by the
+  // change, unless the change touches it; then it goes after Commit, as in
+  // Qt's editors.
   void commitComposition(const QString& Commit, int ReplacementStart, int ReplacementLength);
   void undo();
   void redo();

@@ -162,6 +162,10 @@ TEST(MemoModel, EditsAtTheCursorOrReplaceTheSelection) {
        [](MemoModel& m, FixedLines&) { m.commitComposition("X", 1, 1); }, "|aXc"},
       {"a commit takes the selection first", "a^bc|d",
        [](MemoModel& m, FixedLines&) { m.commitComposition("X", 0, 0); }, "aX|d"},
+      {"a commit after a selection", "ab^cd|ef",
+       [](MemoModel& m, FixedLines&) { m.commitComposition("X", 1, 1); }, "ab|eX"},
+      {"a commit before a selection", "ab^cd|ef",
+       [](MemoModel& m, FixedLines&) { m.commitComposition("X", -2, 1); }, "Xb|ef"},
   });
   MemoModel model;
   model.write("a" + pair + "b");
@@ -256,6 +260,12 @@ TEST(MemoModel, UndoesTheUsersEditsButNotTheProgramsWrites) {
   model.write("new");
   EXPECT_FALSE(model.isUndoAvailable());
   EXPECT_FALSE(model.isRedoAvailable());
+
+  model.select(1, 3);
+  model.commitComposition("X", 1, 0);
+  EXPECT_EQ(model.text(), "nX");
+  model.undo();
+  EXPECT_EQ(model.text(), "new") << "a commit over a selection undoes at once";
 
   model.setReadOnly(true);
   model.insertTyped("x");
