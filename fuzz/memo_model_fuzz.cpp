@@ -32,7 +32,8 @@ class Bytes {
   QString text() {
     static const char16_t pieces[][3] = {u"a", u"b", u" ", u"\n", u"\t", u"\U0001F600", u"\u00e9"};
     QString t;
-    for (int n = next() % 4; n > 0; --n) t += QString::fromUtf16(pieces[next() % std::size(pieces)]);
+    for (int n = next() % 4; n > 0; --n)
+      t += QString::fromUtf16(pieces[next() % std::size(pieces)]);
     return t;
   }
 
@@ -175,7 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   };
 
   for (int steps = 0; !in.empty() && steps < 200; ++steps) {
-    const int command = in.next() % 24;
+    const int command = in.next() % 25;
     bool resync = false;  // where the plain model does not follow, it takes the model's state
     switch (command) {
       case 0:
@@ -195,13 +196,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         break;
       case 4:
         model.deleteBackward(MemoModel::Unit::Word);
-        if (plain.cursor != plain.anchor) plain.removeSelection();
-        else plain.put(plain.wordStartBefore(plain.cursor), plain.cursor, QString());
+        if (plain.cursor != plain.anchor)
+          plain.removeSelection();
+        else
+          plain.put(plain.wordStartBefore(plain.cursor), plain.cursor, QString());
         break;
       case 5:
         model.deleteForward(MemoModel::Unit::Word);
-        if (plain.cursor != plain.anchor) plain.removeSelection();
-        else plain.put(plain.cursor, plain.wordEndAfter(plain.cursor), QString());
+        if (plain.cursor != plain.anchor)
+          plain.removeSelection();
+        else
+          plain.put(plain.cursor, plain.wordEndAfter(plain.cursor), QString());
         break;
       case 6: {
         const int from = in.offset();
@@ -270,8 +275,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         const bool forward = how & 1;
         const bool extend = how & 2;
         model.moveByWord(forward ? 1 : -1, extend);
-        plain.moveTo(forward ? plain.wordEndAfter(plain.cursor) : plain.wordStartBefore(plain.cursor),
-                     extend);
+        plain.moveTo(
+            forward ? plain.wordEndAfter(plain.cursor) : plain.wordStartBefore(plain.cursor),
+            extend);
         break;
       }
       case 18:
@@ -301,8 +307,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         int e = at;
         while (s > 0 && inside(s - 1)) --s;
         while (e < plain.size() && inside(e)) ++e;
-        if (paragraph) model.selectParagraphAt(at);
-        else model.selectWordAt(at);
+        if (paragraph)
+          model.selectParagraphAt(at);
+        else
+          model.selectWordAt(at);
         plain.anchor = s;
         plain.cursor = e;
         break;
@@ -331,12 +339,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         const int anchor = model.anchor();
         const int how = in.next() % 4;
         const bool extend = in.next() & 1;
-        if (how == 0) model.moveVertically(in.offset() - 10, extend, lines);
-        else if (how == 1) model.moveToLineStart(extend, lines);
-        else model.moveToLineEnd(extend, lines);
+        if (how == 0)
+          model.moveVertically(in.offset() - 10, extend, lines);
+        else if (how == 1)
+          model.moveToLineStart(extend, lines);
+        else
+          model.moveToLineEnd(extend, lines);
         FUZZ_CHECK(model.cursor() >= 0 && model.cursor() <= model.size());
         FUZZ_CHECK(extend ? model.anchor() == anchor : model.anchor() == model.cursor());
         resync = true;
+        break;
+      }
+      case 24: {
+        // The program's change of a part: the caret shifts with the text
+        // around it, silently.
+        const int from = plain.clamp(in.offset());
+        const int to = std::clamp(in.offset(), from, plain.size());
+        const QString with = in.text();
+        model.writeRange(from, to, with);
+        if (from != to || !with.isEmpty()) {
+          plain.text.replace(from, to - from, with);
+          const auto kept = [&](int Offset) {
+            return Offset <= from ? Offset
+                   : Offset >= to ? Offset + static_cast<int>(with.size()) - (to - from)
+                                  : from + static_cast<int>(with.size());
+          };
+          plain.cursor = kept(plain.cursor);
+          plain.anchor = kept(plain.anchor);
+          texts = {plain.text};
+          written = plain.text;
+        }
+        follower.cursor = plain.cursor;
+        follower.anchor = plain.anchor;
         break;
       }
     }

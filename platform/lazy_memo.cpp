@@ -145,11 +145,18 @@ void LazyMemo::textChanged(const MemoModel::Change& Change) {
     layout_.invalidateFrom(Change.position);
     ensureCursorVisible();  // also brings the scroll bar up to date
     restartBlink();
-  } else {
+  } else if (Change.position == 0 && Change.inserted.size() == model_.size()) {
+    // The program wrote the whole text.
     preedit_.clear();
     top_ = 0;
     layout_.invalidateAll();
     syncScrollBar();
+  } else {
+    // The program changed a part, as the live cloud follows the text: the
+    // view stays where it is.
+    layout_.invalidateFrom(Change.position);
+    syncScrollBar();
+    if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
   }
   viewport()->update();
   if (QAccessible::isActive()) {

@@ -99,6 +99,10 @@ class LazyMemo : public QAbstractScrollArea, private MemoModel::Observer {
   [[nodiscard]] bool hasSelection() const { return model_.hasSelection(); }
   // Replaces [From, To) with With as the user's edit: it can be undone.
   void replaceText(int From, int To, const QString& With);
+  // Replaces [From, To) with With as the program's doing: undo is cleared,
+  // the view, the cursor and the selection stay where they are in the text
+  // around the change. Takes With as it is: '\n' breaks lines.
+  void writeRange(int From, int To, const QString& With) { model_.writeRange(From, To, With); }
 
   // Where things are on screen, in the viewport's coordinates: the box of
   // the character at Offset (empty where it is not shown), and the offset

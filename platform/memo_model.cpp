@@ -27,6 +27,24 @@ void MemoModel::write(QString Text) {
   follow(made, size(), false);
 }
 
+void MemoModel::writeRange(int From, int To, const QString& With) {
+  From = clamped(From);
+  To = std::clamp(To, From, size());
+  if (From == To && With.isEmpty()) return;
+  const EditHistory::Change made{From, text_.mid(From, To - From), With};
+  text_.replace(From, To - From, With);
+  history_.clear();
+  const int grown = static_cast<int>(With.size()) - (To - From);
+  const auto kept = [&](int Offset) {
+    return Offset <= From ? Offset
+           : Offset >= To ? Offset + grown
+                          : From + static_cast<int>(With.size());
+  };
+  cursor_ = kept(cursor_);
+  anchor_ = kept(anchor_);
+  if (observer_) observer_->textChanged({made.position, made.removed, made.inserted, false});
+}
+
 void MemoModel::follow(const EditHistory::Change& Made, int NewCursor, bool ByUser) {
   const int oldCursor = std::exchange(cursor_, NewCursor);
   const int oldAnchor = std::exchange(anchor_, NewCursor);

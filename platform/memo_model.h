@@ -38,7 +38,8 @@ class MemoModel {
    public:
     virtual ~Observer() = default;
     // The text changed; the cursor and the anchor are already where the
-    // change put them, and caretMoved() follows where they moved.
+    // change put them, and caretMoved() follows where they moved (except
+    // after writeRange(), which only shifts them with the text).
     virtual void textChanged(const Change& Change) = 0;
     virtual void caretMoved(int OldCursor, int OldAnchor) = 0;
   };
@@ -84,6 +85,11 @@ class MemoModel {
   // The program's write: replaces the whole text, clears undo, and puts the
   // cursor at the end.
   void write(QString Text);
+  // The program's change of [From, To) (clamped) to With, as a live result
+  // follows its source: it clears undo too, but the cursor and the anchor
+  // keep their places in the text around the change (inside it, they go
+  // after With). Only textChanged() tells of it.
+  void writeRange(int From, int To, const QString& With);
 
   // The user's edits. Each can be undone; none does anything when read-only.
   // Replaces [From, To) (clamped to the text) with With; the cursor goes

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "form1.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLayout>
 
 #include "ansi.h"
@@ -29,19 +31,47 @@ Tform1::Tform1(QWidget* Parent)
   dlgSave->setDefaultExt(QStringLiteral(".txt"));
   dlgSave->setFileName(QStringLiteral("binarydata"));
   dlgSave->setFilter(QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*"));
+  live_ = new LiveConversion(
+      memText, memBinary, [this] { ShowCloud(); }, this);
   platform::centerOnScreen(this);
 }
 
-void Tform1::ConvertTextToBinary(bool Interactive) {
+void Tform1::ShowCloud() {
   const std::string cloud = engine_.TextToCloud(memText->ansiLines());
   memBinary->clearLines();
   if (!cloud.empty()) memBinary->addLine(platform::fromAnsi(cloud));
+  live_->shown();
+}
+
+void Tform1::OfferCloud() {
+  // A text without characters has an empty cloud memo: nothing to copy.
+  if (live_->isEmpty()) return;
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  // Still ours, from the same text: offered again, it would be the same.
+  if (offered_ && clipboard->mimeData() == offered_ && offered_->holds(memText->toPlainText())) {
+    return;
+  }
+  auto* data = new CloudMimeData(memText->toPlainText());
+  clipboard->setMimeData(data);
+  offered_ = data;
+}
+
+void Tform1::ConvertTextToBinary(bool Interactive) {
+  if (!Interactive) {
+    // The live conversion keeps the cloud up to date; a key release after
+    // anything else wrote memBinary shows the whole cloud again. It selects
+    // nothing, and copies nothing until another program asks.
+    if (!live_->isShown()) ShowCloud();
+    if (mmCTC->isChecked()) OfferCloud();
+    return;
+  }
+  ShowCloud();
   if (mmCTC->isChecked()) {
     memBinary->selectAll();
     memBinary->copy();
-    if (Interactive) platform::showMessage(tr("Binary cloud copied to the clipboard"));
+    platform::showMessage(tr("Binary cloud copied to the clipboard"));
   }
-  if (Interactive) memBinary->setFocus(Qt::OtherFocusReason);
+  memBinary->setFocus(Qt::OtherFocusReason);
 }
 
 void Tform1::ConvertBinaryToText(bool Interactive) {

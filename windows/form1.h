@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: MIT
-// The main converter window. A key release in memText runs memTextKeyUp,
-// which converts memText's lines into a cloud and writes it to memBinary;
-// Binary to Text runs the road backwards. Every handler runs through
+// The main converter window. Each change of memText's text replaces the
+// words it changed in memBinary's cloud (LiveConversion); a key release in
+// memText runs memTextKeyUp, which makes sure the cloud is there and, with
+// auto-copy on, offers it on the clipboard. Binary to Text runs the road
+// backwards. Every handler runs through
 // platform::dispatch, so an error becomes an error report and leaves the memos
 // as they were. docs/architecture.md follows both roads through the code.
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
+#include "cloud_mime_data.h"
 #include "conversion_engine.h"
+#include "live_conversion.h"
 #include "save_dialog.h"
 #include "ui_form1.h"
 
@@ -43,8 +48,14 @@ class Tform1 : public QMainWindow, public Ui::Tform1 {
  private:
   void ConvertTextToBinary(bool Interactive);
   void ConvertBinaryToText(bool Interactive);
+  // Writes the whole cloud of memText into memBinary.
+  void ShowCloud();
+  // Auto-copy at a key release: the cloud on the clipboard, made when asked.
+  void OfferCloud();
 
   ConversionEngine engine_;
+  LiveConversion* live_ = nullptr;
+  QPointer<CloudMimeData> offered_;
   bool captionHasVersion_ = false;
 };
 

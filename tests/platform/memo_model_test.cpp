@@ -162,6 +162,13 @@ TEST(MemoModel, EditsAtTheCursorOrReplaceTheSelection) {
        [](MemoModel& m, FixedLines&) { m.commitComposition("X", 1, 1); }, "|aXc"},
       {"a commit takes the selection first", "a^bc|d",
        [](MemoModel& m, FixedLines&) { m.commitComposition("X", 0, 0); }, "aX|d"},
+      // The program's change of a part: undo goes, the caret keeps its place.
+      {"the program's change before the caret", "ab^cd|e",
+       [](MemoModel& m, FixedLines&) { m.writeRange(0, 1, "XY"); }, "XYb^cd|e"},
+      {"the program's change after the caret", "a|b",
+       [](MemoModel& m, FixedLines&) { m.writeRange(1, 2, "XY"); }, "a|XY"},
+      {"the program's change around the caret", "a|bc",
+       [](MemoModel& m, FixedLines&) { m.writeRange(0, 2, "X"); }, "X|c"},
       {"a commit after a selection", "ab^cd|ef",
        [](MemoModel& m, FixedLines&) { m.commitComposition("X", 1, 1); }, "ab|eX"},
       {"a commit before a selection", "ab^cd|ef",
@@ -266,6 +273,10 @@ TEST(MemoModel, UndoesTheUsersEditsButNotTheProgramsWrites) {
   EXPECT_EQ(model.text(), "nX");
   model.undo();
   EXPECT_EQ(model.text(), "new") << "a commit over a selection undoes at once";
+  model.insertTyped("s");
+  model.writeRange(0, 1, "N");
+  EXPECT_FALSE(model.isUndoAvailable()) << "the program's change of a part clears undo";
+  model.write("new");
 
   model.setReadOnly(true);
   model.insertTyped("x");
@@ -300,6 +311,12 @@ TEST(MemoModel, TellsOfEachChangeOnceWithWhoMadeIt) {
   EXPECT_EQ(recorder.changes[2].removed, "aX");
   EXPECT_EQ(recorder.changes[3].inserted, "aX") << "undo tells of what it puts back";
   EXPECT_EQ(recorder.moves, 6);  // write, click, typing, select, delete, undo
+
+  model.writeRange(0, 1, "Z");
+  ASSERT_EQ(recorder.changes.size(), 5u);
+  EXPECT_FALSE(recorder.changes[4].byUser);
+  EXPECT_EQ(recorder.changes[4].removed, "a");
+  EXPECT_EQ(recorder.moves, 6) << "the caret only shifted with the text";
 }
 
 }  // namespace

@@ -13,11 +13,15 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <sys/resource.h>
@@ -166,13 +170,139 @@ TEST_F(MainWindow, AScreenReaderReadsBothMemosAndFollowsTheirChanges) {
   EXPECT_EQ(whole(text), "Hi");
   EXPECT_EQ(whole(cloud), "1001000 1101001\n");
   EXPECT_EQ(lastChange(form_->memText), "i");
-  EXPECT_EQ(lastChange(form_->memBinary), "1001000 1101001\n");
+  EXPECT_EQ(lastChange(form_->memBinary), " 1101001") << "the typed letter's word alone";
 
   ModalWatcher watcher;
   pasteCloud(*form_, "1001000 1101001 100001");
   form_->btnKWM->click();
   EXPECT_EQ(whole(text).trimmed(), "Hi!");  // Qt's text box ends its last paragraph with a space
   EXPECT_EQ(lastChange(form_->memText).trimmed(), "Hi!");
+}
+
+// The whole conversion of the text memo, as Text to Binary writes it.
+QString wholeCloudOf(const Tform1& Form) {
+  const std::string cloud = voskelin::ConversionEngine().TextToCloud(Form.memText->ansiLines());
+  return cloud.empty() ? QString() : voskelin::platform::fromAnsi(cloud) + '\n';
+}
+
+// Runs the command Caption of Memo's context menu, as a click on it does.
+void runContextCommand(voskelin::platform::LazyMemo* Memo, const QString& Caption) {
+  bool found = false;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    poll.stop();
+    for (QAction* action : menu->actions()) {
+      if (action->text() == Caption && action->isEnabled()) {
+        found = true;
+        action->trigger();
+      }
+    }
+    menu->close();
+  });
+  poll.start();
+  const QPoint at(10, 10);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, Memo->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(Memo->viewport(), &event);
+  EXPECT_TRUE(found) << Caption.toStdString();
+}
+
+// Every change of the text converts at once, whatever made it, with no key
+// released in the text memo.
+TEST_F(MainWindow, EveryChangeMadeWithTheMouseConvertsAtOnce) {
+  const QStringList initial = form_->memBinary->lines();
+  setText("Hello world");  // the program's write: converts nothing
+  EXPECT_EQ(form_->memBinary->lines(), initial);
+  auto* text = form_->memText;
+  const struct {
+    const char* name;
+    std::function<void()> edit;
+  } edits[] = {
+      {"Paste from the menu",
+       [&] {
+         QGuiApplication::clipboard()->setText("Je");
+         text->select(0, 2);
+         runContextCommand(text, "&Paste");
+       }},
+      {"Cut from the menu",
+       [&] {
+         text->select(5, 11);
+         runContextCommand(text, "Cu&t");
+       }},
+      {"Delete from the menu",
+       [&] {
+         text->select(0, 1);
+         runContextCommand(text, "Delete");
+       }},
+      {"Undo from the menu", [&] { runContextCommand(text, "&Undo"); }},
+      {"Redo from the menu", [&] { runContextCommand(text, "&Redo"); }},
+      {"a drop",
+       [&] {
+         QMimeData data;
+         data.setText("ab\ncd");
+         const QPoint at(6, 6);
+         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(text->viewport(), &enter);
+         QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(text->viewport(), &dropped);
+       }},
+  };
+  for (const auto& e : edits) {
+    const QString before = text->toPlainText();
+    e.edit();
+    EXPECT_NE(text->toPlainText(), before) << e.name << " changed nothing";
+    EXPECT_EQ(form_->memBinary->toPlainText(), wholeCloudOf(*form_)) << e.name;
+  }
+}
+
+// A typed letter tells a screen reader of the cloud's change by that
+// letter's word alone: no whole cloud replaced, nothing selected.
+TEST_F(MainWindow, ATypedLetterTellsAScreenReaderOfItsWordAlone) {
+  auto* text = form_->memText;
+  QTest::keyClicks(text, "Hi");
+  QTest::keyClick(text, Qt::Key_Left);
+  voskelin::testing::AccessibleEvents events;
+  QTest::keyClicks(text, "a");  // in the middle: "Hai"
+  ASSERT_EQ(text->toPlainText(), "Hai");
+  std::vector<voskelin::testing::SeenEvent> changes;
+  for (const voskelin::testing::SeenEvent& event : events.of(form_->memBinary)) {
+    EXPECT_NE(event.type, QAccessible::TextSelectionChanged);
+    if (event.type == QAccessible::TextInserted || event.type == QAccessible::TextRemoved ||
+        event.type == QAccessible::TextUpdated) {
+      changes.push_back(event);
+    }
+  }
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0].type, QAccessible::TextInserted);
+  EXPECT_EQ(changes[0].inserted.trimmed(), "1100001");
+  EXPECT_EQ(form_->memBinary->toPlainText(), "1001000 1100001 1101001\n");
+  EXPECT_FALSE(form_->memBinary->hasSelection()) << "the live conversion selects nothing";
+}
+
+// Auto-copy offers the cloud of each key release; what it offered stays the
+// cloud of that moment while the next key is down.
+TEST_F(MainWindow, AutoCopyOffersTheCloudOfTheLastKeyRelease) {
+  auto* text = form_->memText;
+  QTest::keyClicks(text, "H");
+  EXPECT_EQ(clipboardText(), "1001000\n");
+  QTest::keyPress(text, Qt::Key_I);
+  EXPECT_EQ(text->toPlainText(), "Hi");
+  EXPECT_EQ(form_->memBinary->toPlainText(), "1001000 1101001\n");
+  EXPECT_EQ(clipboardText(), "1001000\n") << "the cloud as it was at the last key release";
+  QTest::keyRelease(text, Qt::Key_I);
+  EXPECT_EQ(clipboardText(), "1001000 1101001\n");
+
+  // The copy shortcut copies the selection; its release offers the cloud again.
+  text->selectAll();
+  QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(clipboardText(), "1001000 1101001\n");
+
+  form_->mmCTC->setChecked(false);
+  QGuiApplication::clipboard()->setText(kBefore);
+  QTest::keyClicks(text, "x");
+  EXPECT_EQ(clipboardText(), kBefore) << "auto-copy off";
 }
 
 TEST_F(MainWindow, EnterPressesTheFocusedButton) {

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: MIT
+// The binary cloud of a memo's text, kept up to date edit by edit.
+//
+// Every character of the text has exactly one word in the cloud (its ANSI
+// byte in base 2; a surrogate pair is one character, '?'), and line breaks
+// have none. So an edit of the text replaces a run of words in the cloud, and
+// finding where that run starts needs only how many words, and how many
+// digits, the text before the edit holds. Those counts are kept per block of
+// about kBlock characters, so an edit costs a scan of the blocks' counts and
+// of one or two blocks, plus the words it makes, whatever the text's size.
+//
+// The text itself stays with its owner (the memo); each call is handed a
+// view of it as it is now. The cloud is the same as the whole conversion's
+// (ConversionEngine::TextToCloud of the text's lines).
+// Example: reset(u"Hi") (cloud "1001000 1101001"), then the text becomes
+// u"Hoi": update(u"Hoi", 1, u"", 1) gives {8, 0, "1101111 "}.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace voskelin {
+
+class LiveCloud {
+ public:
+  // A change of the cloud: at position, removed characters gave way to
+  // inserted.
+  struct Edit {
+    size_t position = 0;
+    size_t removed = 0;
+    std::string inserted;
+  };
+
+  static constexpr size_t kBlock = 4096;
+
+  // Takes Text whole; the cloud is then Text's.
+  void reset(std::u16string_view Text);
+
+  // Text is the text after a change: at Position, Removed gave way to the
+  // Inserted units now at [Position, Position + Inserted). Returns the
+  // change of the cloud.
+  Edit update(std::u16string_view Text, size_t Position, std::u16string_view Removed,
+              size_t Inserted);
+
+  // The cloud's length in characters, and its words.
+  [[nodiscard]] size_t size() const { return words_ == 0 ? 0 : digits_ + words_ - 1; }
+  [[nodiscard]] size_t words() const { return words_; }
+  // The text's length in UTF-16 units.
+  [[nodiscard]] size_t units() const { return units_; }
+
+ private:
+  struct Counts {
+    size_t units = 0;
+    size_t words = 0;
+    size_t digits = 0;
+  };
+
+  // The counts of Text's units [From, To).
+  static Counts count(std::u16string_view Text, size_t From, size_t To);
+  // Appends the bytes of the words of Units to Bytes; Before is the unit
+  // before them, or 0.
+  static void wordBytes(char16_t Before, std::u16string_view Units, std::string& Bytes);
+  // Splits Text's units [From, To) into blocks put at index At.
+  void rebuild(std::u16string_view Text, size_t From, size_t To, size_t At);
+
+  std::vector<Counts> blocks_;
+  size_t units_ = 0;
+  size_t words_ = 0;
+  size_t digits_ = 0;
+};
+
+}  // namespace voskelin
