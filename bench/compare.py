@@ -111,7 +111,11 @@ def main():
         shutil.rmtree(folder)
 
     medians = bench_medians(bench_json)
-    goals = [("LiveKeyRelease/10000", 16), ("LiveKeyRelease/100000", 100),
+    goals = [("TypedLetter/10000", 16), ("TypedLetter/100000", 16),
+             ("TypedLetter/1000000", 16), ("TypedLetter/10000000", 33),
+             ("Backspace/10000", 16), ("Backspace/100000", 16),
+             ("Backspace/1000000", 16), ("Backspace/10000000", 33),
+             ("PasteInTheMiddle/1000000", 16), ("ModifierRelease/10000000", 5),
              ("BinaryToText/10000", 16), ("BinaryToText/100000", 100),
              ("PasteThenKeyRelease/1000000", 1000)]
     for name, limit in goals:
@@ -119,8 +123,8 @@ def main():
         if value is not None:
             rows.append((f"window {name} (ms)", value, None, None, f"<= {limit} ms", value <= limit))
     for name in sorted(medians):
-        if name.startswith(("TextToCloud/", "CloudToText/", "LiveKeyRelease/1000000")) or \
-                name in ("LiveKeyRelease/1000", "BinaryToText/1000", "Paste/1000000"):
+        if name.startswith(("TextToCloud/", "CloudToText/")) or \
+                name in ("BinaryToText/1000", "Paste/1000000"):
             rows.append((f"{name} (ms)", medians[name], None, None, "-", None))
 
     def cell(value):

@@ -17,6 +17,7 @@
 
 #include "ansi.h"
 #include "form1.h"
+#include "heap_tuning.h"
 #include "sample_text.h"
 
 namespace {
@@ -31,6 +32,7 @@ void pressAndRelease(QWidget* Target, Qt::Key Key, Qt::KeyboardModifiers Modifie
 }  // namespace
 
 int main(int argc, char** argv) {
+  voskelin::platform::keepLargeBuffersInHeap();  // as the program does
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   const long megabytes = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 10;

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The converter window on the offscreen platform: what a user waits for after
-// a key release in the text memo, and after Binary to Text.
+// a key typed in the text memo, a paste, a modifier's release, and after
+// Binary to Text.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QTextBlock>
 #include <memory>
@@ -37,20 +39,75 @@ void paintNow(QWidget* Memo) {
   QApplication::processEvents();
 }
 
+void pressAndRelease(QWidget* Memo, Qt::Key Key, const QString& Text = {},
+                     Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+  QKeyEvent press(QEvent::KeyPress, Key, Modifiers, Text);
+  QApplication::sendEvent(Memo, &press);
+  QKeyEvent release(QEvent::KeyRelease, Key, Modifiers, Text);
+  QApplication::sendEvent(Memo, &release);
+}
+
 void releaseKey(QWidget* Memo) {
   QKeyEvent release(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
   QApplication::sendEvent(Memo, &release);
 }
 
-void LiveKeyRelease(benchmark::State& state) {
+// A window whose text memo holds Chars characters of paragraphs, with their
+// cloud shown and the cursor in the middle of the text, as after typing
+// there.
+std::unique_ptr<Tform1> windowWithText(size_t Chars) {
   auto form = shownWindow();
-  form->memText->setPlainText(paragraphs(state.range(0)));
+  form->memText->setFocus();
+  form->memText->setPlainText(paragraphs(Chars));
+  releaseKey(form->memText);  // the whole conversion, once
+  form->memText->setCursorPosition(static_cast<int>(Chars / 2));
   paintNow(form->memText);
+  paintNow(form->memBinary);
+  return form;
+}
+
+// What a user waits for after a key in the middle of the text: press and
+// release, until both memos are painted.
+void TypedLetter(benchmark::State& state) {
+  auto form = windowWithText(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) {
+    pressAndRelease(form->memText, Qt::Key_A, QStringLiteral("a"));
+    paintNow(form->memText);
+    paintNow(form->memBinary);
+  }
+}
+
+void Backspace(benchmark::State& state) {
+  auto form = windowWithText(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) {
+    pressAndRelease(form->memText, Qt::Key_Backspace);
+    paintNow(form->memText);
+    paintNow(form->memBinary);
+  }
+}
+
+// A paste of 1,000 characters in the middle of the text (Ctrl+V).
+void PasteInTheMiddle(benchmark::State& state) {
+  auto form = windowWithText(static_cast<size_t>(state.range(0)));
+  QGuiApplication::clipboard()->setText(paragraphs(1000));
+  for (auto _ : state) {
+    state.PauseTiming();
+    // Auto-copy offered the cloud at the last release: the text goes back.
+    QGuiApplication::clipboard()->setText(paragraphs(1000));
+    state.ResumeTiming();
+    pressAndRelease(form->memText, Qt::Key_V, {}, Qt::ControlModifier);
+    paintNow(form->memText);
+    paintNow(form->memBinary);
+  }
+}
+
+// The release of a modifier key: nothing changed, so nothing converts.
+void ModifierRelease(benchmark::State& state) {
+  auto form = windowWithText(static_cast<size_t>(state.range(0)));
   for (auto _ : state) {
     releaseKey(form->memText);
     paintNow(form->memBinary);
   }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 void BinaryToText(benchmark::State& state) {
@@ -91,12 +148,16 @@ void PasteThenKeyRelease(benchmark::State& state) {
   PasteCase<true>(state);
 }
 
-BENCHMARK(LiveKeyRelease)
-    ->Arg(1000)
+BENCHMARK(TypedLetter)
     ->Arg(10000)
     ->Arg(100000)
     ->Arg(1000000)
+    ->Arg(10000000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(Backspace)->Arg(10000)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(
+    benchmark::kMillisecond);
+BENCHMARK(PasteInTheMiddle)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ModifierRelease)->Arg(10000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BinaryToText)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Paste)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(PasteThenKeyRelease)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -161,8 +161,13 @@ LiveCloud::Edit LiveCloud::update(std::u16string_view Text, size_t Position,
   const size_t start = digitsBefore + a;
   const size_t cloudSize = size();
   Edit edit;
-  std::string joined;
   const auto& words = wordsOfBytes();
+  size_t madeDigits = 0;
+  for (const char byte : bytes) madeDigits += words[static_cast<uint8_t>(byte)].size();
+  std::string joined;
+  // Made to measure, with room for the space an edit may add: a paste of
+  // megabytes makes a cloud of tens of megabytes here.
+  joined.reserve(madeDigits + m + 1);
   for (size_t i = 0; i < m; ++i) {
     if (i > 0) joined += ' ';
     joined += words[static_cast<uint8_t>(bytes[i])];
@@ -171,9 +176,11 @@ LiveCloud::Edit LiveCloud::update(std::u16string_view Text, size_t Position,
     edit = {start, gone.digits + k - 1, std::move(joined)};
   } else if (m > 0) {
     if (a < words_) {
-      edit = {start, 0, std::move(joined) + ' '};
+      joined += ' ';
+      edit = {start, 0, std::move(joined)};
     } else if (a > 0) {
-      edit = {cloudSize, 0, ' ' + std::move(joined)};
+      joined.insert(joined.begin(), ' ');
+      edit = {cloudSize, 0, std::move(joined)};
     } else {
       edit = {0, 0, std::move(joined)};
     }
@@ -190,8 +197,6 @@ LiveCloud::Edit LiveCloud::update(std::u16string_view Text, size_t Position,
   }
 
   // The counts: the blocks from b to e are made again from the text.
-  size_t madeDigits = 0;
-  for (const char byte : bytes) madeDigits += words[static_cast<uint8_t>(byte)].size();
   words_ = words_ - k + m;
   digits_ = digits_ - gone.digits + madeDigits;
   units_ = Text.size();

@@ -27,13 +27,18 @@ void WrapLayout::invalidateAll() {
   lines_.clear();
 }
 
+// A line is worked out from its start alone, reading up to the first
+// character that does not fit, which lies on the next line. So a change in
+// line k can change line k - 1 (a word that now fits moves back), but no
+// line before it: lines from k - 1 on are worked out again, and the search
+// for k costs log n, not a scan back to the paragraph's start (a cloud is
+// one paragraph of tens of millions of characters).
 void WrapLayout::invalidateFrom(int Offset) {
-  const int paragraph =
-      Offset <= 0 ? 0 : static_cast<int>(text_.lastIndexOf(QLatin1Char('\n'), Offset - 1)) + 1;
-  const auto first =
-      std::lower_bound(lines_.begin(), lines_.end(), paragraph,
-                       [](const Line& line, int offset) { return line.start < offset; });
-  lines_.erase(first, lines_.end());
+  const auto after =
+      std::upper_bound(lines_.begin(), lines_.end(), Offset,
+                       [](int offset, const Line& line) { return offset < line.start; });
+  const auto holding = after == lines_.begin() ? after : after - 1;
+  lines_.erase(holding == lines_.begin() ? holding : holding - 1, lines_.end());
 }
 
 qreal WrapLayout::advance(QChar Character) const {

@@ -43,8 +43,8 @@ class WrapLayout {
   void setWidth(qreal Width);
   [[nodiscard]] qreal width() const { return width_; }
 
-  // The text changed from Offset on: its paragraph and all after it are
-  // worked out again when next needed.
+  // The text changed from Offset on: the line before the one that held
+  // Offset, and all after it, are worked out again when next needed.
   void invalidateFrom(int Offset);
   void invalidateAll();
 

@@ -43,16 +43,18 @@ void LiveConversion::follow(const platform::MemoModel::Change& Change) {
     lost_ = false;
     if (!Change.byUser) return;
   }
+  if (!shown_) {
+    // The whole conversion follows; the counts need no cloud of the change.
+    live_.reset(text);
+    convertWhole_();
+    return;
+  }
   const size_t before = live_.size();
   lost_ = true;
   const LiveCloud::Edit edit =
       live_.update(text, static_cast<size_t>(Change.position), unitsOf(Change.removed),
                    static_cast<size_t>(Change.inserted.size()));
   lost_ = false;
-  if (!shown_) {
-    convertWhole_();
-    return;
-  }
   if (edit.removed == 0 && edit.inserted.empty()) return;
   writing_ = true;
   shown_ = false;  // until the cloud memo took the change

@@ -6,12 +6,14 @@
 #include <memory>
 
 #include "application.h"
+#include "heap_tuning.h"
 #include "form1.h"
 #include "program_icon.h"
 #include "uabout.h"
 #include "utitle.h"
 
 int main(int argc, char* argv[]) {
+  voskelin::platform::keepLargeBuffersInHeap();
   QApplication application(argc, argv);
   // Lets the desktop match the windows to the menu entry and its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.voskelin.Voskelin"));

@@ -7,6 +7,7 @@
 
 #include "qt_printers.h"
 
+#include <random>
 #include <vector>
 
 namespace {
@@ -76,7 +77,7 @@ TEST(WrapLayout, WorksOutOnlyTheLinesAskedFor) {
   EXPECT_TRUE(layout.complete());
 }
 
-TEST(WrapLayout, AnEditRedoesItsParagraphAndWhatFollowsAsAFreshLayoutWould) {
+TEST(WrapLayout, AnEditRedoesTheLinesItTouchesAsAFreshLayoutWould) {
   struct Case {
     const char* name;
     int from;
@@ -89,6 +90,8 @@ TEST(WrapLayout, AnEditRedoesItsParagraphAndWhatFollowsAsAFreshLayoutWould) {
       {"a line break joins away", 9, 1, ""},
       {"a new paragraph at the end", 28, 0, "\nnew words"},
       {"the first character goes", 0, 1, ""},
+      {"a word shortened fits back on the line before", 16, 6, ""},
+      {"a space at a line's start hangs on the line before", 8, 0, " "},
   };
   for (const Case& c : cases) {
     QString text = "one two\nthree" + QString(10, 'x') + "\nfour five";
@@ -101,6 +104,29 @@ TEST(WrapLayout, AnEditRedoesItsParagraphAndWhatFollowsAsAFreshLayoutWould) {
     WrapLayout fresh(text, unitWidth);
     fresh.setWidth(6);
     EXPECT_EQ(startsOf(layout), startsOf(fresh)) << c.name;
+  }
+
+  // Seeded random edits of words, spaces and line breaks, each laid out
+  // partly (as a view shows the top) and compared with a fresh layout.
+  for (unsigned seed = 1; seed <= 300; ++seed) {
+    std::mt19937 random(seed);
+    const auto below = [&](int N) { return std::uniform_int_distribution<int>(0, N - 1)(random); };
+    QString text;
+    WrapLayout layout(text, unitWidth);
+    layout.setWidth(7);
+    for (int step = 0; step < 40; ++step) {
+      const int from = below(static_cast<int>(text.size()) + 1);
+      const int removed = std::min(below(4), static_cast<int>(text.size()) - from);
+      QString inserted;
+      for (int n = below(6); n > 0; --n)
+        inserted += QStringLiteral("ab \n")[below(4) == 0 ? 2 + below(2) : below(2)];
+      layout.layoutThroughLine(below(12));
+      text.replace(from, removed, inserted);
+      layout.invalidateFrom(from);
+      WrapLayout fresh(text, unitWidth);
+      fresh.setWidth(7);
+      ASSERT_EQ(startsOf(layout), startsOf(fresh)) << "seed " << seed << " step " << step;
+    }
   }
 }
 
