@@ -4,18 +4,23 @@
 //   voskelin-cloud encode [FILE]   bytes -> cloud
 //   voskelin-cloud decode [FILE]   cloud -> bytes
 //
+// With --width N, both speak the common padded form instead (padded_cloud.h).
+//
 // It streams: input is read and converted a chunk at a time, so memory stays
 // small whatever the size. Exit status: 0 done, 1 bad cloud, 2 usage or I/O.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "cloud_stream.h"
 #include "conversion_error.h"
+#include "padded_cloud.h"
 #include "version.h"
 
 #ifdef _WIN32
@@ -33,8 +38,8 @@ constexpr int kBadCloud = 1;
 constexpr int kTrouble = 2;
 
 constexpr const char* kUsage =
-    "Usage: voskelin-cloud encode [FILE]\n"
-    "       voskelin-cloud decode [FILE]\n"
+    "Usage: voskelin-cloud encode [--width N] [--separator space|newline|none] [FILE]\n"
+    "       voskelin-cloud decode [--width N] [FILE]\n"
     "\n"
     "Turns bytes into a binary cloud and back: every byte becomes its code in\n"
     "base 2 without padding (byte 0 the empty word), words separated by single\n"
@@ -44,11 +49,19 @@ constexpr const char* kUsage =
     "  encode     write the cloud of every byte, then one line feed\n"
     "  decode     read a cloud: line breaks are joined away, digits 2 to 9 count\n"
     "             as 0, an empty word is byte 0; writes the bytes\n"
+    "  --width N  (1 to 32) the common padded form: encode pads every word with\n"
+    "             leading zeros to N digits (a wider word keeps its digits, byte 0\n"
+    "             is N zeros); decode cuts every word into groups of N digits, so\n"
+    "             words need no separators, and spaces and line breaks separate\n"
+    "             words; a word whose length is not a multiple of N is an error\n"
+    "  --separator space|newline|none\n"
+    "             what encode writes between words (space unless told; none\n"
+    "             needs --width)\n"
     "  --help     show this help\n"
     "  --version  show the version\n"
     "\n"
-    "Exit status: 0 done, 1 a word is no binary number (the bytes before it\n"
-    "have been written), 2 wrong usage or a file that cannot be read or written.\n";
+    "Exit status: 0 done, 1 a word cannot be read (it is named; the bytes before\n"
+    "it have been written), 2 wrong usage or a file that cannot be read or written.\n";
 
 // The terminal wants UTF-8; control characters in the quote are already shown
 // by their symbols, so none reaches the terminal raw.
@@ -110,9 +123,31 @@ int encode(std::FILE* In, const char* Name) {
   return writeOut(last.data(), last.size()) && finishOut() ? kDone : kTrouble;
 }
 
-int decode(std::FILE* In, const char* Name) {
-  voskelin::CloudDecoder decoder;
+int encodePadded(std::FILE* In, const char* Name, voskelin::PaddedFormat Format) {
+  const auto encoder = std::make_unique<voskelin::PaddedEncoder>(Format);
+  const std::unique_ptr<char[]> out(new char[kChunkSize * voskelin::PaddedEncoder::kRoomPerByte]);
+  const bool read = readChunks(In, Name, [&](std::string_view Bytes) {
+    const char* end = encoder->encode(Bytes, out.get());
+    return writeOut(out.get(), static_cast<size_t>(end - out.get()));
+  });
+  if (!read) return kTrouble;
+  std::string last;
+  encoder->finish(last);
+  return writeOut(last.data(), last.size()) && finishOut() ? kDone : kTrouble;
+}
+
+// Reads In through Decoder (a CloudDecoder or a PaddedDecoder); a word that
+// cannot be read ends the output after the bytes before it, and is named.
+template <typename Decoder>
+int decodeWith(Decoder& decoder, std::FILE* In, const char* Name) {
   std::string out;
+  const auto badWord = [&](const std::string& Message) {
+    writeOut(out.data(), out.size());  // the bytes of the words before the bad one
+    finishOut();
+    std::fprintf(stderr, "%s: word %llu: %s\n", kProgram,
+                 static_cast<unsigned long long>(decoder.wordNumber()), Message.c_str());
+    return kBadCloud;
+  };
   try {
     const bool read = readChunks(In, Name, [&](std::string_view Cloud) {
       out.clear();
@@ -121,15 +156,16 @@ int decode(std::FILE* In, const char* Name) {
     });
     if (!read) return kTrouble;
     out.clear();
-    decoder.finish(out);
+    if constexpr (std::is_same_v<Decoder, voskelin::CloudDecoder>) {
+      decoder.finish(out);
+    } else {
+      decoder.finish();
+    }
     return writeOut(out.data(), out.size()) && finishOut() ? kDone : kTrouble;
   } catch (const voskelin::ConversionError& error) {
-    writeOut(out.data(), out.size());  // the bytes of the words before the bad one
-    finishOut();
-    std::fprintf(stderr, "%s: word %llu: %s\n", kProgram,
-                 static_cast<unsigned long long>(decoder.wordNumber()),
-                 toUtf8(error.displayMessage()).c_str());
-    return kBadCloud;
+    return badWord(toUtf8(error.displayMessage()));
+  } catch (const voskelin::WordLengthError& error) {
+    return badWord(error.what());
   }
 }
 
@@ -157,22 +193,84 @@ int main(int argc, char** argv) {
     return kDone;
   }
   if (args.empty()) return usageError("missing command: encode or decode");
-  if (args[0] != "encode" && args[0] != "decode") {
-    return usageError(("unknown command '" + std::string(args[0]) + "'").c_str());
+  const std::string_view command = args[0];
+  if (command != "encode" && command != "decode") {
+    return usageError(("unknown command '" + std::string(command) + "'").c_str());
   }
-  if (args.size() > 2) return usageError("too many arguments");
+
+  // The options, in either form: "--width 8" or "--width=8".
+  unsigned width = 0;
+  std::string_view separator;
+  const char* file = nullptr;
+  for (size_t i = 1; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    std::string_view value;
+    bool hasValue = false;
+    if (arg.starts_with("--") && arg.find('=') != std::string_view::npos) {
+      value = arg.substr(arg.find('=') + 1);
+      arg = arg.substr(0, arg.find('='));
+      hasValue = true;
+    }
+    if (arg == "--width" || arg == "--separator") {
+      if (!hasValue) {
+        if (i + 1 == args.size())
+          return usageError(("option " + std::string(arg) + " needs a value").c_str());
+        value = args[++i];
+      }
+      if (arg == "--width") {
+        const std::string text(value);
+        char* end = nullptr;
+        const unsigned long n = std::strtoul(text.c_str(), &end, 10);
+        if (text.empty() || *end != '\0' || n < 1 || n > voskelin::PaddedFormat::kMaxWidth) {
+          return usageError(("--width takes a number from 1 to 32, not '" + text + "'").c_str());
+        }
+        width = static_cast<unsigned>(n);
+      } else {
+        if (command != "encode") return usageError("--separator is for encode");
+        if (value != "space" && value != "newline" && value != "none") {
+          return usageError(
+              ("--separator takes space, newline or none, not '" + std::string(value) + "'")
+                  .c_str());
+        }
+        separator = value;
+      }
+    } else if (arg.starts_with("--")) {
+      return usageError(("unknown option '" + std::string(args[i]) + "'").c_str());
+    } else if (file) {
+      return usageError("too many arguments");
+    } else {
+      file = argv[i + 1];
+    }
+  }
+  if (separator == "none" && width == 0) return usageError("--separator none needs --width");
 
   std::FILE* in = stdin;
   const char* name = "standard input";
-  if (args.size() == 2 && args[1] != "-") {
-    name = argv[2];
+  if (file && std::string_view(file) != "-") {
+    name = file;
     in = std::fopen(name, "rb");
     if (!in) {
       std::fprintf(stderr, "%s: cannot open '%s': %s\n", kProgram, name, std::strerror(errno));
       return kTrouble;
     }
   }
-  const int status = args[0] == "encode" ? encode(in, name) : decode(in, name);
+  int status = kDone;
+  if (command == "encode") {
+    if (width == 0 && separator != "newline") {
+      status = encode(in, name);
+    } else {
+      voskelin::PaddedFormat format;
+      format.width = width;
+      format.separator = separator == "newline" ? '\n' : separator == "none" ? '\0' : ' ';
+      status = encodePadded(in, name, format);
+    }
+  } else if (width == 0) {
+    voskelin::CloudDecoder decoder;
+    status = decodeWith(decoder, in, name);
+  } else {
+    voskelin::PaddedDecoder decoder(width);
+    status = decodeWith(decoder, in, name);
+  }
   if (in != stdin) std::fclose(in);
   return status;
 }

@@ -126,6 +126,67 @@ TEST_F(VoskelinCloud, ReportsABadWordWithItsPositionAndExitsWithOne) {
             "voskelin-cloud: word 2: '\xE2\x90\x9B' is not a valid integer value" + kLineEnd);
 }
 
+// The common padded form: each width and separator, both ways.
+TEST_F(VoskelinCloud, SpeaksThePaddedFormWithAnyWidthAndSeparator) {
+  write("hi", "Hi");
+  write("padded", "0100100001101001");
+  const struct {
+    std::string arguments;
+    std::string input;
+    std::string out;
+  } cases[] = {
+      {"encode --width 8", "hi", "01001000 01101001\n"},
+      {"encode --width=8 --separator newline", "hi", "01001000\n01101001\n"},
+      {"encode --separator none --width 8", "hi", "0100100001101001\n"},
+      {"encode --width 4", "hi", "1001000 1101001\n"},  // wider words keep their digits
+      {"encode --width 10", "hi", "0001001000 0001101001\n"},
+      {"encode --separator newline", "hi", "1001000\n1101001\n"},
+      {"decode --width 8", "padded", "Hi"},
+      {"decode --width 4", "padded", "\x04\x08\x06\x09"},
+  };
+  for (const auto& c : cases) {
+    const Outcome result = run(c.arguments, c.input);
+    EXPECT_EQ(result.status, 0) << c.arguments << ": " << result.err;
+    EXPECT_EQ(result.out, c.out) << c.arguments;
+  }
+
+  // Byte 0 is all zeros; every width and separator round-trips every byte.
+  write("zero", std::string(1, '\0'));
+  EXPECT_EQ(run("encode --width 3", "zero").out, "000\n");
+  std::string all;
+  for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+  write("all", all);
+  // From width 8 every byte fills whole groups, and decode --width reads any
+  // separator back; below 8 wider words keep their digits, which the
+  // window's reading takes, leading zeros and all.
+  for (int width = 1; width <= 32; ++width) {
+    for (const std::string separator : {"space", "newline", "none"}) {
+      // Each width once, with the strictest separator it reads back; width 8
+      // with all three.
+      if (width < 8 ? separator != "space" : width != 8 && separator != "none") continue;
+      const std::string options = "--width " + std::to_string(width) + " --separator " + separator;
+      const Outcome encoded = run("encode " + options, "all");
+      ASSERT_EQ(encoded.status, 0) << options << ": " << encoded.err;
+      write("encoded", encoded.out);
+      const Outcome decoded =
+          run(width < 8 ? "decode" : "decode --width " + std::to_string(width), "encoded");
+      EXPECT_EQ(decoded.status, 0) << options << ": " << decoded.err;
+      EXPECT_EQ(decoded.out, all) << options;
+    }
+  }
+
+  // A word that is no whole number of groups is named; the bytes before it stay.
+  write("short", "01001000 0110100 01101001");
+  const Outcome bad = run("decode --width 8", "short");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.out, "H");
+  EXPECT_EQ(bad.err,
+            "voskelin-cloud: word 2: '0110100' has 7 digits, not a multiple of 8" + kLineEnd);
+  write("letter", "0100x000");
+  EXPECT_EQ(run("decode --width 8", "letter").err,
+            "voskelin-cloud: word 1: 'x' is not a valid integer value" + kLineEnd);
+}
+
 TEST_F(VoskelinCloud, AnswersHelpVersionAndWrongUsage) {
   struct Case {
     std::string arguments;
@@ -134,12 +195,19 @@ TEST_F(VoskelinCloud, AnswersHelpVersionAndWrongUsage) {
     std::string errStart;
   };
   const Case cases[] = {
-      {"--help", 0, "Usage: voskelin-cloud encode [FILE]", ""},
+      {"--help", 0, "Usage: voskelin-cloud encode [--width N] [--separator", ""},
       {"--version", 0, "voskelin-cloud 0.3", ""},
       {"", 2, "", "voskelin-cloud: missing command"},
       {"shuffle", 2, "", "voskelin-cloud: unknown command 'shuffle'"},
       {"encode a b", 2, "", "voskelin-cloud: too many arguments"},
       {"decode " + quote(path("absent")), 2, "", "voskelin-cloud: cannot open '" + path("absent")},
+      {"encode --width 0", 2, "", "voskelin-cloud: --width takes a number from 1 to 32, not '0'"},
+      {"encode --width=33", 2, "", "voskelin-cloud: --width takes a number from 1 to 32"},
+      {"encode --width", 2, "", "voskelin-cloud: option --width needs a value"},
+      {"encode --separator tab", 2, "", "voskelin-cloud: --separator takes space, newline or none"},
+      {"encode --separator none", 2, "", "voskelin-cloud: --separator none needs --width"},
+      {"decode --separator space", 2, "", "voskelin-cloud: --separator is for encode"},
+      {"decode --wide 8", 2, "", "voskelin-cloud: unknown option '--wide'"},
   };
   for (const Case& c : cases) {
     const Outcome result = run(c.arguments);
