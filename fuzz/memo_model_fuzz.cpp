@@ -176,7 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   };
 
   for (int steps = 0; !in.empty() && steps < 200; ++steps) {
-    const int command = in.next() % 25;
+    const int command = in.next() % 26;
     bool resync = false;  // where the plain model does not follow, it takes the model's state
     switch (command) {
       case 0:
@@ -348,6 +348,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         FUZZ_CHECK(model.cursor() >= 0 && model.cursor() <= model.size());
         FUZZ_CHECK(extend ? model.anchor() == anchor : model.anchor() == model.cursor());
         resync = true;
+        break;
+      }
+      case 25: {
+        // The program's replacement of all, as one step of undo.
+        const QString t = in.text();
+        model.replaceAll(t);
+        plain.text = t;
+        plain.cursor = plain.anchor = plain.size();
         break;
       }
       case 24: {

@@ -21,3 +21,13 @@ void keepLargeBuffersInHeap() {
 }
 
 }  // namespace voskelin::platform
+
+namespace voskelin::platform {
+
+void returnFreeHeap() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
+}  // namespace voskelin::platform

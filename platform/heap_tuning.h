@@ -14,4 +14,9 @@ namespace voskelin::platform {
 // Call once, first thing in main().
 void keepLargeBuffersInHeap();
 
+// Gives the free memory the heap holds back to the system: called before a
+// whole conversion that allocates hundreds of megabytes, so that they do not
+// come on top of what keystrokes left free.
+void returnFreeHeap();
+
 }  // namespace voskelin::platform

@@ -27,6 +27,11 @@ void MemoModel::write(QString Text) {
   follow(made, size(), false);
 }
 
+void MemoModel::replaceAll(QString Text) {
+  const EditHistory::Change made = history_.replace(text_, 0, size(), Text, false);
+  follow(made, size(), false);
+}
+
 void MemoModel::writeRange(int From, int To, const QString& With) {
   From = clamped(From);
   To = std::clamp(To, From, size());

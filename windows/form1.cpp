@@ -8,6 +8,7 @@
 
 #include "ansi.h"
 #include "application.h"
+#include "heap_tuning.h"
 #include "program_icon.h"
 #include "uabout.h"
 #include "utitle.h"
@@ -38,6 +39,7 @@ Tform1::Tform1(QWidget* Parent)
 
 void Tform1::ShowCloud() {
   const std::string cloud = engine_.TextToCloud(memText->ansiLines());
+  platform::returnFreeHeap();  // the stages' buffers, before the cloud's text
   memBinary->clearLines();
   if (!cloud.empty()) memBinary->addLine(platform::fromAnsi(cloud));
   live_->shown();
@@ -78,8 +80,12 @@ void Tform1::ConvertBinaryToText(bool Interactive) {
   // The cloud's bytes go as soon as the first stage has read them.
   const std::string codes = engine_.BinaryToCodes(memBinary->ansiLines());
   const std::string text = engine_.CodesToText(codes);
-  memText->clearLines();
-  memText->addLine(platform::fromAnsi(text));
+  platform::returnFreeHeap();  // the stages' buffers, before the text's
+  // The text as the memo's only line, in one step that Ctrl+Z takes back:
+  // whatever the user had typed there is not lost.
+  QString line = platform::fromAnsi(text);
+  line.append(QLatin1Char('\n'));
+  memText->replaceAll(std::move(line));
   if (mmCTC->isChecked()) {
     memText->selectAll();
     memText->copy();

@@ -274,6 +274,13 @@ TEST(MemoModel, UndoesTheUsersEditsButNotTheProgramsWrites) {
   model.undo();
   EXPECT_EQ(model.text(), "new") << "a commit over a selection undoes at once";
   model.insertTyped("s");
+  model.replaceAll("Hi\n");
+  EXPECT_EQ(show(model), "Hi\n|");
+  model.undo();
+  EXPECT_EQ(model.text(), "news") << "the program's replacement of all undoes";
+  model.redo();
+  EXPECT_EQ(model.text(), "Hi\n");
+  model.write("news");
   model.writeRange(0, 1, "N");
   EXPECT_FALSE(model.isUndoAvailable()) << "the program's change of a part clears undo";
   model.write("new");
@@ -312,11 +319,14 @@ TEST(MemoModel, TellsOfEachChangeOnceWithWhoMadeIt) {
   EXPECT_EQ(recorder.changes[3].inserted, "aX") << "undo tells of what it puts back";
   EXPECT_EQ(recorder.moves, 6);  // write, click, typing, select, delete, undo
 
-  model.writeRange(0, 1, "Z");
+  model.replaceAll("all");
   ASSERT_EQ(recorder.changes.size(), 5u);
-  EXPECT_FALSE(recorder.changes[4].byUser);
-  EXPECT_EQ(recorder.changes[4].removed, "a");
-  EXPECT_EQ(recorder.moves, 6) << "the caret only shifted with the text";
+  EXPECT_FALSE(recorder.changes[4].byUser) << "the program's, though undoable";
+  model.writeRange(0, 1, "Z");
+  ASSERT_EQ(recorder.changes.size(), 6u);
+  EXPECT_FALSE(recorder.changes[5].byUser);
+  EXPECT_EQ(recorder.changes[5].removed, "a");
+  EXPECT_EQ(recorder.moves, 7) << "the caret only shifted with the text";
 }
 
 }  // namespace
