@@ -33,7 +33,6 @@ bool SaveDialog::execute(QWidget* Parent) {
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setNameFilters(nameFilters());
   QString suffix = defaultExt_;
   if (suffix.startsWith(QLatin1Char('.'))) suffix.remove(0, 1);

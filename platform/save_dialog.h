@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The save-file dialog: a default extension, an initial file name, a filter
 // list in the "Description|pattern|Description|pattern" form, and the last
-// chosen name kept for the next time. It never asks before overwriting; the
-// caller decides what a chosen name means.
+// chosen name kept for the next time. Before a name that exists is
+// confirmed, it asks whether to replace the file, as the platforms' own save
+// dialogs do.
 #pragma once
 
 #include <QObject>

@@ -21,7 +21,11 @@ void ModalWatcher::poll() {
     for (QAbstractButton* button : box->buttons()) seen.buttons.append(button->text());
     boxes.push_back(seen);
     markHandled(box);
-    box->button(QMessageBox::Ok)->click();
+    QAbstractButton* button = box->button(answer);
+    if (!button) button = box->button(QMessageBox::Ok);
+    if (!button) button = box->escapeButton();
+    if (!button && !box->buttons().isEmpty()) button = box->buttons().constFirst();
+    if (button) button->click();
   } else if (onOtherModal_) {
     markHandled(modal);
     onOtherModal_(modal);

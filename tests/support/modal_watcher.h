@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Answers the modal windows that a test's actions open. Each message box is
-// recorded (caption, text, icon, buttons) and closed with its OK button; any
-// other modal window goes to the test's handler, which must close it.
+// recorded (caption, text, icon, buttons) and closed with the button of
+// `answer` (OK unless told), or with OK, its escape button or its first
+// button where it has none such; any other modal window goes to the test's
+// handler, which must close it.
 #pragma once
 
 #include <QMessageBox>
@@ -28,6 +30,7 @@ class ModalWatcher : public QObject {
   explicit ModalWatcher(Handler OnOtherModal = {});
 
   std::vector<SeenMessageBox> boxes;
+  QMessageBox::StandardButton answer = QMessageBox::Ok;
 
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;

@@ -64,7 +64,10 @@ void chooseFile(QWidget* Modal, const QString& Path) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
   name->setFocus(Qt::MouseFocusReason);
   name->setText(Path);
-  static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+  // As the Save button does, once this handler has returned: the question
+  // whether to replace a file is a modal of its own, for the watcher to
+  // answer.
+  QTimer::singleShot(0, dialog, [dialog] { static_cast<QDialog*>(dialog)->accept(); });
 }
 
 QByteArray readFile(const QString& Path) {
@@ -486,13 +489,49 @@ TEST_F(MainWindow, ExportWritesTheCloudWithCrLfAndRemembersTheName) {
   existing.write("an older, longer file that the export replaces completely");
   existing.close();
   next = second;
+  watcher.answer = QMessageBox::Yes;
   form_->ExportBinaryData1->trigger();
   EXPECT_EQ(readFile(second), "1001000 1101001\r\n");
 
   ASSERT_EQ(offered.size(), 2);
   EXPECT_TRUE(offered[0].endsWith("/binarydata.txt")) << offered[0].toStdString();
   EXPECT_EQ(offered[1], first + ".txt");
-  EXPECT_TRUE(watcher.boxes.empty());
+  ASSERT_EQ(watcher.boxes.size(), 1u) << "replacing a file asks first";
+  EXPECT_EQ(watcher.boxes[0].text, "again.txt already exists.\nDo you want to replace it?");
+}
+
+// A file that exists is replaced only when the user says so: "No" returns to
+// the dialog, and the file keeps what it held.
+TEST_F(MainWindow, ExportAsksBeforeReplacingAFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("binarydata.txt");
+  QFile precious(path);
+  ASSERT_TRUE(precious.open(QIODevice::WriteOnly));
+  precious.write("precious");
+  precious.close();
+  form_->memText->selectAll();
+  QTest::keyClicks(form_->memText, "Hi");  // the cloud to export
+  for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+    int shown = 0;
+    ModalWatcher watcher([&](QWidget* modal) {
+      // Shown again after "No": the user cancels then.
+      if (shown++ == 0)
+        chooseFile(modal, path);
+      else
+        qobject_cast<QDialog*>(modal)->reject();
+    });
+    watcher.answer = answer;
+    form_->ExportBinaryData1->trigger();
+    ASSERT_EQ(watcher.boxes.size(), 1u);
+    EXPECT_EQ(watcher.boxes[0].buttons.size(), 2);
+    if (answer == QMessageBox::No) {
+      EXPECT_EQ(shown, 2) << "the dialog stays for another name";
+      EXPECT_EQ(readFile(path), "precious");
+    } else {
+      EXPECT_EQ(shown, 1);
+      EXPECT_EQ(readFile(path), "1001000 1101001\r\n");
+    }
+  }
 }
 
 TEST_F(MainWindow, AFailedExportIsReportedWithThePath) {
@@ -605,11 +644,12 @@ TEST_F(MainWindow, AnExportThatCannotBeWrittenIsReportedAndSparesTheOldFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ModalWatcher watcher([&](QWidget* modal) { chooseFile(modal, c.path); });
+    watcher.answer = QMessageBox::Yes;  // replace the old file
     c.run();
-    ASSERT_EQ(watcher.boxes.size(), 1u);
-    EXPECT_EQ(watcher.boxes[0].text,
+    ASSERT_FALSE(watcher.boxes.empty());  // after the question to replace, if any
+    EXPECT_EQ(watcher.boxes.back().text,
               "Cannot create file " + QDir::toNativeSeparators(c.path) + ".");
-    EXPECT_EQ(watcher.boxes[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(watcher.boxes.back().icon, QMessageBox::Critical);
   }
   EXPECT_EQ(readFile(old), "the old content\r\n");
   EXPECT_EQ(QDir(readOnly).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
@@ -649,11 +689,13 @@ TEST_F(MainWindow, AnExportIntoAReadOnlyFolderWritesAWritableFileInPlace) {
   QTest::keyClicks(form_->memText, "Hi");
 
   ModalWatcher watcher([&](QWidget* modal) { chooseFile(modal, path); });
+  watcher.answer = QMessageBox::Yes;
   {
     AsUnprivilegedUser nobody;
     form_->ExportBinaryData1->trigger();
   }
-  EXPECT_TRUE(watcher.boxes.empty()) << watcher.boxes[0].text.toStdString();
+  ASSERT_EQ(watcher.boxes.size(), 1u);
+  EXPECT_EQ(watcher.boxes[0].text, "cloud.txt already exists.\nDo you want to replace it?");
   EXPECT_EQ(readFile(path), "1001000 1101001\r\n");
   EXPECT_EQ(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
             QStringList{"cloud.txt"});
