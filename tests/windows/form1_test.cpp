@@ -712,8 +712,11 @@ TEST_F(MainWindow, AFoldersNameOpensTheFolderInsteadOfBeingWritten) {
   ModalWatcher watcher([&](QWidget* modal) {
     chooseFile(modal, folder);
     auto* dialog = qobject_cast<QFileDialog*>(modal);
-    shownFolder = dialog->directory().absolutePath();
-    if (dialog->isVisible()) dialog->reject();
+    // After the Save button's press that chooseFile queued.
+    QTimer::singleShot(0, dialog, [&shownFolder, dialog] {
+      shownFolder = dialog->directory().absolutePath();
+      if (dialog->isVisible()) dialog->reject();
+    });
   });
   form_->ExportBinaryData1->trigger();
   EXPECT_EQ(shownFolder, folder);
