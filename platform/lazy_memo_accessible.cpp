@@ -43,7 +43,9 @@ void* LazyMemoAccessible::interface_cast(QAccessible::InterfaceType Type) {
 
 QAccessible::State LazyMemoAccessible::state() const {
   QAccessible::State state = QAccessibleWidget::state();
-  state.editable = true;
+  // A read-only memo (the About box's notes) is read, not edited.
+  state.editable = !memo()->isReadOnly();
+  state.readOnly = memo()->isReadOnly();
   state.multiLine = true;
   state.selectableText = true;
   return state;

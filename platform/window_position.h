@@ -6,7 +6,9 @@ class QWidget;
 
 namespace voskelin::platform {
 
-// Moves a top-level window so that its frame is centred on its screen.
+// Moves a top-level window so that its frame is centred on the available area
+// of its screen; a window larger than that area keeps its top-left corner on
+// it.
 void centerOnScreen(QWidget* Window);
 
 }  // namespace voskelin::platform

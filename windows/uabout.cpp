@@ -35,17 +35,23 @@ TAboutBox::TAboutBox(QWidget* Parent)
   memComments->setPalette(colours);
 }
 
+void TAboutBox::ShowFile(const QString& Path) {
+  memComments->loadFromFile(Path);
+  // Read from the top: a screen reader starts at the caret.
+  memComments->setCursorPosition(0);
+}
+
 void TAboutBox::FormActivate() {
-  platform::dispatch([this] { memComments->loadFromFile(CommentsFile); });
+  platform::dispatch([this] { ShowFile(CommentsFile); });
 }
 
 void TAboutBox::btnHistoryClick() {
   platform::dispatch([this] {
     if (QFileInfo(HistoryFile).isFile() && btnHistory->text() == kShowHistory) {
-      memComments->loadFromFile(HistoryFile);
+      ShowFile(HistoryFile);
       btnHistory->setText(kShowComments);
     } else {
-      memComments->loadFromFile(CommentsFile);
+      ShowFile(CommentsFile);
       btnHistory->setText(kShowHistory);
     }
   });

@@ -27,6 +27,10 @@ class TAboutBox : public QDialog, public Ui::TAboutBox {
 
  protected:
   void showEvent(QShowEvent* Event) override;
+
+ private:
+  // Loads the file into memComments, with the caret at its start.
+  void ShowFile(const QString& Path);
 };
 
 extern TAboutBox* AboutBox;

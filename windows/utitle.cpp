@@ -15,7 +15,8 @@ constexpr int kTickMilliseconds = 750;
 }
 
 TfrmTitle::TfrmTitle(QWidget* Parent)
-    : QWidget(Parent, Qt::Window | Qt::FramelessWindowHint), Timer1(new QTimer(this)) {
+    // A splash to the window system, and to screen readers by its name.
+    : QWidget(Parent, Qt::SplashScreen | Qt::FramelessWindowHint), Timer1(new QTimer(this)) {
   setupUi(this);
   setWindowIcon(programIcon());
   Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -5,6 +5,7 @@
 
 #include "qt_printers.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -52,6 +53,7 @@ class AboutBoxTest : public ::testing::Test {
   struct Seen {
     QStringList lines;
     QString button;
+    int caret;
   };
 
   // Opens the box modally; while it is open, clicks btnHistory Clicks times
@@ -60,10 +62,14 @@ class AboutBoxTest : public ::testing::Test {
     std::vector<Seen> seen;
     ModalWatcher watcher([&](QWidget* modal) {
       ASSERT_EQ(modal, box_.get());
-      seen.push_back({box_->memComments->lines(), box_->btnHistory->text()});
+      const auto look = [&] {
+        seen.push_back({box_->memComments->lines(), box_->btnHistory->text(),
+                        box_->memComments->cursorPosition()});
+      };
+      look();
       for (int i = 0; i < Clicks; ++i) {
         QTest::mouseClick(box_->btnHistory, Qt::LeftButton);
-        seen.push_back({box_->memComments->lines(), box_->btnHistory->text()});
+        look();
       }
       QTest::mouseClick(box_->OKButton, Qt::LeftButton);
     });
@@ -89,7 +95,14 @@ TEST_F(AboutBoxTest, ShowsTheCommentsAndTogglesToTheHistoryAndBack) {
   EXPECT_EQ(seen[1].button, "View Comments");
   EXPECT_EQ(seen[2].lines, kComments);
   EXPECT_EQ(seen[2].button, "Version History");
+  for (const Seen& s : seen) EXPECT_EQ(s.caret, 0) << "a screen reader reads from the top";
   EXPECT_TRUE(boxes_.empty());
+
+  // The notes are read, not edited, and screen readers are told so.
+  const QAccessible::State state =
+      QAccessible::queryAccessibleInterface(box_->memComments)->state();
+  EXPECT_TRUE(state.readOnly);
+  EXPECT_FALSE(state.editable);
 }
 
 TEST_F(AboutBoxTest, KeepsTheButtonCaptionBetweenOpenings) {

@@ -5,7 +5,9 @@
 
 #include "qt_printers.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -72,6 +74,29 @@ TEST_F(StartUp, TheSplashIsABorderlessBannerWithALoadingStrip) {
   EXPECT_EQ(title_->Timer1->interval(), 750);
   EXPECT_TRUE(title_->Timer1->isActive());
   EXPECT_EQ(title_->tickCounter(), 1);
+}
+
+// Screen readers hear the names users see, never a name from the code.
+TEST_F(StartUp, NoObjectNameReachesAScreenReaderInPlaceOfAName) {
+  QAccessibleInterface* splash = QAccessible::queryAccessibleInterface(title_.get());
+  ASSERT_NE(splash, nullptr);
+  EXPECT_EQ(splash->text(QAccessible::Name), "Voskelin");
+  EXPECT_EQ(title_->windowType(), Qt::SplashScreen);
+  for (QWidget* window : {static_cast<QWidget*>(title_.get()), static_cast<QWidget*>(form_.get()),
+                          static_cast<QWidget*>(about_.get())}) {
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* widget : widgets) {
+      if (widget->objectName().isEmpty()) continue;
+      QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(widget);
+      if (!reader) continue;
+      // A label may show the very word its object is named by.
+      const auto* label = qobject_cast<QLabel*>(widget);
+      if (label && label->text() == widget->objectName()) continue;
+      EXPECT_NE(reader->text(QAccessible::Name), widget->objectName())
+          << "in " << window->objectName().toStdString();
+    }
+  }
 }
 
 TEST_F(StartUp, TheMainWindowAppearsAtTheSecondTickAndTheTimerStops) {
