@@ -105,12 +105,23 @@ void Tform1::memTextKeyUp() {
   dispatch([this] { ConvertTextToBinary(false); });
 }
 
+namespace {
+
+// Entering a memo selects all its text with the caret at the start: a screen
+// reader reads the selection on the caret's line, which after the final line
+// break would be empty, and the view shows the text's start.
+void selectAllFromStart(platform::LazyMemo* Memo) {
+  Memo->select(static_cast<int>(Memo->toPlainText().size()), 0);
+}
+
+}  // namespace
+
 void Tform1::memBinaryEnter() {
-  dispatch([this] { memBinary->selectAll(); });
+  dispatch([this] { selectAllFromStart(memBinary); });
 }
 
 void Tform1::memTextEnter() {
-  dispatch([this] { memText->selectAll(); });
+  dispatch([this] { selectAllFromStart(memText); });
 }
 
 void Tform1::TexttoBinary1Click() {

@@ -121,6 +121,8 @@ TEST_F(MainWindow, TypingReplacesTheInitialLineAndRefreshesTheCloudSilently) {
   ModalWatcher watcher;
   ASSERT_EQ(QApplication::focusWidget(), form_->memText);
   EXPECT_EQ(form_->memText->selectedText(), "text goes here\n");
+  EXPECT_EQ(form_->memText->cursorPosition(), 0)
+      << "the caret on the first line, for screen readers";
 
   QTest::keyClicks(form_->memText, "Hi");
 
@@ -370,6 +372,14 @@ TEST_F(MainWindow, TextToBinaryCopiesTellsAndSelectsTheCloud) {
   EXPECT_EQ(watcher.boxes[0].buttons, QStringList{"OK"});
   ASSERT_TRUE(focusComesTo(form_->memBinary));
   EXPECT_EQ(form_->memBinary->selectedText(), "1001000 1101001\n");
+  // A screen reader reads the selection on the caret's line: the cloud's.
+  QAccessibleTextInterface* reader =
+      QAccessible::queryAccessibleInterface(form_->memBinary)->textInterface();
+  int start = -1;
+  int end = -1;
+  const QString line =
+      reader->textAtOffset(reader->cursorPosition(), QAccessible::LineBoundary, &start, &end);
+  EXPECT_EQ(line.trimmed(), "1001000 1101001");
 }
 
 TEST_F(MainWindow, WithAutoCopyOffTextToBinaryOnlyConvertsAndFocuses) {
