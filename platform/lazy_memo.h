@@ -101,7 +101,7 @@ class LazyMemo : public QAbstractScrollArea, private MemoModel::Observer {
   void replaceText(int From, int To, const QString& With);
   // Replaces the whole text with Text as the program's doing, but as one
   // step the user can undo and redo. Takes Text as it is.
-  void replaceAll(QString Text) { model_.replaceAll(std::move(Text)); }
+  void replaceAll(const QString& Text) { model_.replaceAll(Text); }
   // Replaces [From, To) with With as the program's doing: undo is cleared,
   // the view, the cursor and the selection stay where they are in the text
   // around the change. Takes With as it is: '\n' breaks lines.

@@ -27,7 +27,7 @@ void MemoModel::write(QString Text) {
   follow(made, size(), false);
 }
 
-void MemoModel::replaceAll(QString Text) {
+void MemoModel::replaceAll(const QString& Text) {
   const EditHistory::Change made = history_.replace(text_, 0, size(), Text, false);
   follow(made, size(), false);
 }

@@ -88,7 +88,7 @@ class MemoModel {
   // The program's replacement of the whole text as one step the user can
   // undo (Binary to Text writes the text memo so). It tells of it as the
   // program's change; the cursor goes to the end, as after write().
-  void replaceAll(QString Text);
+  void replaceAll(const QString& Text);
   // The program's change of [From, To) (clamped) to With, as a live result
   // follows its source: it clears undo too, but the cursor and the anchor
   // keep their places in the text around the change (inside it, they go

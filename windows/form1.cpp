@@ -85,7 +85,7 @@ void Tform1::ConvertBinaryToText(bool Interactive) {
   // whatever the user had typed there is not lost.
   QString line = platform::fromAnsi(text);
   line.append(QLatin1Char('\n'));
-  memText->replaceAll(std::move(line));
+  memText->replaceAll(line);
   if (mmCTC->isChecked()) {
     memText->selectAll();
     memText->copy();

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "application.h"
-#include "heap_tuning.h"
 #include "form1.h"
+#include "heap_tuning.h"
 #include "program_icon.h"
 #include "uabout.h"
 #include "utitle.h"
