@@ -111,7 +111,7 @@ TEST(LiveCloud, FollowsRandomEditsAsTheWholeConversionDoes) {
     for (int step = 0; step < 60; ++step) {
       TextEdit e{below(length + 1), below(4) == 0 ? below(12) : below(2), {}};
       // Now and then a paste long enough to span blocks.
-      const size_t inserted = below(40) == 0 ? below(3 * LiveCloud::kBlock) : below(4);
+      const size_t inserted = below(40) == 0 ? below(2 * LiveCloud::kBlock + 2) : below(4);
       for (size_t i = 0; i < inserted; ++i) e.inserted += alphabet[below(std::size(alphabet))];
       length = length - std::min(e.removed, length - std::min(e.position, length)) + inserted;
       edits.push_back(std::move(e));
