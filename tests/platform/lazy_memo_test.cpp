@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include "context_menu.h"
+
 namespace {
 
 using voskelin::platform::LazyMemo;
@@ -193,22 +195,11 @@ TEST_F(LazyMemoTest, TheContextMenuOffersTheEditCommands) {
   memo_.setCursorPosition(0);
   memo_.setCursorPosition(3, true);
   QStringList enabled;
-  // Reads and closes the menu once it is up, however long that takes.
-  QTimer poll;
-  poll.setInterval(10);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu) return;
-    poll.stop();
-    for (QAction* action : menu->actions()) {
+  voskelin::testing::withContextMenu(memo_.viewport(), [&](QMenu* Menu) {
+    for (QAction* action : Menu->actions()) {
       if (!action->isSeparator() && action->isEnabled()) enabled.append(action->text());
     }
-    menu->close();
   });
-  poll.start();
-  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
-                          memo_.viewport()->mapToGlobal(QPoint(10, 10)));
-  QApplication::sendEvent(memo_.viewport(), &event);
   EXPECT_EQ(enabled, (QStringList{"Cu&t", "&Copy", "&Paste", "Delete", "Select All"}));
 }
 

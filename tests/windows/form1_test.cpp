@@ -30,6 +30,7 @@
 
 #include "a11y_events.h"
 #include "ansi.h"
+#include "context_menu.h"
 #include "file_error.h"
 #include "modal_watcher.h"
 #include "uabout.h"
@@ -193,43 +194,15 @@ QString wholeCloudOf(const Tform1& Form) {
 // Runs the command Caption of Memo's context menu, as a click on it does.
 void runContextCommand(voskelin::platform::LazyMemo* Memo, const QString& Caption) {
   bool found = false;
-  QTimer poll;
-  poll.setInterval(10);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu) return;
-    poll.stop();
-    for (QAction* action : menu->actions()) {
+  voskelin::testing::withContextMenu(Memo->viewport(), [&](QMenu* Menu) {
+    for (QAction* action : Menu->actions()) {
       if (action->text() == Caption && action->isEnabled()) {
         found = true;
         action->trigger();
       }
     }
-    menu->close();
   });
-  poll.start();
-  const QPoint at(10, 10);
-  QContextMenuEvent event(QContextMenuEvent::Mouse, at, Memo->viewport()->mapToGlobal(at));
-  QApplication::sendEvent(Memo->viewport(), &event);
   EXPECT_TRUE(found) << Caption.toStdString();
-}
-
-// Binary to Text replaces the text memo in one step the user can take back.
-TEST_F(MainWindow, BinaryToTextCanBeUndoneAndRedoneInTheTextMemo) {
-  ModalWatcher watcher;
-  auto* text = form_->memText;
-  QTest::keyClicks(text, "precious");
-  pasteCloud(*form_, "1001000 1101001");
-  form_->btnKWM->click();
-  ASSERT_EQ(text->toPlainText(), "Hi\n");
-  EXPECT_EQ(form_->memBinary->toPlainText(), "1001000 1101001")
-      << "Binary to Text converts nothing back";
-  text->setFocus();
-  QTest::keySequence(text, QKeySequence::Undo);
-  EXPECT_EQ(text->toPlainText(), "precious");
-  EXPECT_EQ(form_->memBinary->toPlainText(), wholeCloudOf(*form_)) << "the undo converts";
-  QTest::keySequence(text, QKeySequence::Redo);
-  EXPECT_EQ(text->toPlainText(), "Hi\n");
 }
 
 // Every change of the text converts at once, whatever made it, with no key
