@@ -205,6 +205,24 @@ void runContextCommand(voskelin::platform::LazyMemo* Memo, const QString& Captio
   EXPECT_TRUE(found) << Caption.toStdString();
 }
 
+// Binary to Text replaces the text memo in one step the user can take back.
+TEST_F(MainWindow, BinaryToTextCanBeUndoneAndRedoneInTheTextMemo) {
+  ModalWatcher watcher;
+  auto* text = form_->memText;
+  QTest::keyClicks(text, "precious");
+  pasteCloud(*form_, "1001000 1101001");
+  form_->btnKWM->click();
+  ASSERT_EQ(text->toPlainText(), "Hi\n");
+  EXPECT_EQ(form_->memBinary->toPlainText(), "1001000 1101001")
+      << "Binary to Text converts nothing back";
+  text->setFocus();
+  QTest::keySequence(text, QKeySequence::Undo);
+  EXPECT_EQ(text->toPlainText(), "precious");
+  EXPECT_EQ(form_->memBinary->toPlainText(), wholeCloudOf(*form_)) << "the undo converts";
+  QTest::keySequence(text, QKeySequence::Redo);
+  EXPECT_EQ(text->toPlainText(), "Hi\n");
+}
+
 // Every change of the text converts at once, whatever made it, with no key
 // released in the text memo.
 TEST_F(MainWindow, EveryChangeMadeWithTheMouseConvertsAtOnce) {
