@@ -126,7 +126,7 @@ TEST_F(VoskelinCloud, ReportsABadWordWithItsPositionAndExitsWithOne) {
             "voskelin-cloud: word 2: '\xE2\x90\x9B' is not a valid integer value" + kLineEnd);
 }
 
-// The common padded form: each width and separator, both ways.
+// The common padded form through the filter: its options, both ways.
 TEST_F(VoskelinCloud, SpeaksThePaddedFormWithAnyWidthAndSeparator) {
   write("hi", "Hi");
   write("padded", "0100100001101001");
@@ -150,29 +150,21 @@ TEST_F(VoskelinCloud, SpeaksThePaddedFormWithAnyWidthAndSeparator) {
     EXPECT_EQ(result.out, c.out) << c.arguments;
   }
 
-  // Byte 0 is all zeros; every width and separator round-trips every byte.
-  write("zero", std::string(1, '\0'));
-  EXPECT_EQ(run("encode --width 3", "zero").out, "000\n");
+  // All 256 bytes there and back through the filter, at the common width
+  // with each separator and at the widest (every width is in the engine's
+  // tests).
   std::string all;
   for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
   write("all", all);
-  // From width 8 every byte fills whole groups, and decode --width reads any
-  // separator back; below 8 wider words keep their digits, which the
-  // window's reading takes, leading zeros and all.
-  for (int width = 1; width <= 32; ++width) {
-    for (const std::string separator : {"space", "newline", "none"}) {
-      // Each width once, with the strictest separator it reads back; width 8
-      // with all three.
-      if (width < 8 ? separator != "space" : width != 8 && separator != "none") continue;
-      const std::string options = "--width " + std::to_string(width) + " --separator " + separator;
-      const Outcome encoded = run("encode " + options, "all");
-      ASSERT_EQ(encoded.status, 0) << options << ": " << encoded.err;
-      write("encoded", encoded.out);
-      const Outcome decoded =
-          run(width < 8 ? "decode" : "decode --width " + std::to_string(width), "encoded");
-      EXPECT_EQ(decoded.status, 0) << options << ": " << decoded.err;
-      EXPECT_EQ(decoded.out, all) << options;
-    }
+  for (const std::string options : {"--width 8", "--width 8 --separator newline",
+                                    "--width 8 --separator none", "--width 32 --separator none"}) {
+    const Outcome encoded = run("encode " + options, "all");
+    ASSERT_EQ(encoded.status, 0) << options << ": " << encoded.err;
+    write("encoded", encoded.out);
+    const Outcome decoded =
+        run("decode " + options.substr(0, options.find(" --separator")), "encoded");
+    EXPECT_EQ(decoded.status, 0) << options << ": " << decoded.err;
+    EXPECT_EQ(decoded.out, all) << options;
   }
 
   // A word that is no whole number of groups is named; the bytes before it stay.
