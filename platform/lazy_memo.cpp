@@ -212,8 +212,8 @@ void LazyMemo::select(int Anchor, int Position) {
   showCaret();
 }
 
-// Lays out nothing: a cloud selected for auto-copy at every key release
-// must cost no more than its copy.
+// Lays out nothing: selecting a cloud of millions of characters (Select All,
+// Text to Binary) costs no layout.
 void LazyMemo::selectAll() {
   model_.selectAll();
 }
@@ -355,10 +355,7 @@ class LazyMemo::Lines final : public MemoModel::DisplayLines {
  public:
   explicit Lines(const LazyMemo& Memo) : memo_(Memo) {}
   int lineOf(int Offset) override { return memo_.lineOfOffset(Offset); }
-  Line line(int Index) override {
-    const WrapLayout::Line& line = memo_.layout_.line(Index);
-    return {line.start, line.length, line.next};
-  }
+  Line line(int Index) override { return memo_.layout_.line(Index); }
   int lineCountThrough(int Index) override {
     memo_.wrapped().layoutThroughLine(Index);
     return memo_.layout_.lineCount();

@@ -190,15 +190,21 @@ void MemoModel::moveByWord(int Direction, bool Select) {
   setCursorPosition(Direction > 0 ? wordEndAfter(cursor_) : wordStartBefore(cursor_), Select);
 }
 
+int MemoModel::paragraphStart(int Offset) const {
+  return Offset > 0 ? static_cast<int>(text_.lastIndexOf(QLatin1Char('\n'), Offset - 1)) + 1 : 0;
+}
+
+int MemoModel::paragraphEnd(int Offset) const {
+  const int end = static_cast<int>(text_.indexOf(QLatin1Char('\n'), Offset));
+  return end < 0 ? size() : end;
+}
+
 void MemoModel::moveToParagraphStart(bool Select) {
-  const int from = cursor_;
-  setCursorPosition(
-      from > 0 ? static_cast<int>(text_.lastIndexOf(QLatin1Char('\n'), from - 1)) + 1 : 0, Select);
+  setCursorPosition(paragraphStart(cursor_), Select);
 }
 
 void MemoModel::moveToParagraphEnd(bool Select) {
-  const int end = static_cast<int>(text_.indexOf(QLatin1Char('\n'), cursor_));
-  setCursorPosition(end < 0 ? size() : end, Select);
+  setCursorPosition(paragraphEnd(cursor_), Select);
 }
 
 void MemoModel::selectWordAt(int Offset) {
@@ -211,10 +217,7 @@ void MemoModel::selectWordAt(int Offset) {
 
 void MemoModel::selectParagraphAt(int Offset) {
   const int at = clamped(Offset);
-  const QChar lineBreak(QLatin1Char('\n'));
-  const int start = at > 0 ? static_cast<int>(text_.lastIndexOf(lineBreak, at - 1)) + 1 : 0;
-  const int end = static_cast<int>(text_.indexOf(lineBreak, at));
-  select(start, end < 0 ? size() : end);
+  select(paragraphStart(at), paragraphEnd(at));
 }
 
 int MemoModel::wordEndAfter(int Offset) const {

@@ -20,6 +20,7 @@
 #include <QString>
 #include <algorithm>
 
+#include "display_line.h"
 #include "edit_history.h"
 
 namespace voskelin::platform {
@@ -47,11 +48,7 @@ class MemoModel {
   // The display lines, as the view lays them out.
   class DisplayLines {
    public:
-    struct Line {
-      int start;   // its first offset
-      int length;  // characters shown, without a line break
-      int next;    // the next line's first offset; past the text for the last
-    };
+    using Line = DisplayLine;
     virtual ~DisplayLines() = default;
     [[nodiscard]] virtual int lineOf(int Offset) = 0;
     // The display line Index, which exists.
@@ -152,6 +149,9 @@ class MemoModel {
   void moveCaret(int Anchor, int Position, bool KeepColumn = false);
   [[nodiscard]] int clamped(int Offset) const { return std::clamp(Offset, 0, size()); }
   [[nodiscard]] int stepFrom(int Offset, int Direction) const;
+  // The bounds of the paragraph (the line between line breaks) around Offset.
+  [[nodiscard]] int paragraphStart(int Offset) const;
+  [[nodiscard]] int paragraphEnd(int Offset) const;
 
   Observer* observer_;
   QString text_;

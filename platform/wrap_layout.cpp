@@ -34,11 +34,15 @@ void WrapLayout::invalidateAll() {
 // for k costs log n, not a scan back to the paragraph's start (a cloud is
 // one paragraph of tens of millions of characters).
 void WrapLayout::invalidateFrom(int Offset) {
+  const int holding = lineHolding(Offset);
+  lines_.erase(lines_.begin() + std::max(0, holding - 1), lines_.end());
+}
+
+int WrapLayout::lineHolding(int Offset) const {
   const auto after =
       std::upper_bound(lines_.begin(), lines_.end(), Offset,
                        [](int offset, const Line& line) { return offset < line.start; });
-  const auto holding = after == lines_.begin() ? after : after - 1;
-  lines_.erase(holding == lines_.begin() ? holding : holding - 1, lines_.end());
+  return std::max(0, static_cast<int>(after - lines_.begin()) - 1);
 }
 
 qreal WrapLayout::advance(QChar Character) const {
@@ -101,10 +105,7 @@ void WrapLayout::layoutThroughOffset(int Offset) {
 
 int WrapLayout::lineOfOffset(int Offset) {
   layoutThroughOffset(Offset);
-  const auto after =
-      std::upper_bound(lines_.begin(), lines_.end(), Offset,
-                       [](int offset, const Line& line) { return offset < line.start; });
-  return std::max(0, static_cast<int>(after - lines_.begin()) - 1);
+  return lineHolding(Offset);
 }
 
 }  // namespace voskelin::platform

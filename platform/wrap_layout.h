@@ -22,16 +22,14 @@
 #include <functional>
 #include <vector>
 
+#include "display_line.h"
+
 namespace voskelin::platform {
 
 class WrapLayout {
  public:
   // One display line. Offsets count UTF-16 units of the text.
-  struct Line {
-    int start;   // its first character
-    int length;  // characters shown, without a line break
-    int next;    // the following line's first character; past the text for the last
-  };
+  using Line = DisplayLine;
   using CharWidth = std::function<qreal(QChar)>;
 
   // Text must outlive the layout; tell it of every change with invalidate*().
@@ -66,6 +64,10 @@ class WrapLayout {
   static constexpr int kTabColumns = 8;
 
  private:
+  // Among the lines worked out, the last one starting at or before Offset
+  // (0 when there are none).
+  [[nodiscard]] int lineHolding(int Offset) const;
+
   const QString& text_;
   CharWidth charWidth_;
   qreal width_ = 1;
