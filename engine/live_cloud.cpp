@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "ansi_codepage.h"
+#include "conversion_engine.h"
 
 namespace voskelin {
 
@@ -34,13 +35,13 @@ const std::array<uint8_t, 0x10000>& bytesOfUnits() {
   return table;
 }
 
-// The word of every byte: its base-2 digits, none for 0.
+// The word of every byte, as the whole conversion writes it: its base-2
+// digits, none for 0.
 const std::array<std::string, 256>& wordsOfBytes() {
   static const auto table = [] {
     std::array<std::string, 256> words;
-    for (unsigned byte = 1; byte < 256; ++byte) {
-      for (unsigned v = byte; v > 0; v /= 2) words[byte].insert(words[byte].begin(), '0' + v % 2);
-    }
+    ConversionEngine engine;
+    for (int byte = 0; byte < 256; ++byte) words[byte] = engine.IntToBinary(byte);
     return words;
   }();
   return table;

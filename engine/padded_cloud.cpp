@@ -3,16 +3,16 @@
 
 #include <cstring>
 
+#include "conversion_engine.h"
 #include "conversion_error.h"
 #include "power_format.h"
 
 namespace voskelin {
 
 PaddedEncoder::PaddedEncoder(PaddedFormat Format) : separated_(Format.separator != '\0') {
-  for (unsigned byte = 0; byte < 256; ++byte) {
-    std::string word;
-    for (unsigned v = byte; v > 0; v /= 2)
-      word.insert(word.begin(), static_cast<char>('0' + v % 2));
+  ConversionEngine engine;
+  for (int byte = 0; byte < 256; ++byte) {
+    std::string word = engine.IntToBinary(byte);
     if (word.size() < Format.width) word.insert(0, Format.width - word.size(), '0');
     if (separated_) word.insert(word.begin(), Format.separator);
     std::memcpy(words_[byte], word.data(), word.size());
