@@ -109,10 +109,12 @@ bool readChunks(std::FILE* In, const char* Name, Convert&& convert) {
   }
 }
 
-int encode(std::FILE* In, const char* Name) {
-  voskelin::CloudEncoder encoder;
+// Writes the words of In through Encoder (a CloudEncoder or a
+// PaddedEncoder), a chunk at a time.
+template <typename Encoder>
+int encodeWith(Encoder& encoder, std::FILE* In, const char* Name) {
   // Written into without being cleared first: the words fill what is used.
-  const std::unique_ptr<char[]> out(new char[kChunkSize * voskelin::CloudEncoder::kRoomPerByte]);
+  const std::unique_ptr<char[]> out(new char[kChunkSize * Encoder::kRoomPerByte]);
   const bool read = readChunks(In, Name, [&](std::string_view Bytes) {
     const char* end = encoder.encode(Bytes, out.get());
     return writeOut(out.get(), static_cast<size_t>(end - out.get()));
@@ -120,19 +122,6 @@ int encode(std::FILE* In, const char* Name) {
   if (!read) return kTrouble;
   std::string last;
   encoder.finish(last);
-  return writeOut(last.data(), last.size()) && finishOut() ? kDone : kTrouble;
-}
-
-int encodePadded(std::FILE* In, const char* Name, voskelin::PaddedFormat Format) {
-  const auto encoder = std::make_unique<voskelin::PaddedEncoder>(Format);
-  const std::unique_ptr<char[]> out(new char[kChunkSize * voskelin::PaddedEncoder::kRoomPerByte]);
-  const bool read = readChunks(In, Name, [&](std::string_view Bytes) {
-    const char* end = encoder->encode(Bytes, out.get());
-    return writeOut(out.get(), static_cast<size_t>(end - out.get()));
-  });
-  if (!read) return kTrouble;
-  std::string last;
-  encoder->finish(last);
   return writeOut(last.data(), last.size()) && finishOut() ? kDone : kTrouble;
 }
 
@@ -257,12 +246,14 @@ int main(int argc, char** argv) {
   int status = kDone;
   if (command == "encode") {
     if (width == 0 && separator != "newline") {
-      status = encode(in, name);
+      voskelin::CloudEncoder encoder;
+      status = encodeWith(encoder, in, name);
     } else {
       voskelin::PaddedFormat format;
       format.width = width;
       format.separator = separator == "newline" ? '\n' : separator == "none" ? '\0' : ' ';
-      status = encodePadded(in, name, format);
+      const auto encoder = std::make_unique<voskelin::PaddedEncoder>(format);
+      status = encodeWith(*encoder, in, name);
     }
   } else if (width == 0) {
     voskelin::CloudDecoder decoder;
