@@ -18,18 +18,8 @@
 #include "ansi.h"
 #include "form1.h"
 #include "heap_tuning.h"
+#include "key_events.h"
 #include "sample_text.h"
-
-namespace {
-
-void pressAndRelease(QWidget* Target, Qt::Key Key, Qt::KeyboardModifiers Modifiers) {
-  QKeyEvent press(QEvent::KeyPress, Key, Modifiers);
-  QApplication::sendEvent(Target, &press);
-  QKeyEvent release(QEvent::KeyRelease, Key, Modifiers);
-  QApplication::sendEvent(Target, &release);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   voskelin::platform::keepLargeBuffersInHeap();  // as the program does
@@ -65,7 +55,7 @@ int main(int argc, char** argv) {
   QGuiApplication::clipboard()->setText(pasted);
   form->memText->setFocus();
   form->memText->selectAll();
-  pressAndRelease(form->memText, Qt::Key_V, Qt::ControlModifier);
+  voskelin::bench::pressAndRelease(form->memText, Qt::Key_V, {}, Qt::ControlModifier);
   QApplication::processEvents();
   const qint64 pasteMs = clock.restart();
   const qsizetype cloudChars = form->memBinary->toPlainText().size();

@@ -12,11 +12,13 @@
 
 #include "ansi.h"
 #include "form1.h"
+#include "key_events.h"
 #include "sample_text.h"
 
 namespace {
 
 using voskelin::Tform1;
+using voskelin::bench::pressAndRelease;
 
 // Paragraphs of ordinary sentences, Chars characters in all.
 QString paragraphs(size_t Chars) {
@@ -37,14 +39,6 @@ std::unique_ptr<Tform1> shownWindow() {
 void paintNow(QWidget* Memo) {
   Memo->repaint();
   QApplication::processEvents();
-}
-
-void pressAndRelease(QWidget* Memo, Qt::Key Key, const QString& Text = {},
-                     Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
-  QKeyEvent press(QEvent::KeyPress, Key, Modifiers, Text);
-  QApplication::sendEvent(Memo, &press);
-  QKeyEvent release(QEvent::KeyRelease, Key, Modifiers, Text);
-  QApplication::sendEvent(Memo, &release);
 }
 
 void releaseKey(QWidget* Memo) {
@@ -68,28 +62,26 @@ std::unique_ptr<Tform1> windowWithText(size_t Chars) {
 
 // What a user waits for after a key in the middle of the text: press and
 // release, until both memos are painted.
-void TypedLetter(benchmark::State& state) {
+void keyInTheMiddle(benchmark::State& state, Qt::Key Key, const QString& Text = {}) {
   auto form = windowWithText(static_cast<size_t>(state.range(0)));
   for (auto _ : state) {
-    pressAndRelease(form->memText, Qt::Key_A, QStringLiteral("a"));
+    pressAndRelease(form->memText, Key, Text);
     paintNow(form->memText);
     paintNow(form->memBinary);
   }
 }
 
+void TypedLetter(benchmark::State& state) {
+  keyInTheMiddle(state, Qt::Key_A, QStringLiteral("a"));
+}
+
 void Backspace(benchmark::State& state) {
-  auto form = windowWithText(static_cast<size_t>(state.range(0)));
-  for (auto _ : state) {
-    pressAndRelease(form->memText, Qt::Key_Backspace);
-    paintNow(form->memText);
-    paintNow(form->memBinary);
-  }
+  keyInTheMiddle(state, Qt::Key_Backspace);
 }
 
 // A paste of 1,000 characters in the middle of the text (Ctrl+V).
 void PasteInTheMiddle(benchmark::State& state) {
   auto form = windowWithText(static_cast<size_t>(state.range(0)));
-  QGuiApplication::clipboard()->setText(paragraphs(1000));
   for (auto _ : state) {
     state.PauseTiming();
     // Auto-copy offered the cloud at the last release: the text goes back.
