@@ -11,7 +11,7 @@ namespace voskelin::platform {
 
 void keepLargeBuffersInHeap() {
 #ifdef __GLIBC__
-  // Buffers up to 64 MiB come from the heap, and up to 64 MiB freed at its
+  // Buffers up to 48 MiB come from the heap, and up to 48 MiB freed at its
   // top stay there. A cloud's own buffer (hundreds of megabytes) is still
   // mapped on its own and goes back to the system when freed.
   constexpr int kLarge = 48 << 20;
@@ -19,10 +19,6 @@ void keepLargeBuffersInHeap() {
   mallopt(M_TRIM_THRESHOLD, kLarge);
 #endif
 }
-
-}  // namespace voskelin::platform
-
-namespace voskelin::platform {
 
 void returnFreeHeap() {
 #ifdef __GLIBC__

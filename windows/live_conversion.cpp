@@ -34,19 +34,19 @@ void LiveConversion::textEdited(const platform::MemoModel::Change& Change) {
 
 void LiveConversion::follow(const platform::MemoModel::Change& Change) {
   const std::u16string_view text = unitsOf(text_->toPlainText());
-  if (!Change.byUser || lost_) {
-    // The program wrote the text, or an error cut the last change short:
-    // the cloud is counted afresh.
+  if (!Change.byUser || !shown_ || lost_) {
+    // The program wrote the text, the cloud memo holds something else, or an
+    // error cut the last change short: the counts are made afresh, and a
+    // change of the user's shows the whole cloud, which needs no cloud of
+    // the change.
     lost_ = true;
-    shown_ = false;
     live_.reset(text);
     lost_ = false;
-    if (!Change.byUser) return;
-  }
-  if (!shown_) {
-    // The whole conversion follows; the counts need no cloud of the change.
-    live_.reset(text);
-    convertWhole_();
+    if (Change.byUser) {
+      convertWhole_();
+    } else {
+      shown_ = false;
+    }
     return;
   }
   const size_t before = live_.size();
