@@ -76,6 +76,12 @@ QByteArray readFile(const QString& Path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
 
+// Writes Bytes as the whole of the file at Path; false when it cannot.
+bool writeFile(const QString& Path, const QByteArray& Bytes) {
+  QFile file(Path);
+  return file.open(QIODevice::WriteOnly) && file.write(Bytes) == Bytes.size();
+}
+
 class MainWindow : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -485,10 +491,7 @@ TEST_F(MainWindow, ExportWritesTheCloudWithCrLfAndRemembersTheName) {
   EXPECT_EQ(readFile(first + ".txt"), "1001000 1101001\r\n");
 
   QFile::remove(second);
-  QFile existing(second);
-  ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
-  existing.write("an older, longer file that the export replaces completely");
-  existing.close();
+  ASSERT_TRUE(writeFile(second, "an older, longer file that the export replaces completely"));
   next = second;
   watcher.answer = QMessageBox::Yes;
   form_->ExportBinaryData1->trigger();
@@ -506,10 +509,7 @@ TEST_F(MainWindow, ExportWritesTheCloudWithCrLfAndRemembersTheName) {
 TEST_F(MainWindow, ExportAsksBeforeReplacingAFile) {
   QTemporaryDir dir;
   const QString path = dir.filePath("binarydata.txt");
-  QFile precious(path);
-  ASSERT_TRUE(precious.open(QIODevice::WriteOnly));
-  precious.write("precious");
-  precious.close();
+  ASSERT_TRUE(writeFile(path, "precious"));
   form_->memText->selectAll();
   QTest::keyClicks(form_->memText, "Hi");  // the cloud to export
   for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
@@ -609,10 +609,7 @@ TEST_F(MainWindow, AnExportThatCannotBeWrittenIsReportedAndSparesTheOldFile) {
   ASSERT_TRUE(QFile::setPermissions(
       readOnly, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
   const QString old = dir.filePath("old.txt");
-  QFile oldFile(old);
-  ASSERT_TRUE(oldFile.open(QIODevice::WriteOnly));
-  oldFile.write("the old content\r\n");
-  oldFile.close();
+  ASSERT_TRUE(writeFile(old, "the old content\r\n"));
   form_->memText->selectAll();
   QTest::keyClicks(form_->memText, "Hi!");  // the cloud to export
 
@@ -676,10 +673,7 @@ TEST_F(MainWindow, AnExportIntoAReadOnlyFolderWritesAWritableFileInPlace) {
   const QString folder = dir.filePath("read-only");
   ASSERT_TRUE(QDir().mkdir(folder));
   const QString path = folder + "/cloud.txt";
-  QFile old(path);
-  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-  old.write("an older cloud, much longer than the new one\r\n");
-  old.close();
+  ASSERT_TRUE(writeFile(path, "an older cloud, much longer than the new one\r\n"));
   const auto everyone = [](QFile::Permissions Rights) {  // the owner's, for all
     return Rights | QFile::Permissions::fromInt(Rights.toInt() >> 8) |
            QFile::Permissions::fromInt(Rights.toInt() >> 12);
