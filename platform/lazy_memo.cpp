@@ -160,6 +160,7 @@ void LazyMemo::textChanged(const MemoModel::Change& Change) {
   }
   viewport()->update();
   if (QAccessible::isActive()) {
+    tellHeldCaret();
     if (Change.removed.isEmpty()) {
       QAccessibleTextInsertEvent event(this, Change.position, Change.inserted);
       QAccessible::updateAccessibility(&event);
@@ -178,6 +179,15 @@ void LazyMemo::caretMoved(int OldCursor, int OldAnchor) {
   viewport()->update();
   if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
   if (!QAccessible::isActive()) return;
+  if (entering_) {
+    if (!heldCaret_) heldCaret_ = {OldCursor, OldAnchor};
+    return;
+  }
+  tellHeldCaret();
+  tellCaret(OldCursor, OldAnchor);
+}
+
+void LazyMemo::tellCaret(int OldCursor, int OldAnchor) {
   const bool hadSelection = OldCursor != OldAnchor;
   if ((hadSelection || hasSelection()) && (qMin(OldCursor, OldAnchor) != selectionStart() ||
                                            qMax(OldCursor, OldAnchor) != selectionEnd())) {
@@ -189,6 +199,12 @@ void LazyMemo::caretMoved(int OldCursor, int OldAnchor) {
   if (cursorPosition() != OldCursor) {
     QAccessibleTextCursorEvent event(this, cursorPosition());
     QAccessible::updateAccessibility(&event);
+  }
+}
+
+void LazyMemo::tellHeldCaret() {
+  if (const std::optional<std::pair<int, int>> held = std::exchange(heldCaret_, std::nullopt)) {
+    tellCaret(held->first, held->second);
   }
 }
 
@@ -781,7 +797,14 @@ void LazyMemo::focusInEvent(QFocusEvent* Event) {
   QAbstractScrollArea::focusInEvent(Event);
   restartBlink();
   viewport()->update();
-  if (entry_.focusIn(Event->reason())) Q_EMIT enter();
+  if (!entry_.focusIn(Event->reason())) return;
+  // Qt tells a screen reader of the focus once this event has been handled.
+  // The selection that entering makes is told after that, so that the reader
+  // names the memo first and then reads what is selected.
+  entering_ = true;
+  Q_EMIT enter();
+  entering_ = false;
+  if (heldCaret_) QMetaObject::invokeMethod(this, &LazyMemo::tellHeldCaret, Qt::QueuedConnection);
 }
 
 void LazyMemo::focusOutEvent(QFocusEvent* Event) {
@@ -830,6 +853,7 @@ void LazyMemo::inputMethodEvent(QInputMethodEvent* Event) {
     Event->ignore();
     return;
   }
+  model_.forgetColumn();
   const QString& commit = Event->commitString();
   // Composing replaces the selection from its start, as in Qt's editors: a
   // commit takes it in the same change, a pre-edit alone takes it first.

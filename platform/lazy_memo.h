@@ -35,6 +35,7 @@
 #include <QBasicTimer>
 #include <QStringList>
 #include <QTextLayout>
+#include <optional>
 #include <utility>
 
 #include "conversion_engine.h"
@@ -168,6 +169,10 @@ class LazyMemo : public QAbstractScrollArea, private MemoModel::Observer {
   // Following the model.
   void textChanged(const MemoModel::Change& Change) override;
   void caretMoved(int OldCursor, int OldAnchor) override;
+  // Tells a screen reader of a move of the caret or the selection.
+  void tellCaret(int OldCursor, int OldAnchor);
+  // Tells of the moves held back while the memo was being entered.
+  void tellHeldCaret();
   // Shows the cursor after a move: scrolls to it and restarts its blinking.
   void showCaret();
   // Offers the selection as the X11 primary selection, where there is one.
@@ -214,6 +219,10 @@ class LazyMemo : public QAbstractScrollArea, private MemoModel::Observer {
   QBasicTimer blink_;
   bool cursorShown_ = true;
   FocusEntry entry_;
+  // While the memo is being entered, moves of the caret are held back (the
+  // caret and anchor before the first of them) to be told after the focus.
+  bool entering_ = false;
+  std::optional<std::pair<int, int>> heldCaret_;
   bool tabChangesFocus_ = true;
 
   // Input-method composition: the text, its cursor and its formats.

@@ -60,7 +60,11 @@ void MemoModel::follow(const EditHistory::Change& Made, int NewCursor, bool ByUs
 }
 
 void MemoModel::edit(int From, int To, const QString& With, bool Typing) {
-  if (readOnly_ || (From == To && With.isEmpty())) return;
+  if (readOnly_) return;
+  if (From == To && With.isEmpty()) {
+    forgetColumn();
+    return;
+  }
   const EditHistory::Change made = history_.replace(text_, From, To, With, Typing);
   follow(made, From + static_cast<int>(With.size()), true);
 }
@@ -133,6 +137,7 @@ void MemoModel::commitComposition(const QString& Commit, int ReplacementStart,
 
 void MemoModel::undo() {
   if (readOnly_) return;
+  forgetColumn();
   if (const auto made = history_.undo(text_)) {
     follow(*made, made->position + static_cast<int>(made->inserted.size()), true);
   }
@@ -140,6 +145,7 @@ void MemoModel::undo() {
 
 void MemoModel::redo() {
   if (readOnly_) return;
+  forgetColumn();
   if (const auto made = history_.redo(text_)) {
     follow(*made, made->position + static_cast<int>(made->inserted.size()), true);
   }

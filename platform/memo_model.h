@@ -134,6 +134,9 @@ class MemoModel {
   void moveVertically(int Lines, bool Select, DisplayLines& Layout);
   void moveToLineStart(bool Select, DisplayLines& Layout);
   void moveToLineEnd(bool Select, DisplayLines& Layout);
+  // Forgets the column of vertical moves, as every key or input that is no
+  // vertical move does, even one that changes nothing.
+  void forgetColumn() { column_ = -1; }
 
   // Word bounds: the end of the word at or after Offset, the start of the
   // word before it. Spaces, tabs and line breaks separate words.

@@ -29,7 +29,17 @@ QStringList SaveDialog::nameFilters() const {
 }
 
 bool SaveDialog::execute(QWidget* Parent) {
-  QFileDialog dialog(Parent);
+  // The dialog opens in the folder of the name it offers, not in one Qt's
+  // dialogs remember from before. A name without a folder is offered in the
+  // working folder; started from the desktop menu in the folder of the sample
+  // About files, nothing can be saved there, so it goes home.
+  const QFileInfo offered(fileName_);
+  QString folder = offered.absolutePath();
+  if (offered.isRelative() && !QFileInfo(QDir::currentPath()).isWritable()) {
+    folder = QDir::homePath();
+  }
+  QFileDialog dialog(Parent, QString(), folder);
+  dialog.setDirectory(folder);  // over the folder Qt's settings may restore
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -37,12 +47,8 @@ bool SaveDialog::execute(QWidget* Parent) {
   QString suffix = defaultExt_;
   if (suffix.startsWith(QLatin1Char('.'))) suffix.remove(0, 1);
   dialog.setDefaultSuffix(suffix);
-  if (QFileInfo(fileName_).isRelative() && !QFileInfo(QDir::currentPath()).isWritable()) {
-    // Started from the desktop menu in the folder of the sample About files:
-    // nothing can be saved there, so a name without a folder goes home.
-    dialog.setDirectory(QDir::homePath());
-  }
-  if (!fileName_.isEmpty()) dialog.selectFile(fileName_);
+  if (!fileName_.isEmpty())
+    dialog.selectFile(offered.isRelative() ? offered.fileName() : fileName_);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   fileName_ = dialog.selectedFiles().constFirst();
   return true;

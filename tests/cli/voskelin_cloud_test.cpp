@@ -11,6 +11,8 @@
 #include <random>
 #include <sstream>
 
+#include "version.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -30,14 +32,22 @@ struct Outcome {
 
 class VoskelinCloud : public ::testing::Test {
  protected:
+  // A folder no other run, at the same time or before, has: a name taken
+  // only where it did not exist yet.
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("voskelin-cloud-test-" +
-               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(folder_);
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (int attempt = 0; attempt < 100 && folder_.empty(); ++attempt) {
+      const fs::path candidate = fs::temp_directory_path() /
+                                 ("voskelin-cloud-test-" + test + "-" + std::to_string(random()));
+      if (fs::create_directory(candidate)) folder_ = candidate;
+    }
+    ASSERT_FALSE(folder_.empty()) << "no folder of its own in " << fs::temp_directory_path();
   }
-  void TearDown() override { fs::remove_all(folder_); }
+  void TearDown() override {
+    if (!folder_.empty()) fs::remove_all(folder_);
+  }
 
   std::string path(const std::string& Name) const { return (folder_ / Name).string(); }
 
@@ -52,11 +62,17 @@ class VoskelinCloud : public ::testing::Test {
     return bytes.str();
   }
 
-  // Runs the program with Arguments (and standard input from Input, if any)
-  // through the system's shell.
+  // Runs the program with Arguments through the system's shell, with
+  // standard input from the file Input, or else from the null device (so a
+  // program that reads it when it should not ends at once).
   Outcome run(const std::string& Arguments, const std::string& Input = "") const {
     std::string command = quote(VOSKELIN_CLOUD) + " " + Arguments;
-    if (!Input.empty()) command += " < " + quote(path(Input));
+#ifdef _WIN32
+    const std::string nothing = "NUL";
+#else
+    const std::string nothing = "/dev/null";
+#endif
+    command += " < " + (Input.empty() ? nothing : quote(path(Input)));
     command += " > " + quote(path("stdout")) + " 2> " + quote(path("stderr"));
 #ifdef _WIN32
     // cmd.exe drops the first and the last quote of a command line.
@@ -68,12 +84,15 @@ class VoskelinCloud : public ::testing::Test {
     return {status, read("stdout"), read("stderr")};
   }
 
-  // A path or word as one argument of the shell (no test names hold quotes).
+  // A path or word as one argument of the shell. Windows allows no '"' in a
+  // path; elsewhere a "'" is ended, escaped and begun again.
   static std::string quote(const std::string& Argument) {
 #ifdef _WIN32
     return "\"" + Argument + "\"";
 #else
-    return "'" + Argument + "'";
+    std::string quoted = "'";
+    for (const char c : Argument) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
 #endif
   }
 
@@ -188,7 +207,7 @@ TEST_F(VoskelinCloud, AnswersHelpVersionAndWrongUsage) {
   };
   const Case cases[] = {
       {"--help", 0, "Usage: voskelin-cloud encode [--width N] [--separator", ""},
-      {"--version", 0, "voskelin-cloud 0.3", ""},
+      {"--version", 0, std::string("voskelin-cloud ") + voskelin::kVersionLabel, ""},
       {"", 2, "", "voskelin-cloud: missing command"},
       {"shuffle", 2, "", "voskelin-cloud: unknown command 'shuffle'"},
       {"encode a b", 2, "", "voskelin-cloud: too many arguments"},

@@ -19,8 +19,12 @@
 //   written text, and redoing everything gives the text before the undos
 //   began.
 //   The reference is brought to the memo's state after undos.
-// - Word moves and display-line moves are the memo's own (words end at
-//   spaces only, lines wrap at spaces), so they are not in the sequences.
+// - Word moves are the memo's own (words end at spaces only), so they are
+//   not in the sequences. Lines wrap differently too: both editors are made
+//   far wider than any line a sequence makes, in one fixed-pitch font, so
+//   that Up and Down move between whole paragraphs in both.
+// - Up on the first line goes to the start in the memo, as Down on the last
+//   goes to the end; QPlainTextEdit stays. Such a key is left out of both.
 //
 // On a failure the test prints the seed and the shortest list of operations
 // that still fails.
@@ -139,7 +143,23 @@ class Generator {
 
   std::vector<Op> sequence(int Length) {
     std::vector<Op> ops;
-    for (int i = 0; i < Length; ++i) ops.push_back(next());
+    while (static_cast<int>(ops.size()) < Length) {
+      ops.push_back(next());
+      // A vertical move often lands at the start or the end of the text,
+      // where Backspace or Delete deletes nothing; the next vertical move
+      // shows which column is remembered then.
+      const Qt::Key key = ops.back().kind == Op::Key ? ops.back().combination.key() : Qt::Key(0);
+      if ((key == Qt::Key_Up || key == Qt::Key_Down) && below(2) == 0) {
+        for (const Qt::Key then : {below(2) ? Qt::Key_Backspace : Qt::Key_Delete,
+                                   below(2) ? Qt::Key_Up : Qt::Key_Down}) {
+          Op pressed{};
+          pressed.kind = Op::Key;
+          pressed.combination = QKeyCombination(then);
+          ops.push_back(pressed);
+        }
+      }
+    }
+    ops.resize(static_cast<std::size_t>(Length));
     return ops;
   }
 
@@ -165,6 +185,8 @@ class Generator {
         QKeyCombination(Qt::Key_Delete),
         QKeyCombination(Qt::Key_Left),
         QKeyCombination(Qt::Key_Right),
+        QKeyCombination(Qt::Key_Up),
+        QKeyCombination(Qt::Key_Down),
         QKeyCombination(Qt::ShiftModifier, Qt::Key_Left),
         QKeyCombination(Qt::ShiftModifier, Qt::Key_Right),
         standardKey(QKeySequence::MoveToStartOfDocument),
@@ -232,8 +254,12 @@ class PairedRun {
  public:
   PairedRun() {
     reference_.setTabChangesFocus(true);
-    memo_.resize(300, 200);
-    reference_.resize(300, 200);
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setStyleHint(QFont::TypeWriter);
+    memo_.setFont(font);
+    reference_.setFont(font);
+    memo_.resize(8000, 200);
+    reference_.resize(8000, 200);
   }
 
   // The first disagreement, or nothing when the whole sequence agrees.
@@ -292,7 +318,10 @@ class PairedRun {
   }
 
   std::optional<std::string> undoChecked(int Times) {
-    for (int i = 0; i < Times && memo_.isUndoAvailable(); ++i) {
+    // The first undo is pressed even with nothing to undo: the key still
+    // makes the memo forget the column of vertical moves, as resync() makes
+    // the reference.
+    for (int i = 0; i < Times && (i == 0 || memo_.isUndoAvailable()); ++i) {
       press(&memo_, standardKey(QKeySequence::Undo));
       if (!texts_.contains(memo_.toPlainText())) {
         return "undo gave " + visible(memo_.toPlainText()).toStdString() +
@@ -315,6 +344,12 @@ class PairedRun {
         break;
       }
       case Op::Key: {
+        const QString before = memo_.toPlainText().left(memo_.cursorPosition());
+        const QString after = memo_.toPlainText().mid(memo_.cursorPosition());
+        if ((O.combination.key() == Qt::Key_Up && !before.contains(u'\n')) ||
+            (O.combination.key() == Qt::Key_Down && !after.contains(u'\n'))) {
+          break;
+        }
         const QKeySequence sequence(O.combination);
         const bool copies = sequence == QKeySequence(QKeySequence::Copy) ||
                             sequence == QKeySequence(QKeySequence::Cut);

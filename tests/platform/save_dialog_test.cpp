@@ -38,10 +38,22 @@ QString offeredName(voskelin::platform::SaveDialog& Dialog) {
   return offered;
 }
 
+// Goes back to the working folder it found when it ends.
+class WorkingFolderKept {
+ public:
+  WorkingFolderKept() = default;
+  ~WorkingFolderKept() { QDir::setCurrent(previous_); }
+  WorkingFolderKept(const WorkingFolderKept&) = delete;
+  WorkingFolderKept& operator=(const WorkingFolderKept&) = delete;
+
+ private:
+  QString previous_ = QDir::currentPath();
+};
+
 TEST(SaveDialog, OffersANameWithoutAFolderInTheCurrentFolderOrElseAtHome) {
   voskelin::platform::SaveDialog dialog;
   dialog.setFileName("binarydata");
-  const QString previous = QDir::currentPath();
+  const WorkingFolderKept kept;
   QTemporaryDir writable;
   ASSERT_TRUE(QDir::setCurrent(writable.path()));
   EXPECT_EQ(offeredName(dialog), QDir(writable.path()).filePath("binarydata"));
@@ -52,7 +64,6 @@ TEST(SaveDialog, OffersANameWithoutAFolderInTheCurrentFolderOrElseAtHome) {
   dialog.setFileName(QDir(writable.path()).filePath("chosen.txt"));  // a folder of its own
   EXPECT_EQ(offeredName(dialog), QDir(writable.path()).filePath("chosen.txt"));
 #endif
-  QDir::setCurrent(previous);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "modal_watcher.h"
 
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 
 namespace voskelin::testing {
@@ -29,6 +32,16 @@ void ModalWatcher::poll() {
   } else if (onOtherModal_) {
     markHandled(modal);
     onOtherModal_(modal);
+  } else {
+    // Left open, it would hold the test until its time runs out.
+    ADD_FAILURE() << "a window no test expects opened: " << modal->metaObject()->className()
+                  << " \"" << modal->windowTitle().toStdString() << '"';
+    markHandled(modal);
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+      dialog->reject();
+    } else {
+      modal->close();
+    }
   }
 }
 

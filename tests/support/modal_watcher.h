@@ -3,7 +3,8 @@
 // recorded (caption, text, icon, buttons) and closed with the button of
 // `answer` (OK unless told), or with OK, its escape button or its first
 // button where it has none such; any other modal window goes to the test's
-// handler, which must close it.
+// handler, which must close it. A modal window that no handler expects fails
+// the test and is closed.
 #pragma once
 
 #include <QMessageBox>

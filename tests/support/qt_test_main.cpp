@@ -12,9 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSettings>
 #include <QString>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "application.h"
 
@@ -39,6 +42,23 @@ bool isOffscreenNotice(const QString& Message) {
 }
 
 bool faultOutsideTests = false;
+
+// Qt's file dialog keeps its last folder, the folders it showed and its view
+// in the user's settings, and shows those folders again. Each test starts
+// with none, kept in a folder of its own, so that no test sees what another,
+// or the user, left there. (Windows keeps them in the registry, where no
+// folder can be set.)
+class FreshSettings : public testing::EmptyTestEventListener {
+ public:
+  void OnTestStart(const testing::TestInfo&) override {
+    folder_ = std::make_unique<QTemporaryDir>();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_->path());
+  }
+  void OnTestEnd(const testing::TestInfo&) override { folder_.reset(); }
+
+ private:
+  std::unique_ptr<QTemporaryDir> folder_;
+};
 
 // Takes --screen-scale=N out of the arguments and sets the scale it names.
 void takeScreenScale(int& argc, char** argv) {
@@ -98,6 +118,9 @@ int main(int argc, char** argv) {
   voskelin::platform::substituteMissingFonts();
   voskelin::platform::setApplicationTitle(QStringLiteral("Voskelin"));
   testing::InitGoogleTest(&argc, argv);
+#ifndef Q_OS_WIN
+  testing::UnitTest::GetInstance()->listeners().Append(new FreshSettings);
+#endif
   const int result = RUN_ALL_TESTS();
   return faultOutsideTests ? 1 : result;
 }

@@ -5,6 +5,7 @@
 
 #include "qt_printers.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -49,18 +50,57 @@ QString clipboardText() {
   return QGuiApplication::clipboard()->text();
 }
 
-// Types a path into the save dialog's file name box and confirms it.
+// Marks each file dialog, from the moment it is shown, once the listing of
+// the folder it shows has come in. The listing comes in the background; once
+// listed, a file of the offered name is selected again, and that name would
+// replace one typed before.
+class ListingWatch : public QObject {
+ public:
+  ListingWatch() { QCoreApplication::instance()->installEventFilter(this); }
+  ~ListingWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+  ListingWatch(const ListingWatch&) = delete;
+  ListingWatch& operator=(const ListingWatch&) = delete;
+
+  static bool listed(const QFileDialog* Dialog) { return Dialog->property(kListed).toBool(); }
+
+ protected:
+  // The dialog is shown before its event loop runs, so before the listing
+  // can have come in.
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    auto* dialog = qobject_cast<QFileDialog*>(Watched);
+    if (!dialog || Event->type() != QEvent::Show) return false;
+    auto* listing = dialog->findChild<QFileSystemModel*>();
+    if (!listing) return false;
+    connect(listing, &QFileSystemModel::directoryLoaded, dialog, [dialog](const QString& Folder) {
+      if (QDir(Folder) == dialog->directory()) dialog->setProperty(kListed, true);
+    });
+    return false;
+  }
+
+ private:
+  static constexpr char kListed[] = "voskelinTestListed";
+};
+
+// Types a path into the save dialog's file name box, once its folder is
+// listed, and confirms it.
 void chooseFile(QWidget* Modal, const QString& Path) {
   auto* dialog = qobject_cast<QFileDialog*>(Modal);
   ASSERT_NE(dialog, nullptr);
   auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  auto* view = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
   ASSERT_NE(name, nullptr);
-  // The folder is listed in the background; once listed, a file of the
-  // preselected name is selected again, and that name would replace ours.
-  auto* listing = dialog->findChild<QFileSystemModel*>();
-  ASSERT_NE(listing, nullptr);
-  QSignalSpy listed(listing, &QFileSystemModel::directoryLoaded);
-  static_cast<void>(QTest::qWaitFor([&] { return !listed.isEmpty(); }, 500));  // or listed before
+  ASSERT_NE(view, nullptr);
+  const QString offered = dialog->selectedFiles().value(0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return ListingWatch::listed(dialog); }, 30000))
+      << "the dialog's folder was never listed: " << dialog->directory().path().toStdString();
+  // A file of the offered name is selected in the list once listed, and a
+  // file selected there is saved over whatever name is typed: the user
+  // clicks it away first.
+  if (QFileInfo(offered).isFile()) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->selectionModel()->hasSelection(); }, 30000))
+        << "the offered file was never selected: " << offered.toStdString();
+  }
+  view->clearSelection();
   dialog->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
   name->setFocus(Qt::MouseFocusReason);
@@ -109,6 +149,7 @@ class MainWindow : public ::testing::Test {
     return QTest::qWaitFor([&] { return QApplication::focusWidget() == Widget; }, 2000);
   }
 
+  ListingWatch listings_;
   std::unique_ptr<voskelin::TAboutBox> about_;
   std::unique_ptr<Tform1> form_;
 };
@@ -299,6 +340,35 @@ TEST_F(MainWindow, ATypedLetterTellsAScreenReaderOfItsWordAlone) {
   EXPECT_EQ(changes[0].inserted.trimmed(), "1100001");
   EXPECT_EQ(form_->memBinary->toPlainText(), "1001000 1100001 1101001\n");
   EXPECT_FALSE(form_->memBinary->hasSelection()) << "the live conversion selects nothing";
+}
+
+// A screen reader names the memo it enters, then reads what entering
+// selected: the focus is told first.
+TEST_F(MainWindow, EnteringAMemoTellsOfTheFocusBeforeTheSelection) {
+  QTest::keyClicks(form_->memText, "Hi");
+  voskelin::testing::AccessibleEvents events;
+  using voskelin::testing::focused;
+  using voskelin::testing::selected;
+  struct Case {
+    const char* name;
+    Qt::KeyboardModifiers tab;
+    voskelin::platform::LazyMemo* memo;
+    int selectionEnd;
+  };
+  const Case cases[] = {
+      {"Tab into the cloud", Qt::NoModifier, form_->memBinary, 16},
+      {"Shift+Tab back into the text", Qt::ShiftModifier, form_->memText, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    events.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, c.tab);
+    ASSERT_EQ(QApplication::focusWidget(), c.memo);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events.of(c.memo).size() >= 2; }, 5000));
+    const std::vector<voskelin::testing::SeenEvent> told = events.of(c.memo);
+    EXPECT_EQ(told[0], focused());
+    EXPECT_EQ(told[1], selected(0, 0, c.selectionEnd));
+  }
 }
 
 // Auto-copy offers the cloud of each key release; what it offered stays the
@@ -602,12 +672,12 @@ TEST_F(MainWindow, BadCloudsAreReportedOrReadAndTheWindowGoesOn) {
 
 #if defined(__unix__) || defined(__APPLE__)
 TEST_F(MainWindow, AnExportThatCannotBeWrittenIsReportedAndSparesTheOldFile) {
+  SKIP_UNLESS_UNPRIVILEGED_USER_AVAILABLE();
   QTemporaryDir dir;
   ASSERT_TRUE(AsUnprivilegedUser::letIn(dir.path()));
   const QString readOnly = dir.filePath("read-only");
   ASSERT_TRUE(QDir().mkdir(readOnly));
-  ASSERT_TRUE(QFile::setPermissions(
-      readOnly, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+  ASSERT_TRUE(QFile::setPermissions(readOnly, AsUnprivilegedUser::readableByAll()));
   const QString old = dir.filePath("old.txt");
   ASSERT_TRUE(writeFile(old, "the old content\r\n"));
   form_->memText->selectAll();
@@ -622,7 +692,7 @@ TEST_F(MainWindow, AnExportThatCannotBeWrittenIsReportedAndSparesTheOldFile) {
   const Case cases[] = {
       {"into a read-only folder", readOnly + "/cloud.txt",
        [&] {
-         AsUnprivilegedUser nobody;
+         AsUnprivilegedUser nobody(dir.path());
          exportNow();
        }},
       // The disk fills up halfway: writes beyond 8 bytes fail.
@@ -668,6 +738,7 @@ TEST_F(MainWindow, AnExportThatCannotBeWrittenIsReportedAndSparesTheOldFile) {
 // A folder that cannot be written still lets a file in it that may be written
 // be replaced in place, as the memos users know do.
 TEST_F(MainWindow, AnExportIntoAReadOnlyFolderWritesAWritableFileInPlace) {
+  SKIP_UNLESS_UNPRIVILEGED_USER_AVAILABLE();
   QTemporaryDir dir;
   ASSERT_TRUE(AsUnprivilegedUser::letIn(dir.path()));
   const QString folder = dir.filePath("read-only");
@@ -679,14 +750,14 @@ TEST_F(MainWindow, AnExportIntoAReadOnlyFolderWritesAWritableFileInPlace) {
            QFile::Permissions::fromInt(Rights.toInt() >> 12);
   };
   ASSERT_TRUE(QFile::setPermissions(path, everyone(QFile::ReadOwner | QFile::WriteOwner)));
-  ASSERT_TRUE(QFile::setPermissions(folder, everyone(QFile::ReadOwner | QFile::ExeOwner)));
+  ASSERT_TRUE(QFile::setPermissions(folder, AsUnprivilegedUser::readableByAll()));
   form_->memText->selectAll();
   QTest::keyClicks(form_->memText, "Hi");
 
   ModalWatcher watcher([&](QWidget* modal) { chooseFile(modal, path); });
   watcher.answer = QMessageBox::Yes;
   {
-    AsUnprivilegedUser nobody;
+    AsUnprivilegedUser nobody(dir.path());
     form_->ExportBinaryData1->trigger();
   }
   ASSERT_EQ(watcher.boxes.size(), 1u);

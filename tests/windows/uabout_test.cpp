@@ -24,6 +24,7 @@
 #include "form1.h"
 #include "modal_watcher.h"
 #include "unprivileged.h"
+#include "version.h"
 
 namespace {
 
@@ -187,7 +188,7 @@ TEST_F(AboutBoxTest, IsAFixedDialogWithOkAsItsDefaultButton) {
 TEST_F(AboutBoxTest, ShowsTheProgramsNameVersionAndCredit) {
   EXPECT_EQ(box_->windowTitle(), "About");
   EXPECT_EQ(box_->ProductName->text(), "Voskelin");
-  EXPECT_EQ(box_->Version->text(), "0.3 (beta 3)");
+  EXPECT_EQ(box_->Version->text(), voskelin::kVersionLabel);
   EXPECT_EQ(box_->Developer->text(), "Developed and written by Pelworth");
   EXPECT_FALSE(box_->ProgramIcon->pixmap().isNull());
   EXPECT_TRUE(box_->memComments->isReadOnly());
@@ -201,7 +202,7 @@ TEST_F(AboutBoxTest, TheMainWindowsCaptionTakesTheVersionOnce) {
   form.show();
   form.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-  EXPECT_EQ(form.windowTitle(), "Linvoske - 0.3 (beta 3)");
+  EXPECT_EQ(form.windowTitle(), QString("Linvoske - ") + voskelin::kVersionLabel);
 
   ModalWatcher watcher([&](QWidget* modal) { qobject_cast<QDialog*>(modal)->accept(); });
   form.About1->trigger();  // the About box, then a message box, then back
@@ -209,7 +210,7 @@ TEST_F(AboutBoxTest, TheMainWindowsCaptionTakesTheVersionOnce) {
   form.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   EXPECT_EQ(watcher.boxes.size(), 1u);
-  EXPECT_EQ(form.windowTitle(), "Linvoske - 0.3 (beta 3)");
+  EXPECT_EQ(form.windowTitle(), QString("Linvoske - ") + voskelin::kVersionLabel);
   voskelin::form1 = nullptr;
   voskelin::AboutBox = nullptr;
 }
@@ -258,14 +259,16 @@ TEST_F(AboutBoxTest, BadCommentFilesAreReportedOrShownAndTheBoxGoesOn) {
     {"20 MB long", [&] { writeBytes(huge); }, false, "", hugeLines},
   };
   ASSERT_TRUE(voskelin::testing::AsUnprivilegedUser::letIn(folder_.path()));
+  const std::string noUnprivilegedUser = voskelin::testing::AsUnprivilegedUser::whyNot();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    if (c.unprivileged && !noUnprivilegedUser.empty()) continue;  // said at the end
     box_ = std::make_unique<TAboutBox>();
     c.make();
     std::vector<Seen> seen;
     {
       std::optional<voskelin::testing::AsUnprivilegedUser> nobody;
-      if (c.unprivileged) nobody.emplace();
+      if (c.unprivileged) nobody.emplace(folder_.path());
       seen = open(0);
     }
     ASSERT_EQ(seen.size(), 1u);
@@ -293,6 +296,10 @@ TEST_F(AboutBoxTest, BadCommentFilesAreReportedOrShownAndTheBoxGoesOn) {
     EXPECT_EQ(again[0].lines, kComments);
     EXPECT_TRUE(boxes_.empty());
     ASSERT_TRUE(QFile::remove("comments.txt"));
+  }
+  if (!noUnprivilegedUser.empty()) {
+    GTEST_SKIP() << "the unreadable file must be read as an unprivileged user: "
+                 << noUnprivilegedUser;
   }
 }
 

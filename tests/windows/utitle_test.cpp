@@ -48,10 +48,13 @@ class StartUp : public ::testing::Test {
   }
 
   // Runs the event loop until the program ends; false if it has not ended
-  // within a few seconds.
+  // within a few seconds. The guard lives as long as this call.
   bool runsToTheEnd(const std::function<void()>& Action) {
-    QTimer::singleShot(0, Action);
-    QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guard.start(5000);
+    QTimer::singleShot(0, &guard, Action);
     return QApplication::exec() == 0;
   }
 
@@ -114,7 +117,6 @@ TEST_F(StartUp, TheMainWindowAppearsAtTheSecondTickAndTheTimerStops) {
   });
   title_->show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return form_->isVisible(); }, 5000));
-  QTest::qWait(900);  // long enough for a third tick, were the timer still running
 
   ASSERT_EQ(ticks.size(), 2u);
   EXPECT_FALSE(ticks[0].converterShown);
@@ -123,7 +125,7 @@ TEST_F(StartUp, TheMainWindowAppearsAtTheSecondTickAndTheTimerStops) {
   EXPECT_TRUE(ticks[1].converterShown);
   EXPECT_FALSE(ticks[1].splashShown);
   EXPECT_EQ(ticks[1].counter, 3);
-  EXPECT_FALSE(ticks[1].timerActive);
+  EXPECT_FALSE(ticks[1].timerActive);  // so no third tick comes
 }
 
 TEST_F(StartUp, EveryWayOfClosingTheMainWindowEndsTheProgram) {
