@@ -38,10 +38,11 @@ def run_to(command, out_path):
         subprocess.run(command, stdout=out, check=True)
 
 
-def alternate(ours, peer, runs, folder):
+def alternate(ours, peer, runs, folder, output="null"):
     """Median seconds of each over rounds that alternate which goes first, so
     that both meet the same machine. hyperfine times each run without a shell
-    in between, after one warm-up run of each."""
+    in between, after one warm-up run of each; each writes to output (null, or
+    a file's path)."""
     report = os.path.join(folder, "hyperfine.json")
     times = {"ours": [], "peer": []}
     for round_number in range(runs):
@@ -49,7 +50,7 @@ def alternate(ours, peer, runs, folder):
         if round_number % 2:
             order.reverse()
         subprocess.run(["hyperfine", "-N", "--style", "none", "--warmup", "1", "--runs", "3",
-                        "--output", "null", "--export-json", report] + [shlex.join(c) for _, c in order],
+                        "--output", output, "--export-json", report] + [shlex.join(c) for _, c in order],
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         with open(report) as f:
             results = json.load(f)["results"]
@@ -95,6 +96,29 @@ def main():
         ours, peer = alternate([cloud_tool, "decode", ours_cloud], [basenc, "-d", "--base2msbf", peer_cloud], runs,
                                folder)
         rows.append(("decode its cloud (s)", ours, peer, ours / peer, "ratio <= 0.5", ours / peer <= 0.5))
+
+        # The padded form and writing into a file, on random bytes.
+        noise = os.path.join(folder, "random16.bin")
+        with open(noise, "wb") as f:
+            f.write(os.urandom(16 * MIB))
+        padded, unseparated = os.path.join(folder, "padded.txt"), os.path.join(folder, "unseparated.txt")
+        run_to([cloud_tool, "encode", "--width", "8", noise], padded)
+        run_to([basenc, "--base2msbf", "-w0", noise], unseparated)
+        ours, peer = alternate([cloud_tool, "decode", "--width", "8", padded], [cloud_tool, "decode", padded], runs,
+                               folder)
+        rows.append(("decode --width 8, spaced, vs plain decode (s)", ours, peer, ours / peer, "ratio <= 1.3",
+                     ours / peer <= 1.3))
+        ours, peer = alternate([cloud_tool, "decode", "--width", "8", unseparated],
+                               [basenc, "-d", "--base2msbf", unseparated], runs, folder)
+        rows.append(("decode --width 8, unseparated (s)", ours, peer, ours / peer, "ratio <= 0.5", ours / peer <= 0.5))
+        noise_cloud = os.path.join(folder, "random16.cloud")
+        run_to([cloud_tool, "encode", noise], noise_cloud)
+        written = os.path.join(folder, "written.txt")
+        ours, peer = alternate([cloud_tool, "encode", noise], ["cat", noise_cloud], runs, folder, written)
+        rows.append(("encode into a file, vs cat of its output (s)", ours, peer, ours / peer, "ratio <= 1.15",
+                     ours / peer <= 1.15))
+        for name in (noise, padded, unseparated, noise_cloud, written):
+            os.remove(name)
 
         big = os.path.join(folder, "text256.txt")
         write_text(big, 256 * MIB)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "padded_cloud.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "conversion_engine.h"
@@ -39,37 +40,130 @@ void PaddedEncoder::finish(std::string& Out) const {
   if (bytes_ > 0) Out.push_back('\n');
 }
 
+namespace {
+
+constexpr uint64_t kEveryByte = 0x0101010101010101;
+
+// The 8 characters at Text as one number, the first in the lowest byte.
+uint64_t eightAt(const char* Text) {
+  uint64_t eight = 0;
+  std::memcpy(&eight, Text, sizeof eight);
+  return eight;
+}
+
+// Whether all 8 characters are '0' or '1'.
+bool allBinary(uint64_t Eight) {
+  return (Eight & (kEveryByte * 0xFE)) == kEveryByte * '0';
+}
+
+// The byte that 8 characters of '0' and '1' spell, the first the highest
+// bit: the bits are gathered by one multiplication.
+uint8_t byteOf(uint64_t Eight) {
+  return static_cast<uint8_t>(((Eight & kEveryByte) * 0x8040201008040201) >> 56);
+}
+
+}  // namespace
+
+bool PaddedDecoder::readGroup(const char* Group, char& Byte) const {
+  unsigned i = 0;
+  for (; i + 8 <= width_; i += 8) {
+    if (!allBinary(eightAt(Group + i))) return false;
+  }
+  for (; i < width_; ++i) {
+    if ((Group[i] & 0xFE) != '0') return false;
+  }
+  // A 1 beyond the 31 bits of an integer: the careful reading reports it.
+  if (width_ > 31 && Group[0] == '1') return false;
+  if (width_ >= 8) {
+    Byte = static_cast<char>(byteOf(eightAt(Group + width_ - 8)));
+  } else {
+    unsigned value = 0;
+    for (i = 0; i < width_; ++i) value = value * 2 + (Group[i] & 1);
+    Byte = static_cast<char>(value);
+  }
+  return true;
+}
+
 void PaddedDecoder::decode(std::string_view Chunk, std::string& Out) {
-  for (const char c : Chunk) {
-    if (c == ' ' || c == '\n' || c == '\r') {
-      endWord();
-      continue;
+  const char* p = Chunk.data();
+  const char* const end = p + Chunk.size();
+  const size_t before = Out.size();
+  Out.resize(before + Chunk.size() / width_ + 1);  // a byte for each group at most
+  char* out = Out.data() + before;
+  // Where the word being read starts in this chunk (or the chunk's start,
+  // for a word carried over).
+  const char* word = p;
+  const auto separates = [](char C) { return C == ' ' || C == '\n' || C == '\r'; };
+  try {
+    while (p < end) {
+      // Most words are one group and a separator: read each in one go, the
+      // common width of 8 with one load.
+      if (width_ == 8) {
+        while (digits_ == 0 && end - p > 8 && separates(p[8])) {
+          const uint64_t eight = eightAt(p);
+          if (!allBinary(eight)) break;
+          *out++ = static_cast<char>(byteOf(eight));
+          ++words_;
+          p += 9;
+        }
+      }
+      while (digits_ == 0 && static_cast<size_t>(end - p) > width_ && separates(p[width_]) &&
+             readGroup(p, *out)) {
+        ++out;
+        ++words_;
+        p += width_ + 1;
+      }
+      if (p == end) break;
+      const char c = *p;
+      if (separates(c)) {
+        endWord(std::string_view(word, static_cast<size_t>(p - word)));
+        ++p;
+        continue;
+      }
+      if (digits_ == 0) word = p;
+      // Most groups are all 0 and 1: read whole; the rest a digit at a time.
+      if (groupDigits_ == 0 && static_cast<size_t>(end - p) >= width_ && readGroup(p, *out)) {
+        ++out;
+        p += width_;
+        digits_ += width_;
+        continue;
+      }
+      if (c < '0' || c > '9') throw ConversionError(std::string_view(&c, 1));
+      if (c == '1' && width_ - groupDigits_ > 31) {
+        // The window's limit: a 1 beyond the 31 bits of an integer.
+        throw ConversionError(FormatPowerOfTwo(width_ - groupDigits_ - 1));
+      }
+      group_ = group_ * 2 + (c == '1' ? 1 : 0);
+      ++digits_;
+      ++p;
+      if (++groupDigits_ == width_) {
+        *out++ = static_cast<char>(group_ & 0xFF);
+        group_ = 0;
+        groupDigits_ = 0;
+      }
     }
-    if (start_.size() < kQuoted) start_.push_back(c);
-    if (c < '0' || c > '9') throw ConversionError(std::string_view(&c, 1));
-    if (c == '1' && width_ - groupDigits_ > 31) {
-      // The window's limit: a 1 beyond the 31 bits of an integer.
-      throw ConversionError(FormatPowerOfTwo(width_ - groupDigits_ - 1));
-    }
-    group_ = group_ * 2 + (c == '1' ? 1 : 0);
-    ++digits_;
-    if (++groupDigits_ == width_) {
-      Out.push_back(static_cast<char>(group_ & 0xFF));
-      group_ = 0;
-      groupDigits_ = 0;
-    }
+  } catch (...) {
+    Out.resize(static_cast<size_t>(out - Out.data()));
+    throw;
+  }
+  Out.resize(static_cast<size_t>(out - Out.data()));
+  // The word goes on in the next chunk: keep its start, to name it.
+  if (digits_ > 0 && start_.size() < kQuoted) {
+    start_.append(word, std::min(static_cast<size_t>(end - word), kQuoted - start_.size()));
   }
 }
 
 void PaddedDecoder::finish() {
-  endWord();
+  endWord({});
 }
 
-void PaddedDecoder::endWord() {
+void PaddedDecoder::endWord(std::string_view Rest) {
   if (digits_ == 0) return;
   if (groupDigits_ != 0) {
-    const bool cut = digits_ > start_.size();
-    throw WordLengthError("'" + start_ + (cut ? "..." : "") + "' has " + std::to_string(digits_) +
+    std::string quoted = start_;
+    quoted.append(Rest.substr(0, kQuoted - std::min(kQuoted, quoted.size())));
+    const bool cut = digits_ > quoted.size();
+    throw WordLengthError("'" + quoted + (cut ? "..." : "") + "' has " + std::to_string(digits_) +
                           " digits, not a multiple of " + std::to_string(width_));
   }
   ++words_;

@@ -67,7 +67,12 @@ class PaddedDecoder {
   [[nodiscard]] uint64_t wordNumber() const { return words_ + 1; }
 
  private:
-  void endWord();
+  // Ends the word being read, whose characters in the present chunk are
+  // Rest (those of earlier chunks are in start_).
+  void endWord(std::string_view Rest);
+  // Reads the width's characters at Group as one group, when all are '0' or
+  // '1' and in range; false leaves them to be read a digit at a time.
+  bool readGroup(const char* Group, char& Byte) const;
 
   static constexpr size_t kQuoted = 40;  // a long word is quoted by its start
   unsigned width_;
@@ -75,7 +80,7 @@ class PaddedDecoder {
   uint64_t digits_ = 0;  // of the word being read
   unsigned groupDigits_ = 0;
   uint32_t group_ = 0;
-  std::string start_;  // the first characters of the word being read
+  std::string start_;  // the first characters the word being read had in earlier chunks
 };
 
 }  // namespace voskelin

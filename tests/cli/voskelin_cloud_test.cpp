@@ -198,6 +198,37 @@ TEST_F(VoskelinCloud, SpeaksThePaddedFormWithAnyWidthAndSeparator) {
             "voskelin-cloud: word 1: 'x' is not a valid integer value" + kLineEnd);
 }
 
+#ifndef _WIN32
+// The unseparated padded form is what coreutils' basenc writes and reads
+// (basenc ends it with nothing, the filter with a line feed).
+TEST_F(VoskelinCloud, ReadsBasencsBinaryAndBasencReadsTheFilters) {
+  if (std::system("command -v basenc > /dev/null 2>&1") != 0) GTEST_SKIP() << "no basenc here";
+  std::mt19937 random(25);
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) bytes.push_back(static_cast<char>(b));
+  for (int i = 0; i < 300000; ++i) bytes.push_back(static_cast<char>(random() & 0xFF));
+  write("bytes", bytes);
+  const auto basenc = [&](const std::string& Arguments, const std::string& Input) {
+    const std::string out = path("basenc-out");
+    const int raw = std::system(
+        ("basenc --base2msbf " + Arguments + " < " + quote(path(Input)) + " > " + quote(out))
+            .c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << "basenc " << Arguments;
+    return read("basenc-out");
+  };
+
+  write("theirs", basenc("-w0", "bytes"));
+  const Outcome decoded = run("decode --width 8", "theirs");
+  EXPECT_EQ(decoded.status, 0) << decoded.err;
+  EXPECT_TRUE(decoded.out == bytes) << "the filter misread basenc's binary";
+
+  const Outcome encoded = run("encode --width 8 --separator none", "bytes");
+  ASSERT_EQ(encoded.status, 0) << encoded.err;
+  write("ours", encoded.out);
+  EXPECT_TRUE(basenc("-d", "ours") == bytes) << "basenc misread the filter's binary";
+}
+#endif
+
 TEST_F(VoskelinCloud, AnswersHelpVersionAndWrongUsage) {
   struct Case {
     std::string arguments;
