@@ -53,8 +53,8 @@ class WorkingFolderKept {
 TEST(SaveDialog, OffersANameWithoutAFolderInTheCurrentFolderOrElseAtHome) {
   voskelin::platform::SaveDialog dialog;
   dialog.setFileName("binarydata");
-  const WorkingFolderKept kept;
   QTemporaryDir writable;
+  const WorkingFolderKept kept;  // left before the folder is removed, as Windows needs
   ASSERT_TRUE(QDir::setCurrent(writable.path()));
   EXPECT_EQ(offeredName(dialog), QDir(writable.path()).filePath("binarydata"));
 #ifdef __linux__
