@@ -10,6 +10,7 @@
 #define VOSKELIN_HAVE_SSE2 1
 #endif
 
+#include "binary_digits.h"
 #include "conversion_engine.h"
 #include "conversion_error.h"
 #include "power_format.h"
@@ -77,7 +78,9 @@ void CloudEncoder::finish(std::string& Out) {
 
 namespace {
 
-constexpr uint64_t kEveryByte = 0x0101010101010101;
+using detail::binaryValue;
+using detail::eightAt;
+using detail::kEveryByte;
 
 // How many characters before the first space in the 8 bytes at Word, or 8
 // when there is none.
@@ -85,17 +88,6 @@ unsigned charactersBeforeSpace(uint64_t Word) {
   const uint64_t spaces = Word ^ (kEveryByte * ' ');  // a zero byte at each space
   const uint64_t found = (spaces - kEveryByte) & ~spaces & (kEveryByte * 0x80);
   return found ? static_cast<unsigned>(std::countr_zero(found)) / 8 : 8;
-}
-
-// The value of the first Length characters of Word, if they are all '0' or
-// '1': the bits are gathered most significant first by one multiplication.
-bool binaryValue(uint64_t Word, unsigned Length, uint32_t& Value) {
-  const uint64_t used = Length == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * Length)) - 1;
-  const uint64_t bits = (Word - kEveryByte * '0') & used;
-  if (bits & (kEveryByte * 0xFE)) return false;
-  const uint64_t gathered = (bits * 0x8040201008040201) >> 56;
-  Value = static_cast<uint32_t>(gathered >> (8 - Length));
-  return true;
 }
 
 // Where the 64 characters at Text are spaces, zeros and ones: bit i for
@@ -200,8 +192,7 @@ void CloudDecoder::decode(std::string_view Chunk, std::string& Out) {
     // Most words are eight characters or fewer of 0 and 1 followed by a
     // space: read each in one go, the rest a character at a time.
     while (length_ == 0 && end - p >= 9) {
-      uint64_t word;
-      std::memcpy(&word, p, sizeof word);
+      const uint64_t word = eightAt(p);
       unsigned length = charactersBeforeSpace(word);
       if (length == 8 && p[8] != ' ') break;
       uint32_t value = 0;

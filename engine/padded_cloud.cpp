@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "binary_digits.h"
 #include "conversion_engine.h"
 #include "conversion_error.h"
 #include "power_format.h"
@@ -40,47 +41,22 @@ void PaddedEncoder::finish(std::string& Out) const {
   if (bytes_ > 0) Out.push_back('\n');
 }
 
-namespace {
-
-constexpr uint64_t kEveryByte = 0x0101010101010101;
-
-// The 8 characters at Text as one number, the first in the lowest byte.
-uint64_t eightAt(const char* Text) {
-  uint64_t eight = 0;
-  std::memcpy(&eight, Text, sizeof eight);
-  return eight;
-}
-
-// Whether all 8 characters are '0' or '1'.
-bool allBinary(uint64_t Eight) {
-  return (Eight & (kEveryByte * 0xFE)) == kEveryByte * '0';
-}
-
-// The byte that 8 characters of '0' and '1' spell, the first the highest
-// bit: the bits are gathered by one multiplication.
-uint8_t byteOf(uint64_t Eight) {
-  return static_cast<uint8_t>(((Eight & kEveryByte) * 0x8040201008040201) >> 56);
-}
-
-}  // namespace
+using detail::binaryValue;
+using detail::eightAt;
 
 bool PaddedDecoder::readGroup(const char* Group, char& Byte) const {
+  uint32_t value = 0;
   unsigned i = 0;
   for (; i + 8 <= width_; i += 8) {
-    if (!allBinary(eightAt(Group + i))) return false;
+    if (!binaryValue(eightAt(Group + i), 8, value)) return false;
   }
   for (; i < width_; ++i) {
     if ((Group[i] & 0xFE) != '0') return false;
+    value = value * 2 + (Group[i] & 1);  // the bits after the last 8 read in one go
   }
   // A 1 beyond the 31 bits of an integer: the careful reading reports it.
   if (width_ > 31 && Group[0] == '1') return false;
-  if (width_ >= 8) {
-    Byte = static_cast<char>(byteOf(eightAt(Group + width_ - 8)));
-  } else {
-    unsigned value = 0;
-    for (i = 0; i < width_; ++i) value = value * 2 + (Group[i] & 1);
-    Byte = static_cast<char>(value);
-  }
+  Byte = static_cast<char>(value & 0xFF);
   return true;
 }
 
@@ -99,10 +75,10 @@ void PaddedDecoder::decode(std::string_view Chunk, std::string& Out) {
       // Most words are one group and a separator: read each in one go, the
       // common width of 8 with one load.
       if (width_ == 8) {
-        while (digits_ == 0 && end - p > 8 && separates(p[8])) {
-          const uint64_t eight = eightAt(p);
-          if (!allBinary(eight)) break;
-          *out++ = static_cast<char>(byteOf(eight));
+        uint32_t value = 0;
+        while (digits_ == 0 && end - p > 8 && separates(p[8]) &&
+               binaryValue(eightAt(p), 8, value)) {
+          *out++ = static_cast<char>(value);
           ++words_;
           p += 9;
         }
