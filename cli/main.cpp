@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -111,31 +110,16 @@ bool readChunks(std::FILE* In, const char* Name, Convert&& convert) {
 }
 
 // Writes the words of In through Encoder (a CloudEncoder or a
-// PaddedEncoder), a slice at a time. The words of one slice are made while
-// those of the slice before are written, so the conversion hides behind the
-// write: two output buffers take turns.
+// PaddedEncoder), a chunk at a time.
 template <typename Encoder>
 int encodeWith(Encoder& encoder, std::FILE* In, const char* Name) {
-  constexpr size_t kOutputRoom = size_t{4} * 1024 * 1024;
-  constexpr size_t kSlice = kOutputRoom / Encoder::kRoomPerByte;
   // Written into without being cleared first: the words fill what is used.
-  const std::unique_ptr<char[]> buffers[2] = {std::make_unique_for_overwrite<char[]>(kOutputRoom),
-                                              std::make_unique_for_overwrite<char[]>(kOutputRoom)};
-  int next = 0;
-  std::future<bool> writing;  // the slice being written, if any
-  const auto written = [&] { return !writing.valid() || writing.get(); };
+  const std::unique_ptr<char[]> out(new char[kChunkSize * Encoder::kRoomPerByte]);
   const bool read = readChunks(In, Name, [&](std::string_view Bytes) {
-    for (size_t at = 0; at < Bytes.size(); at += kSlice) {
-      char* out = buffers[next].get();
-      const char* end = encoder.encode(Bytes.substr(at, kSlice), out);
-      if (!written()) return false;
-      writing = std::async(std::launch::async,
-                           [out, end] { return writeOut(out, static_cast<size_t>(end - out)); });
-      next ^= 1;
-    }
-    return true;
+    const char* end = encoder.encode(Bytes, out.get());
+    return writeOut(out.get(), static_cast<size_t>(end - out.get()));
   });
-  if (!written() || !read) return kTrouble;
+  if (!read) return kTrouble;
   std::string last;
   encoder.finish(last);
   return writeOut(last.data(), last.size()) && finishOut() ? kDone : kTrouble;

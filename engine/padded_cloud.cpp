@@ -97,6 +97,19 @@ void PaddedDecoder::decode(std::string_view Chunk, std::string& Out) {
         continue;
       }
       if (digits_ == 0) word = p;
+      // A long word of groups of 8, as an unseparated stream is: one load each.
+      if (groupDigits_ == 0 && width_ == 8) {
+        const char* const from = p;
+        uint32_t value = 0;
+        while (end - p >= 8 && binaryValue(eightAt(p), 8, value)) {
+          *out++ = static_cast<char>(value);
+          p += 8;
+        }
+        if (p != from) {
+          digits_ += static_cast<uint64_t>(p - from);
+          continue;
+        }
+      }
       // Most groups are all 0 and 1: read whole; the rest a digit at a time.
       if (groupDigits_ == 0 && static_cast<size_t>(end - p) >= width_ && readGroup(p, *out)) {
         ++out;
