@@ -46,6 +46,11 @@ using detail::eightAt;
 
 bool PaddedDecoder::readGroup(const char* Group, char& Byte) const {
   uint32_t value = 0;
+  if (width_ == 8) {  // the common width, in one load
+    if (!binaryValue(eightAt(Group), 8, value)) return false;
+    Byte = static_cast<char>(value);
+    return true;
+  }
   unsigned i = 0;
   for (; i + 8 <= width_; i += 8) {
     if (!binaryValue(eightAt(Group + i), 8, value)) return false;
@@ -72,17 +77,7 @@ void PaddedDecoder::decode(std::string_view Chunk, std::string& Out) {
   const auto separates = [](char C) { return C == ' ' || C == '\n' || C == '\r'; };
   try {
     while (p < end) {
-      // Most words are one group and a separator: read each in one go, the
-      // common width of 8 with one load.
-      if (width_ == 8) {
-        uint32_t value = 0;
-        while (digits_ == 0 && end - p > 8 && separates(p[8]) &&
-               binaryValue(eightAt(p), 8, value)) {
-          *out++ = static_cast<char>(value);
-          ++words_;
-          p += 9;
-        }
-      }
+      // Most words are one group and a separator: read each in one go.
       while (digits_ == 0 && static_cast<size_t>(end - p) > width_ && separates(p[width_]) &&
              readGroup(p, *out)) {
         ++out;
@@ -97,19 +92,6 @@ void PaddedDecoder::decode(std::string_view Chunk, std::string& Out) {
         continue;
       }
       if (digits_ == 0) word = p;
-      // A long word of groups of 8, as an unseparated stream is: one load each.
-      if (groupDigits_ == 0 && width_ == 8) {
-        const char* const from = p;
-        uint32_t value = 0;
-        while (end - p >= 8 && binaryValue(eightAt(p), 8, value)) {
-          *out++ = static_cast<char>(value);
-          p += 8;
-        }
-        if (p != from) {
-          digits_ += static_cast<uint64_t>(p - from);
-          continue;
-        }
-      }
       // Most groups are all 0 and 1: read whole; the rest a digit at a time.
       if (groupDigits_ == 0 && static_cast<size_t>(end - p) >= width_ && readGroup(p, *out)) {
         ++out;
