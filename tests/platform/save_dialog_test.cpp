@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "modal_watcher.h"
+#include "working_folder.h"
 
 namespace {
 
@@ -38,23 +39,12 @@ QString offeredName(voskelin::platform::SaveDialog& Dialog) {
   return offered;
 }
 
-// Goes back to the working folder it found when it ends.
-class WorkingFolderKept {
- public:
-  WorkingFolderKept() = default;
-  ~WorkingFolderKept() { QDir::setCurrent(previous_); }
-  WorkingFolderKept(const WorkingFolderKept&) = delete;
-  WorkingFolderKept& operator=(const WorkingFolderKept&) = delete;
-
- private:
-  QString previous_ = QDir::currentPath();
-};
-
 TEST(SaveDialog, OffersANameWithoutAFolderInTheCurrentFolderOrElseAtHome) {
   voskelin::platform::SaveDialog dialog;
   dialog.setFileName("binarydata");
   QTemporaryDir writable;
-  const WorkingFolderKept kept;  // left before the folder is removed, as Windows needs
+  const voskelin::testing::WorkingFolderKept
+      kept;  // left before the folder is removed, as Windows needs
   ASSERT_TRUE(QDir::setCurrent(writable.path()));
   EXPECT_EQ(offeredName(dialog), QDir(writable.path()).filePath("binarydata"));
 #ifdef __linux__

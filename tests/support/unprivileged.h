@@ -22,6 +22,8 @@
 #include <QFile>
 #include <QString>
 
+#include "working_folder.h"
+
 #if defined(__unix__) || defined(__APPLE__)
 #include <unistd.h>
 
@@ -34,8 +36,7 @@ namespace voskelin::testing {
 class AsUnprivilegedUser {
  public:
   // Acts as "nobody", working in Folder, a folder "nobody" may read.
-  explicit AsUnprivilegedUser(const QString& Folder)
-      : previousFolder_(QDir::currentPath()), previousHome_(qgetenv("HOME")) {
+  explicit AsUnprivilegedUser(const QString& Folder) : previousHome_(qgetenv("HOME")) {
     QDir::setCurrent(Folder);
     qputenv("HOME", QFile::encodeName(Folder));
 #if defined(__unix__) || defined(__APPLE__)
@@ -50,7 +51,6 @@ class AsUnprivilegedUser {
     if (switched_) static_cast<void>(seteuid(0));
 #endif
     qputenv("HOME", previousHome_);
-    QDir::setCurrent(previousFolder_);
   }
   AsUnprivilegedUser(const AsUnprivilegedUser&) = delete;
   AsUnprivilegedUser& operator=(const AsUnprivilegedUser&) = delete;
@@ -85,7 +85,7 @@ class AsUnprivilegedUser {
 
  private:
   static constexpr unsigned kNobody = 65534;
-  QString previousFolder_;
+  WorkingFolderKept folder_;  // first made, last ended: after root is back
   QByteArray previousHome_;
   bool switched_ = false;
 };
