@@ -19,7 +19,7 @@
 
 namespace {
 
-using voskelin::platform::MemoModel;
+using voskelin::memo::MemoModel;
 
 class Bytes {
  public:
@@ -102,14 +102,16 @@ struct Plain {
 };
 
 // Follows the notifications on a copy of the text.
-class Follower : public MemoModel::Observer {
+class Follower : public MemoModel::Listener {
  public:
   QString text;
   int cursor = 0;
   int anchor = 0;
   const MemoModel* model = nullptr;
+  uint64_t changes = 0;
 
-  void textChanged(const MemoModel::Change& Change) override {
+  void textChanged(const voskelin::memo::TextChange& Change) override {
+    FUZZ_CHECK(model->revision() == ++changes);
     FUZZ_CHECK(Change.position >= 0 && Change.position + Change.removed.size() <= text.size());
     FUZZ_CHECK(QStringView(text).mid(Change.position, Change.removed.size()) == Change.removed);
     text.replace(Change.position, Change.removed.size(), Change.inserted);

@@ -9,6 +9,7 @@
 #include "ansi.h"
 #include "application.h"
 #include "heap_tuning.h"
+#include "memo_files.h"
 #include "program_icon.h"
 #include "uabout.h"
 #include "utitle.h"
@@ -32,17 +33,8 @@ Tform1::Tform1(QWidget* Parent)
   dlgSave->setDefaultExt(QStringLiteral(".txt"));
   dlgSave->setFileName(QStringLiteral("binarydata"));
   dlgSave->setFilter(QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*"));
-  live_ = new LiveConversion(
-      memText, memBinary, [this] { ShowCloud(); }, this);
+  live_ = new LiveConversion(memText, memBinary, this);
   platform::centerOnScreen(this);
-}
-
-void Tform1::ShowCloud() {
-  const std::string cloud = engine_.TextToCloud(memText->ansiLines());
-  platform::returnFreeHeap();  // the stages' buffers, before the cloud's text
-  memBinary->clearLines();
-  if (!cloud.empty()) memBinary->addLine(platform::fromAnsi(cloud));
-  live_->shown();
 }
 
 void Tform1::OfferCloud() {
@@ -63,11 +55,11 @@ void Tform1::ConvertTextToBinary(bool Interactive) {
     // The live conversion keeps the cloud up to date; a key release after
     // anything else wrote memBinary shows the whole cloud again. It selects
     // nothing, and copies nothing until another program asks.
-    if (!live_->isShown()) ShowCloud();
+    if (!live_->isShown()) live_->showWhole();
     if (mmCTC->isChecked()) OfferCloud();
     return;
   }
-  ShowCloud();
+  live_->showWhole();
   if (mmCTC->isChecked()) {
     memBinary->selectAll();
     memBinary->copy();
@@ -78,7 +70,7 @@ void Tform1::ConvertTextToBinary(bool Interactive) {
 
 void Tform1::ConvertBinaryToText(bool Interactive) {
   // The cloud's bytes go as soon as the first stage has read them.
-  const std::string codes = engine_.BinaryToCodes(memBinary->ansiLines());
+  const std::string codes = engine_.BinaryToCodes(platform::ansiLinesOf(*memBinary));
   const std::string text = engine_.CodesToText(codes);
   platform::returnFreeHeap();  // the stages' buffers, before the text's
   // The text as the memo's only line, in one step that Ctrl+Z takes back:
@@ -110,7 +102,7 @@ namespace {
 // Entering a memo selects all its text with the caret at the start: a screen
 // reader reads the selection on the caret's line, which after the final line
 // break would be empty, and the view shows the text's start.
-void selectAllFromStart(platform::LazyMemo* Memo) {
+void selectAllFromStart(memo::LazyMemo* Memo) {
   Memo->select(static_cast<int>(Memo->toPlainText().size()), 0);
 }
 
@@ -134,7 +126,7 @@ void Tform1::BinaryToText1Click() {
 
 void Tform1::ExportBinaryData1Click() {
   dispatch([this] {
-    if (dlgSave->execute(this)) memBinary->saveToFile(dlgSave->fileName());
+    if (dlgSave->execute(this)) platform::saveToFile(*memBinary, dlgSave->fileName());
   });
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The main converter window. Each change of memText's text replaces the
-// words it changed in memBinary's cloud (LiveConversion); a key release in
+// The main converter window. LiveConversion keeps memBinary's cloud on
+// memText's text, replacing the words each change changed; a key release in
 // memText runs memTextKeyUp, which makes sure the cloud is there and, with
 // auto-copy on, offers it on the clipboard. Binary to Text runs the road
 // backwards. Every handler runs through
@@ -48,8 +48,6 @@ class Tform1 : public QMainWindow, public Ui::Tform1 {
  private:
   void ConvertTextToBinary(bool Interactive);
   void ConvertBinaryToText(bool Interactive);
-  // Writes the whole cloud of memText into memBinary.
-  void ShowCloud();
   // Auto-copy at a key release: the cloud on the clipboard, made when asked.
   void OfferCloud();
 

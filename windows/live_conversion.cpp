@@ -1,40 +1,45 @@
 // SPDX-License-Identifier: MIT
 #include "live_conversion.h"
 
-#include <QScopeGuard>
-#include <string_view>
-#include <utility>
+#include <string>
 
 #include "ansi.h"
 #include "application.h"
+#include "heap_tuning.h"
+#include "memo_files.h"
 
 namespace voskelin {
 
-namespace {
-
-std::u16string_view unitsOf(QStringView Text) {
-  return {reinterpret_cast<const char16_t*>(Text.utf16()), static_cast<size_t>(Text.size())};
+LiveConversion::LiveConversion(memo::LazyMemo* Text, memo::LazyMemo* Cloud, QObject* Parent)
+    : QObject(Parent), text_(Text), cloud_(Cloud) {
+  live_.reset(platform::unitsOf(text_->toPlainText()));
+  text_->model().addListener(this);
 }
 
-}  // namespace
-
-LiveConversion::LiveConversion(platform::LazyMemo* Text, platform::LazyMemo* Cloud,
-                               std::function<void()> ConvertWhole, QObject* Parent)
-    : QObject(Parent), text_(Text), cloud_(Cloud), convertWhole_(std::move(ConvertWhole)) {
-  live_.reset(unitsOf(text_->toPlainText()));
-  connect(text_, &platform::LazyMemo::edited, this, &LiveConversion::textEdited);
-  connect(cloud_, &platform::LazyMemo::edited, this, [this] {
-    if (!writing_) shown_ = false;
-  });
+LiveConversion::~LiveConversion() {
+  if (text_) text_->model().removeListener(this);
 }
 
-void LiveConversion::textEdited(const platform::MemoModel::Change& Change) {
+bool LiveConversion::isShown() const {
+  return shown_ && cloud_ && cloud_->model().revision() == *shown_;
+}
+
+void LiveConversion::showWhole() {
+  shown_.reset();
+  const std::string cloud = engine_.TextToCloud(platform::ansiLinesOf(*text_));
+  platform::returnFreeHeap();  // the stages' buffers, before the cloud's text
+  cloud_->clearLines();
+  if (!cloud.empty()) cloud_->addLine(platform::fromAnsi(cloud));
+  shown_ = cloud_->model().revision();
+}
+
+void LiveConversion::textChanged(const memo::TextChange& Change) {
   platform::dispatch([&] { follow(Change); });
 }
 
-void LiveConversion::follow(const platform::MemoModel::Change& Change) {
-  const std::u16string_view text = unitsOf(text_->toPlainText());
-  if (!Change.byUser || !shown_ || lost_) {
+void LiveConversion::follow(const memo::TextChange& Change) {
+  const std::u16string_view text = platform::unitsOf(text_->toPlainText());
+  if (!Change.isUserEdit() || !isShown() || lost_) {
     // The program wrote the text, the cloud memo holds something else, or an
     // error cut the last change short: the counts are made afresh, and a
     // change of the user's shows the whole cloud, which needs no cloud of
@@ -42,36 +47,38 @@ void LiveConversion::follow(const platform::MemoModel::Change& Change) {
     lost_ = true;
     live_.reset(text);
     lost_ = false;
-    if (Change.byUser) {
-      convertWhole_();
+    if (Change.isUserEdit()) {
+      showWhole();
     } else {
-      shown_ = false;
+      shown_.reset();
     }
     return;
   }
   const size_t before = live_.size();
   lost_ = true;
   const LiveCloud::Edit edit =
-      live_.update(text, static_cast<size_t>(Change.position), unitsOf(Change.removed),
+      live_.update(text, static_cast<size_t>(Change.position), platform::unitsOf(Change.removed),
                    static_cast<size_t>(Change.inserted.size()));
   lost_ = false;
   if (edit.removed == 0 && edit.inserted.empty()) return;
-  writing_ = true;
-  shown_ = false;  // until the cloud memo took the change
-  const auto done = qScopeGuard([this] { writing_ = false; });
+  shown_.reset();  // until the cloud memo took the change
+  write(edit, before);
+  shown_ = cloud_->model().revision();
+}
+
+void LiveConversion::write(const LiveCloud::Edit& Edit, size_t CloudSizeBefore) {
   if (live_.size() == 0) {
     // No word left, or only the empty words of NUL characters.
     cloud_->clearLines();
-  } else if (before == 0 || (edit.position == 0 && edit.removed == before)) {
+  } else if (CloudSizeBefore == 0 || (Edit.position == 0 && Edit.removed == CloudSizeBefore)) {
     // All of the cloud is new: it moves in whole, followed by its line break.
     cloud_->clearLines();
-    cloud_->addLine(platform::fromAnsi(edit.inserted));
+    cloud_->addLine(platform::fromAnsi(Edit.inserted));
   } else {
-    cloud_->writeRange(static_cast<int>(edit.position),
-                       static_cast<int>(edit.position + edit.removed),
-                       platform::fromAnsi(edit.inserted));
+    cloud_->writeRange(static_cast<int>(Edit.position),
+                       static_cast<int>(Edit.position + Edit.removed),
+                       platform::fromAnsi(Edit.inserted));
   }
-  shown_ = true;
 }
 
 }  // namespace voskelin

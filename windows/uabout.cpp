@@ -6,6 +6,7 @@
 #include <QShowEvent>
 
 #include "application.h"
+#include "memo_files.h"
 #include "program_icon.h"
 #include "window_position.h"
 
@@ -36,7 +37,7 @@ TAboutBox::TAboutBox(QWidget* Parent)
 }
 
 void TAboutBox::ShowFile(const QString& Path) {
-  memComments->loadFromFile(Path);
+  platform::loadFromFile(*memComments, Path);
   // Read from the top: a screen reader starts at the caret.
   memComments->setCursorPosition(0);
 }

@@ -33,6 +33,7 @@
 #include "ansi.h"
 #include "context_menu.h"
 #include "file_error.h"
+#include "memo_files.h"
 #include "modal_watcher.h"
 #include "uabout.h"
 #include "unprivileged.h"
@@ -234,12 +235,13 @@ TEST_F(MainWindow, AScreenReaderReadsBothMemosAndFollowsTheirChanges) {
 
 // The whole conversion of the text memo, as Text to Binary writes it.
 QString wholeCloudOf(const Tform1& Form) {
-  const std::string cloud = voskelin::ConversionEngine().TextToCloud(Form.memText->ansiLines());
+  const std::string cloud =
+      voskelin::ConversionEngine().TextToCloud(voskelin::platform::ansiLinesOf(*Form.memText));
   return cloud.empty() ? QString() : voskelin::platform::fromAnsi(cloud) + '\n';
 }
 
 // Runs the command Caption of Memo's context menu, as a click on it does.
-void runContextCommand(voskelin::platform::LazyMemo* Memo, const QString& Caption) {
+void runContextCommand(voskelin::memo::LazyMemo* Memo, const QString& Caption) {
   bool found = false;
   voskelin::testing::withContextMenu(Memo->viewport(), [&](QMenu* Menu) {
     for (QAction* action : Menu->actions()) {
@@ -352,7 +354,7 @@ TEST_F(MainWindow, EnteringAMemoTellsOfTheFocusBeforeTheSelection) {
   struct Case {
     const char* name;
     Qt::KeyboardModifiers tab;
-    voskelin::platform::LazyMemo* memo;
+    voskelin::memo::LazyMemo* memo;
     int selectionEnd;
   };
   const Case cases[] = {
@@ -540,7 +542,7 @@ TEST_F(MainWindow, EveryByteValueComesBackThroughTheCloud) {
   ASSERT_EQ(form_->memBinary->lineCount(), 1);
   form_->memText->clearLines();
   form_->btnKWM->click();
-  EXPECT_EQ(form_->memText->ansiLines(), voskelin::Lines{bytes});
+  EXPECT_EQ(voskelin::platform::ansiLinesOf(*form_->memText), voskelin::Lines{bytes});
 }
 
 TEST_F(MainWindow, ExportWritesTheCloudWithCrLfAndRemembersTheName) {
@@ -787,7 +789,8 @@ TEST_F(MainWindow, AFoldersNameOpensTheFolderInsteadOfBeingWritten) {
   form_->ExportBinaryData1->trigger();
   EXPECT_EQ(shownFolder, folder);
   EXPECT_TRUE(watcher.boxes.empty());
-  EXPECT_THROW(form_->memBinary->saveToFile(folder), voskelin::platform::FileError);
+  EXPECT_THROW(voskelin::platform::saveToFile(*form_->memBinary, folder),
+               voskelin::platform::FileError);
   EXPECT_EQ(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
 }
 

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: MIT
+// One display line of a memo's text, as wrapped on screen: what the wrap
+// layout works out and what the model's moves by line read.
+#pragma once
+
+namespace voskelin::memo {
+
+struct DisplayLine {
+  int start;   // its first offset
+  int length;  // characters shown, without a line break
+  int next;    // the next line's first offset; past the text for the last
+};
+
+}  // namespace voskelin::memo

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+#include "edit_history.h"
+
+namespace voskelin::memo {
+
+TextChange EditHistory::replace(QString& Text, int From, int To, const QString& With,
+                                         bool Typing) {
+  const TextChange change{From, Text.mid(From, To - From), With, TextChange::Origin::UserEdit};
+  redo_.clear();
+  Edit* last = undo_.empty() ? nullptr : &undo_.back();
+  if (Typing && last && last->typing && last->change.removed.isEmpty() &&
+      change.removed.isEmpty() && last->change.position + last->change.inserted.size() == From) {
+    last->change.inserted += With;  // a run of typing undoes as one
+  } else {
+    undo_.push_back({change, Typing});
+  }
+  return apply(Text, change, false);
+}
+
+std::optional<TextChange> EditHistory::undo(QString& Text) {
+  return replay(Text, undo_, redo_, true);
+}
+
+std::optional<TextChange> EditHistory::redo(QString& Text) {
+  return replay(Text, redo_, undo_, false);
+}
+
+void EditHistory::clear() {
+  undo_.clear();
+  redo_.clear();
+}
+
+TextChange EditHistory::apply(QString& Text, const TextChange& Forward, bool Backward) {
+  TextChange made = Forward;
+  if (Backward) std::swap(made.removed, made.inserted);
+  if (made.position == 0 && made.removed.size() == Text.size()) {
+    Text = made.inserted;  // all of it: shares the new text instead of copying it
+  } else {
+    Text.replace(made.position, made.removed.size(), made.inserted);
+  }
+  return made;
+}
+
+// Takes the latest edit of From, applies it, and keeps it in To.
+std::optional<TextChange> EditHistory::replay(QString& Text, std::vector<Edit>& From,
+                                                       std::vector<Edit>& To, bool Backward) {
+  if (From.empty()) return std::nullopt;
+  Edit edit = std::move(From.back());
+  From.pop_back();
+  TextChange made = apply(Text, edit.change, Backward);
+  To.push_back(std::move(edit));
+  return made;
+}
+
+}  // namespace voskelin::memo

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+// Undo and redo for a memo's user edits.
+//
+// Each edit replaces a range of the text. A run of typing (single characters
+// typed one after another, each right after the last, with nothing removed)
+// undoes as one step, as in the text boxes users know. A new edit drops what
+// could be redone. Writes by the program are no edits: the memo clears the
+// history instead.
+// Example: type "a", "b", "c" into "" -> undo gives "" at once; redo "abc".
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "text_change.h"
+
+namespace voskelin::memo {
+
+class EditHistory {
+ public:
+  // Replaces [From, To) of Text with With and records it; Typing marks one
+  // typed character, which may join the typing before it. Returns the change.
+  TextChange replace(QString& Text, int From, int To, const QString& With, bool Typing);
+  // Takes the latest edit back (or forward again) in Text and returns the
+  // change that made, or nothing when there is none to take.
+  std::optional<TextChange> undo(QString& Text);
+  std::optional<TextChange> redo(QString& Text);
+  void clear();
+
+  [[nodiscard]] bool isUndoAvailable() const { return !undo_.empty(); }
+  [[nodiscard]] bool isRedoAvailable() const { return !redo_.empty(); }
+
+ private:
+  struct Edit {
+    TextChange change;
+    bool typing;
+  };
+  static TextChange apply(QString& Text, const TextChange& Forward, bool Backward);
+  static std::optional<TextChange> replay(QString& Text, std::vector<Edit>& From, std::vector<Edit>& To,
+                                      bool Backward);
+
+  std::vector<Edit> undo_;
+  std::vector<Edit> redo_;
+};
+
+}  // namespace voskelin::memo

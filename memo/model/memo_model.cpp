@@ -1,0 +1,281 @@
+// SPDX-License-Identifier: MIT
+#include "memo_model.h"
+
+#include <utility>
+
+namespace voskelin::memo {
+
+namespace {
+
+bool separatesWords(QChar Character) {
+  return Character.isSpace();
+}
+
+}  // namespace
+
+QString MemoModel::selectedText() const {
+  return text_.mid(selectionStart(), selectionEnd() - selectionStart());
+}
+
+// What the program writes is not the user's editing: it clears undo, as the
+// memos users know do, and keeps a cloud from piling up in the undo history
+// at every key release.
+void MemoModel::write(QString Text) {
+  QString before = std::exchange(text_, std::move(Text));
+  history_.clear();
+  follow({0, std::move(before), text_}, TextChange::Origin::WholeWrite, size());
+}
+
+void MemoModel::replaceAll(const QString& Text) {
+  TextChange made = history_.replace(text_, 0, size(), Text, false);
+  follow(std::move(made), TextChange::Origin::WholeWrite, size());
+}
+
+void MemoModel::writeRange(int From, int To, const QString& With) {
+  From = clamped(From);
+  To = std::clamp(To, From, size());
+  if (From == To && With.isEmpty()) return;
+  const TextChange made{From, text_.mid(From, To - From), With, TextChange::Origin::RangeWrite};
+  text_.replace(From, To - From, With);
+  history_.clear();
+  const int grown = static_cast<int>(With.size()) - (To - From);
+  const auto kept = [&](int Offset) {
+    return Offset <= From ? Offset
+           : Offset >= To ? Offset + grown
+                          : From + static_cast<int>(With.size());
+  };
+  cursor_ = kept(cursor_);
+  anchor_ = kept(anchor_);
+  tellText(made);
+}
+
+void MemoModel::follow(TextChange Made, TextChange::Origin Origin, int NewCursor) {
+  Made.origin = Origin;
+  const int oldCursor = std::exchange(cursor_, NewCursor);
+  const int oldAnchor = std::exchange(anchor_, NewCursor);
+  column_ = -1;
+  tellText(Made);
+  tellCaret(oldCursor, oldAnchor);
+}
+
+void MemoModel::tellText(const TextChange& Change) {
+  ++revision_;
+  // A copy: a listener may add or remove listeners while it hears.
+  const std::vector<Listener*> listeners = listeners_;
+  for (Listener* listener : listeners) listener->textChanged(Change);
+}
+
+void MemoModel::tellCaret(int OldCursor, int OldAnchor) {
+  if (OldCursor == cursor_ && OldAnchor == anchor_) return;
+  const std::vector<Listener*> listeners = listeners_;
+  for (Listener* listener : listeners) listener->caretMoved(OldCursor, OldAnchor);
+}
+
+void MemoModel::edit(int From, int To, const QString& With, bool Typing) {
+  if (readOnly_) return;
+  if (From == To && With.isEmpty()) {
+    forgetColumn();
+    return;
+  }
+  follow(history_.replace(text_, From, To, With, Typing), TextChange::Origin::UserEdit,
+         From + static_cast<int>(With.size()));
+}
+
+void MemoModel::replace(int From, int To, const QString& With) {
+  From = clamped(From);
+  edit(From, std::clamp(To, From, size()), With, false);
+}
+
+void MemoModel::insertTyped(const QString& Text) {
+  const bool typing = !hasSelection() && Text.size() == 1 && Text != QLatin1String("\n");
+  edit(selectionStart(), selectionEnd(), Text, typing);
+}
+
+void MemoModel::deleteSelection() {
+  edit(selectionStart(), selectionEnd(), QString(), false);
+}
+
+void MemoModel::deleteBackward(Unit By) {
+  if (hasSelection()) {
+    deleteSelection();
+  } else {
+    edit(By == Unit::Word ? wordStartBefore(cursor_) : stepFrom(cursor_, -1), cursor_, QString(),
+         false);
+  }
+}
+
+void MemoModel::deleteForward(Unit By) {
+  if (hasSelection()) {
+    deleteSelection();
+  } else {
+    edit(cursor_, By == Unit::Word ? wordEndAfter(cursor_) : stepFrom(cursor_, 1), QString(),
+         false);
+  }
+}
+
+void MemoModel::commitComposition(const QString& Commit, int ReplacementStart,
+                                  int ReplacementLength) {
+  if (readOnly_) return;
+  // The range is counted in the text as it is once the selection [s, e) is
+  // gone, where the cursor stands at s.
+  const int s = selectionStart();
+  const int e = selectionEnd();
+  const int rest = size() - (e - s);
+  const int from = std::clamp(s + ReplacementStart, 0, rest);
+  const int to = std::clamp(from + std::max(0, ReplacementLength), from, rest);
+  if (s == e && from == to && Commit.isEmpty()) return;
+  // Removing the selection and replacing the range is one change, undone as
+  // one: of the original text, [lo, hi) gives way to what lies between the
+  // selection and the range, and the commit.
+  const int lo = std::min(s, from);
+  const int hi = std::max(e, to + (e - s));
+  QString inserted;
+  if (from > s) inserted += QStringView(text_).mid(e, from - s);
+  inserted += Commit;
+  if (to < s) inserted += QStringView(text_).mid(to, s - to);
+  // Text inserted at the cursor pushes it on; a change before it shifts it.
+  int cursor = s;
+  const int added = static_cast<int>(Commit.size());
+  if (cursor >= to) {
+    cursor += added - (to - from);
+  } else if (cursor >= from) {
+    cursor = from + added;
+  }
+  const bool typing =
+      s == e && added == 1 && from == to && from == s && Commit != QLatin1String("\n");
+  follow(history_.replace(text_, lo, hi, inserted, typing), TextChange::Origin::UserEdit, cursor);
+}
+
+void MemoModel::undo() {
+  if (readOnly_) return;
+  forgetColumn();
+  if (const auto made = history_.undo(text_)) {
+    follow(*made, TextChange::Origin::UserEdit,
+           made->position + static_cast<int>(made->inserted.size()));
+  }
+}
+
+void MemoModel::redo() {
+  if (readOnly_) return;
+  forgetColumn();
+  if (const auto made = history_.redo(text_)) {
+    follow(*made, TextChange::Origin::UserEdit,
+           made->position + static_cast<int>(made->inserted.size()));
+  }
+}
+
+// --- Moves ---------------------------------------------------------------
+
+void MemoModel::moveCaret(int Anchor, int Position, bool KeepColumn) {
+  const int oldCursor = std::exchange(cursor_, clamped(Position));
+  const int oldAnchor = std::exchange(anchor_, clamped(Anchor));
+  if (!KeepColumn) column_ = -1;
+  tellCaret(oldCursor, oldAnchor);
+}
+
+void MemoModel::select(int Anchor, int Position) {
+  moveCaret(Anchor, Position);
+}
+
+void MemoModel::setCursorPosition(int Position, bool Select) {
+  moveCaret(Select ? anchor_ : Position, Position);
+}
+
+void MemoModel::selectAll() {
+  moveCaret(0, size());
+}
+
+int MemoModel::stepFrom(int Offset, int Direction) const {
+  int to = clamped(Offset + Direction);
+  if (to > 0 && to < size() && text_[to].isLowSurrogate() && text_[to - 1].isHighSurrogate()) {
+    to = clamped(to + Direction);
+  }
+  return to;
+}
+
+void MemoModel::moveByCharacter(int Direction, bool Select) {
+  int to = 0;
+  if (!Select && hasSelection()) {
+    to = Direction > 0 ? selectionEnd() : selectionStart();
+  } else {
+    to = stepFrom(cursor_, Direction);
+  }
+  setCursorPosition(to, Select);
+}
+
+void MemoModel::moveByWord(int Direction, bool Select) {
+  setCursorPosition(Direction > 0 ? wordEndAfter(cursor_) : wordStartBefore(cursor_), Select);
+}
+
+int MemoModel::paragraphStart(int Offset) const {
+  return Offset > 0 ? static_cast<int>(text_.lastIndexOf(QLatin1Char('\n'), Offset - 1)) + 1 : 0;
+}
+
+int MemoModel::paragraphEnd(int Offset) const {
+  const int end = static_cast<int>(text_.indexOf(QLatin1Char('\n'), Offset));
+  return end < 0 ? size() : end;
+}
+
+void MemoModel::moveToParagraphStart(bool Select) {
+  setCursorPosition(paragraphStart(cursor_), Select);
+}
+
+void MemoModel::moveToParagraphEnd(bool Select) {
+  setCursorPosition(paragraphEnd(cursor_), Select);
+}
+
+void MemoModel::selectWordAt(int Offset) {
+  int start = clamped(Offset);
+  int end = start;
+  while (start > 0 && !separatesWords(text_[start - 1])) --start;
+  while (end < size() && !separatesWords(text_[end])) ++end;
+  select(start, end);
+}
+
+void MemoModel::selectParagraphAt(int Offset) {
+  const int at = clamped(Offset);
+  select(paragraphStart(at), paragraphEnd(at));
+}
+
+int MemoModel::wordEndAfter(int Offset) const {
+  Offset = clamped(Offset);
+  while (Offset < size() && separatesWords(text_[Offset])) ++Offset;
+  while (Offset < size() && !separatesWords(text_[Offset])) ++Offset;
+  return Offset;
+}
+
+int MemoModel::wordStartBefore(int Offset) const {
+  Offset = clamped(Offset);
+  while (Offset > 0 && separatesWords(text_[Offset - 1])) --Offset;
+  while (Offset > 0 && !separatesWords(text_[Offset - 1])) --Offset;
+  return Offset;
+}
+
+void MemoModel::moveVertically(int Lines, bool Select, DisplayLines& Layout) {
+  if (column_ < 0) column_ = Layout.xOf(cursor_);
+  const int target = Layout.lineOf(cursor_) + Lines;
+  int to = 0;
+  if (target < 0) {
+    to = 0;
+  } else if (target >= Layout.lineCountThrough(target)) {
+    to = size();
+  } else {
+    to = Layout.offsetAt(target, column_);
+  }
+  moveCaret(Select ? anchor_ : to, to, true);
+}
+
+void MemoModel::moveToLineStart(bool Select, DisplayLines& Layout) {
+  setCursorPosition(Layout.line(Layout.lineOf(cursor_)).start, Select);
+}
+
+void MemoModel::moveToLineEnd(bool Select, DisplayLines& Layout) {
+  const DisplayLines::Line line = Layout.line(Layout.lineOf(cursor_));
+  int end = line.start + line.length;
+  // A line wrapped at a space ends before the space that hangs past the edge;
+  // one wrapped inside a long word ends after its last character.
+  if (line.next == end && line.length > 0 && text_[end - 1].isSpace()) --end;
+  setCursorPosition(end, Select);
+}
+
+}  // namespace voskelin::memo

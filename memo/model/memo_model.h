@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: MIT
+// What a memo edits, apart from how it shows it: the text, the cursor and the
+// anchor, the undo history, and the editing commands.
+//
+// The view (LazyMemo) turns keys, the mouse, drops and input methods into
+// these commands. The view and whoever else follows the text (the window's
+// live conversion) listen to the model: one textChanged() for each change of
+// the text, whether the user's edit or the program's write, then
+// caretMoved() where the cursor or the anchor moved. Listeners hear in the
+// order they were added, so the view, added first, shows a change before
+// anyone acts on it.
+// Moves that need the display lines (Up, Down, Home and End of a display
+// line, page moves) ask the view through DisplayLines. Nothing here knows of
+// widgets, so the model is tested and fuzzed without a window.
+//
+// Offsets count UTF-16 units and never split a surrogate pair when the model
+// moves or deletes by character. Line breaks are '\n' alone: the view turns
+// CR LF and lone CRs into '\n' before they reach the model.
+// Example: on "ab|" (cursor at 2) insertTyped("c") gives "abc|", and undo()
+// gives "ab|" again.
+#pragma once
+
+#include <QString>
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "display_line.h"
+#include "edit_history.h"
+#include "text_change.h"
+
+namespace voskelin::memo {
+
+class MemoModel {
+ public:
+  class Listener {
+   public:
+    virtual ~Listener() = default;
+    // The text changed; the cursor and the anchor are already where the
+    // change put them, and caretMoved() follows where they moved (except
+    // after writeRange(), which only shifts them with the text).
+    virtual void textChanged(const TextChange& Change) = 0;
+    virtual void caretMoved(int /*OldCursor*/, int /*OldAnchor*/) {}
+  };
+
+  // The display lines, as the view lays them out.
+  class DisplayLines {
+   public:
+    using Line = DisplayLine;
+    virtual ~DisplayLines() = default;
+    [[nodiscard]] virtual int lineOf(int Offset) = 0;
+    // The display line Index, which exists.
+    [[nodiscard]] virtual Line line(int Index) = 0;
+    // How many display lines there are, laying out at least through Index.
+    [[nodiscard]] virtual int lineCountThrough(int Index) = 0;
+    [[nodiscard]] virtual double xOf(int Offset) = 0;
+    // The offset on display line Index nearest to X.
+    [[nodiscard]] virtual int offsetAt(int Index, double X) = 0;
+  };
+
+  enum class Unit { Character, Word };
+
+  explicit MemoModel(Listener* First = nullptr) {
+    if (First) addListener(First);
+  }
+  // A listener stays until removed; it must not outlive the model unless
+  // removed first.
+  void addListener(Listener* Listener) { listeners_.push_back(Listener); }
+  void removeListener(Listener* Listener) { std::erase(listeners_, Listener); }
+
+  // Counts the changes of the text: a follower that remembers it knows
+  // whether the text is still as it left it.
+  [[nodiscard]] uint64_t revision() const { return revision_; }
+
+  [[nodiscard]] const QString& text() const { return text_; }
+  [[nodiscard]] int size() const { return static_cast<int>(text_.size()); }
+  [[nodiscard]] int cursor() const { return cursor_; }
+  [[nodiscard]] int anchor() const { return anchor_; }
+  [[nodiscard]] int selectionStart() const { return std::min(cursor_, anchor_); }
+  [[nodiscard]] int selectionEnd() const { return std::max(cursor_, anchor_); }
+  [[nodiscard]] bool hasSelection() const { return cursor_ != anchor_; }
+  [[nodiscard]] QString selectedText() const;
+
+  // A read-only model refuses every edit of the user's; the program still
+  // writes it.
+  [[nodiscard]] bool isReadOnly() const { return readOnly_; }
+  void setReadOnly(bool ReadOnly) { readOnly_ = ReadOnly; }
+
+  // The program's write: replaces the whole text, clears undo, and puts the
+  // cursor at the end.
+  void write(QString Text);
+  // The program's replacement of the whole text as one step the user can
+  // undo (Binary to Text writes the text memo so). It tells of it as the
+  // program's change; the cursor goes to the end, as after write().
+  void replaceAll(const QString& Text);
+  // The program's change of [From, To) (clamped) to With, as a live result
+  // follows its source: it clears undo too, but the cursor and the anchor
+  // keep their places in the text around the change (inside it, they go
+  // after With). Only textChanged() tells of it.
+  void writeRange(int From, int To, const QString& With);
+
+  // The user's edits. Each can be undone; none does anything when read-only.
+  // Replaces [From, To) (clamped to the text) with With; the cursor goes
+  // after With.
+  void replace(int From, int To, const QString& With);
+  // Typed text replaces the selection; single characters typed one after
+  // another undo as one.
+  void insertTyped(const QString& Text);
+  // Deletes the selection, or else one unit before or after the cursor.
+  void deleteBackward(Unit By);
+  void deleteForward(Unit By);
+  void deleteSelection();
+  // An input method's commit: the selection goes first, then the range at
+  // ReplacementStart from the cursor (ReplacementLength long) gives way to
+  // Commit, as one change. The cursor stays where it was, shifted by the
+  // change, unless the change touches it; then it goes after Commit, as in
+  // Qt's editors.
+  void commitComposition(const QString& Commit, int ReplacementStart, int ReplacementLength);
+  void undo();
+  void redo();
+  [[nodiscard]] bool isUndoAvailable() const { return history_.isUndoAvailable(); }
+  [[nodiscard]] bool isRedoAvailable() const { return history_.isRedoAvailable(); }
+
+  // Moves. With Select the anchor stays, so the selection follows the cursor.
+  void select(int Anchor, int Position);
+  void setCursorPosition(int Position, bool Select = false);
+  void selectAll();
+  // By character (a selection collapses to its side first), by word, to the
+  // start or end of the paragraph, of the document.
+  void moveByCharacter(int Direction, bool Select);
+  void moveByWord(int Direction, bool Select);
+  void moveToParagraphStart(bool Select);
+  void moveToParagraphEnd(bool Select);
+  // Selects the word or the paragraph (without its line break) around Offset.
+  void selectWordAt(int Offset);
+  void selectParagraphAt(int Offset);
+
+  // Moves by display lines. Vertical moves keep the column they started from
+  // until anything else moves the cursor; End on a line wrapped at a space
+  // stops before the space.
+  void moveVertically(int Lines, bool Select, DisplayLines& Layout);
+  void moveToLineStart(bool Select, DisplayLines& Layout);
+  void moveToLineEnd(bool Select, DisplayLines& Layout);
+  // Forgets the column of vertical moves, as every key or input that is no
+  // vertical move does, even one that changes nothing.
+  void forgetColumn() { column_ = -1; }
+
+  // Word bounds: the end of the word at or after Offset, the start of the
+  // word before it. Spaces, tabs and line breaks separate words.
+  [[nodiscard]] int wordEndAfter(int Offset) const;
+  [[nodiscard]] int wordStartBefore(int Offset) const;
+
+ private:
+  // Applies an edit of the user's as one step of undo.
+  void edit(int From, int To, const QString& With, bool Typing);
+  // Puts the cursor and the anchor at NewCursor and tells of Made.
+  void follow(TextChange Made, TextChange::Origin Origin, int NewCursor);
+  void tellText(const TextChange& Change);
+  void tellCaret(int OldCursor, int OldAnchor);
+  // Places the cursor and the anchor (clamped); KeepColumn keeps the column
+  // of vertical moves.
+  void moveCaret(int Anchor, int Position, bool KeepColumn = false);
+  [[nodiscard]] int clamped(int Offset) const { return std::clamp(Offset, 0, size()); }
+  [[nodiscard]] int stepFrom(int Offset, int Direction) const;
+  // The bounds of the paragraph (the line between line breaks) around Offset.
+  [[nodiscard]] int paragraphStart(int Offset) const;
+  [[nodiscard]] int paragraphEnd(int Offset) const;
+
+  std::vector<Listener*> listeners_;
+  uint64_t revision_ = 0;
+  QString text_;
+  int cursor_ = 0;
+  int anchor_ = 0;
+  double column_ = -1;  // the x kept by vertical moves, or -1
+  bool readOnly_ = false;
+  EditHistory history_;
+};
+
+}  // namespace voskelin::memo

@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: MIT
+#include "wrap_layout.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace voskelin::memo {
+
+WrapLayout::WrapLayout(const QString& Text, CharWidth Width)
+    : text_(Text), charWidth_(std::move(Width)) {}
+
+void WrapLayout::setCharWidth(CharWidth Width) {
+  charWidth_ = std::move(Width);
+  latinKnown_ = false;
+  otherAdvance_.clear();
+  invalidateAll();
+}
+
+void WrapLayout::setWidth(qreal Width) {
+  Width = std::max<qreal>(1, Width);
+  if (Width == width_) return;
+  width_ = Width;
+  invalidateAll();
+}
+
+void WrapLayout::invalidateAll() {
+  lines_.clear();
+}
+
+// A line is worked out from its start alone, reading up to the first
+// character that does not fit, which lies on the next line. So a change in
+// line k can change line k - 1 (a word that now fits moves back), but no
+// line before it: lines from k - 1 on are worked out again, and the search
+// for k costs log n, not a scan back to the paragraph's start (a cloud is
+// one paragraph of tens of millions of characters).
+void WrapLayout::invalidateFrom(int Offset) {
+  const int holding = lineHolding(Offset);
+  lines_.erase(lines_.begin() + std::max(0, holding - 1), lines_.end());
+}
+
+int WrapLayout::lineHolding(int Offset) const {
+  const auto after =
+      std::upper_bound(lines_.begin(), lines_.end(), Offset,
+                       [](int offset, const Line& line) { return offset < line.start; });
+  return std::max(0, static_cast<int>(after - lines_.begin()) - 1);
+}
+
+qreal WrapLayout::advance(QChar Character) const {
+  if (!latinKnown_) {
+    for (int c = 0; c < 256; ++c) latinAdvance_[c] = charWidth_(QChar(c));
+    latinAdvance_['\t'] = kTabColumns * latinAdvance_[' '];
+    latinKnown_ = true;
+  }
+  const char16_t unit = Character.unicode();
+  if (unit < 256) return latinAdvance_[unit];
+  auto found = otherAdvance_.constFind(unit);
+  if (found != otherAdvance_.constEnd()) return *found;
+  const qreal width = charWidth_(Character);
+  otherAdvance_.insert(unit, width);
+  return width;
+}
+
+bool WrapLayout::complete() const {
+  return !lines_.empty() && lines_.back().next > text_.size();
+}
+
+void WrapLayout::layoutThroughLine(int Index) {
+  const int size = static_cast<int>(text_.size());
+  const QChar* text = text_.constData();
+  static_cast<void>(advance(QLatin1Char(' ')));  // fills the Latin-1 widths read below
+  while (lineCount() <= Index && !complete()) {
+    const int start = lines_.empty() ? 0 : lines_.back().next;
+    // The paragraph's end is found on the way: a cloud is one paragraph of
+    // millions of characters, of which a view shows a few hundred.
+    qreal x = 0;
+    int lastBreak = -1;
+    int i = start;
+    bool wrapped = false;
+    while (i < size && text[i] != QLatin1Char('\n')) {
+      const QChar c = text[i];
+      const qreal w = c.unicode() < 256 ? latinAdvance_[c.unicode()] : advance(c);
+      if (c == QLatin1Char(' ')) {
+        x += w;
+        lastBreak = ++i;
+        continue;
+      }
+      if (x + w > width_ && i > start) {
+        int end = lastBreak > start ? lastBreak : i;
+        if (end == i && text[i].isLowSurrogate() && i - 1 > start) --end;
+        lines_.push_back({start, end - start, end});
+        wrapped = true;
+        break;
+      }
+      x += w;
+      ++i;
+    }
+    if (!wrapped) lines_.push_back({start, i - start, i + 1});
+  }
+}
+
+void WrapLayout::layoutThroughOffset(int Offset) {
+  layoutThroughLine(0);
+  while (!complete() && lines_.back().next <= Offset) layoutThroughLine(lineCount());
+}
+
+int WrapLayout::lineOfOffset(int Offset) {
+  layoutThroughOffset(Offset);
+  return lineHolding(Offset);
+}
+
+}  // namespace voskelin::memo

@@ -1,0 +1,741 @@
+// SPDX-License-Identifier: MIT
+#include "lazy_memo.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
+#include <utility>
+
+#include "lazy_memo_accessible.h"
+
+namespace voskelin::memo {
+
+namespace {
+
+// How far either side of the cursor an input method sees of its paragraph.
+constexpr int kSurroundingReach = 1000;
+
+}  // namespace
+
+LazyMemo::LazyMemo(QWidget* Parent)
+    : QAbstractScrollArea(Parent), model_(this), geometry_(model_, preedit_, font()) {
+  LazyMemoAccessible::install();
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_InputMethodEnabled);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  viewport()->setCursor(Qt::IBeamCursor);
+  viewport()->setBackgroundRole(QPalette::Base);
+  viewport()->setAutoFillBackground(true);
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &LazyMemo::scrollTo);
+}
+
+LazyMemo::~LazyMemo() = default;
+
+QSize LazyMemo::sizeHint() const {
+  return QSize(256, 192);
+}
+
+// --- The line list -------------------------------------------------------
+
+QStringList LazyMemo::lines() const {
+  return linesOf(model_.text());
+}
+
+void LazyMemo::setLines(const QStringList& NewLines) {
+  model_.write(textOf(NewLines));
+}
+
+void LazyMemo::clearLines() {
+  model_.write(QString());
+}
+
+void LazyMemo::addLine(QString Line) {
+  const QChar lineBreak(QLatin1Char('\n'));
+  const QString& text = model_.text();
+  if (text.isEmpty()) {
+    Line.append(lineBreak);  // no copy of a cloud
+    model_.write(std::move(Line));
+  } else if (text.endsWith(lineBreak)) {
+    model_.write(text + Line + lineBreak);
+  } else {
+    model_.write(text + lineBreak + Line + lineBreak);
+  }
+}
+
+QString LazyMemo::line(int Index) const {
+  return lines().value(Index);
+}
+
+int LazyMemo::lineCount() const {
+  const QString& text = model_.text();
+  const int breaks = static_cast<int>(text.count(QLatin1Char('\n')));
+  return text.isEmpty() || text.endsWith(QLatin1Char('\n')) ? breaks : breaks + 1;
+}
+
+void LazyMemo::setPlainText(const QString& Text) {
+  model_.write(normalizedLineBreaks(Text));
+}
+
+void LazyMemo::setReadOnly(bool ReadOnly) {
+  model_.setReadOnly(ReadOnly);
+  setAttribute(Qt::WA_InputMethodEnabled, !ReadOnly);
+  viewport()->update();
+}
+
+// --- Following the model -------------------------------------------------
+
+void LazyMemo::textChanged(const TextChange& Change) {
+  switch (Change.origin) {
+    case TextChange::Origin::UserEdit:
+      geometry_.textChangedFrom(Change.position);
+      ensureCursorVisible();  // also brings the scroll bar up to date
+      restartBlink();
+      break;
+    case TextChange::Origin::WholeWrite:
+      preedit_.clear();
+      geometry_.textReplaced();
+      syncScrollBar();
+      break;
+    case TextChange::Origin::RangeWrite:
+      // As the live cloud follows the text: the view stays where it is.
+      geometry_.textChangedFrom(Change.position);
+      syncScrollBar();
+      if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
+      break;
+  }
+  viewport()->update();
+  tellText(Change);
+}
+
+void LazyMemo::tellText(const TextChange& Change) {
+  if (!QAccessible::isActive()) return;
+  tellHeldCaret();
+  if (Change.removed.isEmpty()) {
+    QAccessibleTextInsertEvent event(this, Change.position, Change.inserted);
+    QAccessible::updateAccessibility(&event);
+  } else if (Change.inserted.isEmpty()) {
+    QAccessibleTextRemoveEvent event(this, Change.position, Change.removed);
+    QAccessible::updateAccessibility(&event);
+  } else {
+    QAccessibleTextUpdateEvent event(this, Change.position, Change.removed, Change.inserted);
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
+void LazyMemo::caretMoved(int OldCursor, int OldAnchor) {
+  viewport()->update();
+  if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
+  if (!QAccessible::isActive()) return;
+  if (entering_) {
+    if (!heldCaret_) heldCaret_ = {OldCursor, OldAnchor};
+    return;
+  }
+  tellHeldCaret();
+  tellCaret(OldCursor, OldAnchor);
+}
+
+void LazyMemo::tellCaret(int OldCursor, int OldAnchor) {
+  const bool hadSelection = OldCursor != OldAnchor;
+  if ((hadSelection || hasSelection()) && (qMin(OldCursor, OldAnchor) != selectionStart() ||
+                                           qMax(OldCursor, OldAnchor) != selectionEnd())) {
+    QAccessibleTextSelectionEvent event(this, hasSelection() ? selectionStart() : -1,
+                                        hasSelection() ? selectionEnd() : -1);
+    event.setCursorPosition(cursorPosition());
+    QAccessible::updateAccessibility(&event);
+  }
+  if (cursorPosition() != OldCursor) {
+    QAccessibleTextCursorEvent event(this, cursorPosition());
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
+void LazyMemo::tellHeldCaret() {
+  if (const std::optional<std::pair<int, int>> held = std::exchange(heldCaret_, std::nullopt)) {
+    tellCaret(held->first, held->second);
+  }
+}
+
+void LazyMemo::showCaret() {
+  ensureCursorVisible();
+  restartBlink();
+  viewport()->update();
+}
+
+void LazyMemo::replaceText(int From, int To, const QString& With) {
+  model_.replace(From, To, normalizedLineBreaks(With));
+}
+
+void LazyMemo::setCursorPosition(int Position, bool KeepAnchor) {
+  model_.setCursorPosition(Position, KeepAnchor);
+  showCaret();
+}
+
+void LazyMemo::select(int Anchor, int Position) {
+  model_.select(Anchor, Position);
+  showCaret();
+}
+
+// Lays out nothing: selecting a cloud of millions of characters (Select All,
+// Text to Binary) costs no layout.
+void LazyMemo::selectAll() {
+  model_.selectAll();
+}
+
+void LazyMemo::copy() {
+  if (hasSelection()) QGuiApplication::clipboard()->setText(selectedText());
+}
+
+void LazyMemo::cut() {
+  if (!hasSelection() || isReadOnly()) return;
+  copy();
+  model_.deleteSelection();
+}
+
+void LazyMemo::paste() {
+  if (isReadOnly()) return;
+  const QString pasted = normalizedLineBreaks(QGuiApplication::clipboard()->text());
+  if (!pasted.isEmpty()) model_.replace(selectionStart(), selectionEnd(), pasted);
+}
+
+void LazyMemo::undo() {
+  model_.undo();
+}
+
+void LazyMemo::redo() {
+  model_.redo();
+}
+
+// --- Geometry ------------------------------------------------------------
+
+MemoGeometry& LazyMemo::laidOut() const {
+  geometry_.setViewSize(viewport()->size());
+  return geometry_;
+}
+
+// --- Keys ----------------------------------------------------------------
+
+void LazyMemo::runCommand(keys::Command What) {
+  using keys::Command;
+  switch (What) {
+    case Command::SelectAll:
+      selectAll();
+      offerPrimarySelection();
+      break;
+    case Command::Copy:
+      copy();
+      break;
+    case Command::Cut:
+      cut();
+      break;
+    case Command::Paste:
+      paste();
+      break;
+    case Command::Undo:
+      undo();
+      break;
+    case Command::Redo:
+      redo();
+      break;
+  }
+}
+
+void LazyMemo::runMove(keys::MoveKey Key) {
+  using keys::Move;
+  const bool s = Key.select;
+  MemoGeometry& lines = laidOut();
+  const int page = lines.visibleLineCount();
+  switch (Key.move) {
+    case Move::NextCharacter:
+      model_.moveByCharacter(1, s);
+      break;
+    case Move::PreviousCharacter:
+      model_.moveByCharacter(-1, s);
+      break;
+    case Move::NextWord:
+      model_.moveByWord(1, s);
+      break;
+    case Move::PreviousWord:
+      model_.moveByWord(-1, s);
+      break;
+    case Move::NextLine:
+      model_.moveVertically(1, s, lines);
+      break;
+    case Move::PreviousLine:
+      model_.moveVertically(-1, s, lines);
+      break;
+    case Move::NextPage:
+      scrollTo(lines.top() + page);
+      model_.moveVertically(page, s, lines);
+      break;
+    case Move::PreviousPage:
+      scrollTo(lines.top() - page);
+      model_.moveVertically(-page, s, lines);
+      break;
+    case Move::LineStart:
+      model_.moveToLineStart(s, lines);
+      break;
+    case Move::LineEnd:
+      model_.moveToLineEnd(s, lines);
+      break;
+    case Move::ParagraphStart:
+      model_.moveToParagraphStart(s);
+      break;
+    case Move::ParagraphEnd:
+      model_.moveToParagraphEnd(s);
+      break;
+    case Move::DocumentStart:
+      model_.setCursorPosition(0, s);
+      break;
+    case Move::DocumentEnd:
+      model_.setCursorPosition(model_.size(), s);
+      break;
+  }
+  showCaret();
+  if (s) offerPrimarySelection();
+}
+
+void LazyMemo::runEdit(keys::Edit What) {
+  using keys::Edit;
+  using Unit = MemoModel::Unit;
+  switch (What) {
+    case Edit::DeleteWordBackward:
+      model_.deleteBackward(Unit::Word);
+      break;
+    case Edit::DeleteWordForward:
+      model_.deleteForward(Unit::Word);
+      break;
+    case Edit::DeleteCharacterBackward:
+      model_.deleteBackward(Unit::Character);
+      break;
+    case Edit::DeleteCharacterForward:
+      model_.deleteForward(Unit::Character);
+      break;
+    case Edit::InsertLineBreak:
+      model_.insertTyped(QStringLiteral("\n"));
+      break;
+  }
+}
+
+bool LazyMemo::runKey(const QKeyEvent* Event) {
+  if (const std::optional<keys::MoveKey> move = keys::moveOf(*Event)) {
+    runMove(*move);
+    return true;
+  }
+  if (isReadOnly()) return false;
+  if (const std::optional<keys::Edit> edit = keys::editOf(*Event)) {
+    runEdit(*edit);
+    return true;
+  }
+  if (keys::isTypedText(Event->text(), Event->modifiers())) {
+    model_.insertTyped(Event->text());
+    return true;
+  }
+  return false;
+}
+
+void LazyMemo::scrollTo(int Top) {
+  if (laidOut().scrollTo(Top)) viewport()->update();
+  syncScrollBar();
+}
+
+void LazyMemo::syncScrollBar() {
+  if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) return;
+  // A memo with a scroll bar lays out all its text, to know the bar's range.
+  MemoGeometry& lines = laidOut();
+  const int all = lines.allLineCount();
+  const int visible = lines.visibleLineCount();
+  QScrollBar* bar = verticalScrollBar();
+  const QSignalBlocker quiet(bar);
+  bar->setRange(0, qMax(0, all - visible));
+  bar->setPageStep(visible);
+  bar->setValue(lines.top());
+}
+
+void LazyMemo::ensureCursorVisible() {
+  laidOut().scrollToShow(model_.cursor());
+  syncScrollBar();
+}
+
+void LazyMemo::restartBlink() {
+  cursorShown_ = true;
+  const int flash = QApplication::cursorFlashTime();
+  if (hasFocus() && flash > 0) {
+    blink_.start(flash / 2, this);
+  } else {
+    blink_.stop();
+  }
+}
+
+// --- Events --------------------------------------------------------------
+
+bool LazyMemo::event(QEvent* Event) {
+  // The memo's commands and typed text go before the window's shortcuts.
+  if (Event->type() == QEvent::ShortcutOverride &&
+      keys::claimsBeforeShortcuts(*static_cast<QKeyEvent*>(Event), isReadOnly())) {
+    Event->accept();
+    return true;
+  }
+  // A memo that keeps Tab types it instead of passing the focus on.
+  if (Event->type() == QEvent::KeyPress && !tabChangesFocus_ && !isReadOnly()) {
+    auto* key = static_cast<QKeyEvent*>(Event);
+    if (key->key() == Qt::Key_Tab && !(key->modifiers() & ~Qt::KeypadModifier)) {
+      keyPressEvent(key);
+      return true;
+    }
+  }
+  return QAbstractScrollArea::event(Event);
+}
+
+void LazyMemo::paintEvent(QPaintEvent*) {
+  QPainter painter(viewport());
+  MemoGeometry::Marks marks;
+  // As in the memos users know, the selection shows only while the memo has
+  // the focus: the cloud that auto-copy selects does not glare at the user.
+  if (hasFocus()) {
+    marks.selectionStart = selectionStart();
+    marks.selectionEnd = selectionEnd();
+  }
+  marks.cursor = hasFocus() && cursorShown_ && !isReadOnly();
+  marks.dropOffset = dropOffset_;
+  laidOut().paint(painter, palette(), marks);
+}
+
+void LazyMemo::resizeEvent(QResizeEvent* Event) {
+  QAbstractScrollArea::resizeEvent(Event);
+  laidOut().keepTopOffset();
+  syncScrollBar();
+}
+
+void LazyMemo::changeEvent(QEvent* Event) {
+  QAbstractScrollArea::changeEvent(Event);
+  if (Event->type() == QEvent::FontChange || Event->type() == QEvent::StyleChange) {
+    geometry_.setFont(font());
+    viewport()->update();
+  }
+}
+
+void LazyMemo::keyPressEvent(QKeyEvent* Event) {
+  const std::optional<keys::Command> command = keys::commandOf(*Event);
+  // A read-only memo takes only the commands that leave the text alone; its
+  // other keys, Enter among them, go on to the dialog's default button.
+  const bool allowed = !isReadOnly() || command == keys::Command::SelectAll ||
+                       command == keys::Command::Copy;
+  if (command && allowed) {
+    runCommand(*command);
+  } else if (command || !runKey(Event)) {
+    Event->ignore();
+    return;
+  }
+  Event->accept();
+}
+
+void LazyMemo::keyReleaseEvent(QKeyEvent* Event) {
+  QAbstractScrollArea::keyReleaseEvent(Event);
+  if (!Event->isAutoRepeat()) Q_EMIT keyUp(Event->key(), Event->modifiers());
+}
+
+void LazyMemo::mousePressEvent(QMouseEvent* Event) {
+  if (!preedit_.isEmpty()) QGuiApplication::inputMethod()->commit();
+  const QPoint point = Event->position().toPoint();
+  if (Event->button() == Qt::MiddleButton) {
+    pastePrimarySelection(point);
+    return;
+  }
+  if (Event->button() != Qt::LeftButton) return;
+  const int at = offsetAt(point);
+  if (tripleClick_.isActive() &&
+      (point - doubleClickPoint_).manhattanLength() < QApplication::startDragDistance()) {
+    // The third click: the whole line, without its line break.
+    tripleClick_.stop();
+    model_.selectParagraphAt(at);
+    showCaret();
+    offerPrimarySelection();
+    return;
+  }
+  const bool extend = Event->modifiers() & Qt::ShiftModifier;
+  if (!extend && hasSelection() && at >= selectionStart() && at < selectionEnd()) {
+    mayDrag_ = true;  // a drag of the selection, or a click in it
+    pressPoint_ = point;
+    return;
+  }
+  selectingWithMouse_ = true;
+  setCursorPosition(at, extend);
+}
+
+void LazyMemo::mouseMoveEvent(QMouseEvent* Event) {
+  if (!(Event->buttons() & Qt::LeftButton)) return;
+  const QPoint point = Event->position().toPoint();
+  if (mayDrag_) {
+    if ((point - pressPoint_).manhattanLength() >= QApplication::startDragDistance()) {
+      mayDrag_ = false;
+      dragSelection();
+    }
+    return;
+  }
+  if (selectingWithMouse_) setCursorPosition(offsetAt(point), true);
+}
+
+void LazyMemo::mouseReleaseEvent(QMouseEvent* Event) {
+  if (Event->button() == Qt::LeftButton) {
+    if (mayDrag_) setCursorPosition(offsetAt(Event->position().toPoint()));
+    if (selectingWithMouse_) offerPrimarySelection();
+    mayDrag_ = false;
+    selectingWithMouse_ = false;
+  }
+  Event->setAccepted(Event->button() == Qt::LeftButton || Event->button() == Qt::MiddleButton);
+}
+
+void LazyMemo::mouseDoubleClickEvent(QMouseEvent* Event) {
+  if (Event->button() != Qt::LeftButton) return;
+  mayDrag_ = false;
+  selectingWithMouse_ = false;
+  model_.selectWordAt(offsetAt(Event->position().toPoint()));
+  showCaret();
+  offerPrimarySelection();
+  doubleClickPoint_ = Event->position().toPoint();
+  tripleClick_.start(QApplication::doubleClickInterval(), this);
+}
+
+void LazyMemo::offerPrimarySelection() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (hasSelection() && clipboard->supportsSelection()) {
+    clipboard->setText(selectedText(), QClipboard::Selection);
+  }
+}
+
+void LazyMemo::pastePrimarySelection(const QPoint& Point) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (isReadOnly() || !clipboard->supportsSelection()) return;
+  const QString pasted = normalizedLineBreaks(clipboard->text(QClipboard::Selection));
+  if (pasted.isEmpty()) return;
+  const int at = offsetAt(Point);
+  setCursorPosition(at);
+  model_.replace(at, at, pasted);
+}
+
+void LazyMemo::dragSelection() {
+  const int from = selectionStart();
+  const int to = selectionEnd();
+  const QString dragged = selectedText();
+  auto* data = new QMimeData;
+  data->setText(dragged);
+  QDrag drag(this);
+  drag.setMimeData(data);
+  movedWithin_ = false;
+  const Qt::DropActions actions = isReadOnly() ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction;
+  const Qt::DropAction done = drag.exec(actions, isReadOnly() ? Qt::CopyAction : Qt::MoveAction);
+  // Moved to another place: the text leaves here, if it is still as dragged.
+  const QString& text = model_.text();
+  if (done == Qt::MoveAction && !movedWithin_ && to <= text.size() &&
+      QStringView(text).mid(from, to - from) == dragged) {
+    model_.replace(from, to, QString());
+  }
+  movedWithin_ = false;
+}
+
+void LazyMemo::dragEnterEvent(QDragEnterEvent* Event) {
+  dragMoveEvent(Event);
+}
+
+// Shows where the text would go, if the memo takes it.
+void LazyMemo::dragMoveEvent(QDragMoveEvent* Event) {
+  if (isReadOnly() || !Event->mimeData()->hasText()) {
+    Event->ignore();
+    return;
+  }
+  dropOffset_ = offsetAt(Event->position().toPoint());
+  viewport()->update();
+  Event->acceptProposedAction();
+}
+
+void LazyMemo::dragLeaveEvent(QDragLeaveEvent*) {
+  dropOffset_ = -1;
+  viewport()->update();
+}
+
+void LazyMemo::dropEvent(QDropEvent* Event) {
+  dropOffset_ = -1;
+  viewport()->update();
+  if (isReadOnly() || !Event->mimeData()->hasText()) {
+    Event->ignore();
+    return;
+  }
+  const QString dropped = normalizedLineBreaks(Event->mimeData()->text());
+  int at = offsetAt(Event->position().toPoint());
+  if (Event->source() == this && Event->proposedAction() == Qt::MoveAction) {
+    movedWithin_ = true;  // the drag does not remove the text again
+    if (at >= selectionStart() && at <= selectionEnd()) {  // onto itself
+      Event->acceptProposedAction();
+      return;
+    }
+    const int from = selectionStart();
+    const int to = selectionEnd();
+    model_.replace(from, to, QString());
+    if (at > to) at -= to - from;
+  }
+  model_.replace(at, at, dropped);
+  select(at, at + static_cast<int>(dropped.size()));
+  setFocus(Qt::MouseFocusReason);
+  Event->acceptProposedAction();
+}
+
+void LazyMemo::wheelEvent(QWheelEvent* Event) {
+  const int steps = Event->angleDelta().y() / 120 * QApplication::wheelScrollLines();
+  scrollTo(geometry_.top() - steps);
+  Event->accept();
+}
+
+void LazyMemo::focusInEvent(QFocusEvent* Event) {
+  QAbstractScrollArea::focusInEvent(Event);
+  restartBlink();
+  viewport()->update();
+  if (!entry_.focusIn(Event->reason())) return;
+  // Qt tells a screen reader of the focus once this event has been handled.
+  // The selection that entering makes is told after that, so that the reader
+  // names the memo first and then reads what is selected.
+  entering_ = true;
+  Q_EMIT enter();
+  entering_ = false;
+  if (heldCaret_) QMetaObject::invokeMethod(this, &LazyMemo::tellHeldCaret, Qt::QueuedConnection);
+}
+
+void LazyMemo::focusOutEvent(QFocusEvent* Event) {
+  entry_.focusOut(Event->reason());
+  QAbstractScrollArea::focusOutEvent(Event);
+  blink_.stop();
+  viewport()->update();
+}
+
+QMenu* LazyMemo::createContextMenu() {
+  auto* menu = new QMenu(this);
+  const auto add = [&](const QString& Caption, QKeySequence::StandardKey Key, bool Enabled,
+                       void (LazyMemo::*Slot)()) {
+    QAction* action = menu->addAction(Caption, this, Slot);
+    action->setShortcut(QKeySequence(Key));
+    action->setEnabled(Enabled);
+  };
+  if (isReadOnly()) {
+    add(tr("&Copy"), QKeySequence::Copy, hasSelection(), &LazyMemo::copy);
+    menu->addSeparator();
+    add(tr("Select All"), QKeySequence::SelectAll, !model_.text().isEmpty(), &LazyMemo::selectAll);
+    return menu;
+  }
+  const bool pasteable = !QGuiApplication::clipboard()->text().isEmpty();
+  add(tr("&Undo"), QKeySequence::Undo, isUndoAvailable(), &LazyMemo::undo);
+  add(tr("&Redo"), QKeySequence::Redo, isRedoAvailable(), &LazyMemo::redo);
+  menu->addSeparator();
+  add(tr("Cu&t"), QKeySequence::Cut, hasSelection(), &LazyMemo::cut);
+  add(tr("&Copy"), QKeySequence::Copy, hasSelection(), &LazyMemo::copy);
+  add(tr("&Paste"), QKeySequence::Paste, pasteable, &LazyMemo::paste);
+  QAction* remove = menu->addAction(tr("Delete"), this, [this] { model_.deleteSelection(); });
+  remove->setEnabled(hasSelection());
+  menu->addSeparator();
+  add(tr("Select All"), QKeySequence::SelectAll, !model_.text().isEmpty(), &LazyMemo::selectAll);
+  return menu;
+}
+
+void LazyMemo::contextMenuEvent(QContextMenuEvent* Event) {
+  QMenu* menu = createContextMenu();
+  menu->exec(Event->globalPos());
+  delete menu;
+}
+
+void LazyMemo::inputMethodEvent(QInputMethodEvent* Event) {
+  if (isReadOnly()) {
+    Event->ignore();
+    return;
+  }
+  model_.forgetColumn();
+  const QString& commit = Event->commitString();
+  // Composing replaces the selection from its start, as in Qt's editors: a
+  // commit takes it in the same change, a pre-edit alone takes it first.
+  if (!commit.isEmpty() || Event->replacementLength() > 0) {
+    model_.commitComposition(normalizedLineBreaks(commit), Event->replacementStart(),
+                             Event->replacementLength());
+  } else if (Event->preeditString() != preedit_.text() && model_.hasSelection()) {
+    model_.deleteSelection();
+  }
+  preedit_.take(*Event);
+  restartBlink();
+  viewport()->update();
+  Event->accept();
+}
+
+QVariant LazyMemo::inputMethodQuery(Qt::InputMethodQuery Query) const {
+  // An input method sees the cursor's paragraph, at most kSurroundingReach
+  // characters either side: a cloud is one paragraph of millions.
+  const QString& text = model_.text();
+  const int cursor = model_.cursor();
+  const auto surrounding = [&] {
+    int start = cursor;
+    const int first = qMax(0, cursor - kSurroundingReach);
+    while (start > first && text[start - 1] != QLatin1Char('\n')) --start;
+    int end = cursor;
+    const int last = static_cast<int>(qMin(text.size(), qsizetype{cursor} + kSurroundingReach));
+    while (end < last && text[end] != QLatin1Char('\n')) ++end;
+    return std::pair{start, end};
+  };
+  switch (Query) {
+    case Qt::ImEnabled:
+      return !isReadOnly();
+    case Qt::ImCursorRectangle:
+      return laidOut().cursorRect().translated(viewport()->pos());
+    case Qt::ImFont:
+      return font();
+    case Qt::ImAbsolutePosition:
+      return cursor;
+    case Qt::ImCurrentSelection:
+      return selectedText();
+    case Qt::ImSurroundingText: {
+      const auto [start, end] = surrounding();
+      return text.mid(start, end - start);
+    }
+    case Qt::ImCursorPosition:
+      return cursor - surrounding().first;
+    case Qt::ImAnchorPosition: {
+      const auto [start, end] = surrounding();
+      return std::clamp(model_.anchor(), start, end) - start;
+    }
+    case Qt::ImTextBeforeCursor: {
+      const int start = surrounding().first;
+      return text.mid(start, cursor - start);
+    }
+    case Qt::ImTextAfterCursor: {
+      const int end = surrounding().second;
+      return text.mid(cursor, end - cursor);
+    }
+    default:
+      return QAbstractScrollArea::inputMethodQuery(Query);
+  }
+}
+
+void LazyMemo::timerEvent(QTimerEvent* Event) {
+  if (Event->timerId() == tripleClick_.timerId()) {
+    tripleClick_.stop();
+    return;
+  }
+  if (Event->timerId() != blink_.timerId()) {
+    QAbstractScrollArea::timerEvent(Event);
+    return;
+  }
+  cursorShown_ = !cursorShown_;
+  viewport()->update(laidOut().cursorRect().adjusted(-1, 0, 1, 0));
+}
+
+}  // namespace voskelin::memo

@@ -1,0 +1,222 @@
+// SPDX-License-Identifier: MIT
+// The memo of the windows: a plain text box with a list of lines, for texts
+// of millions of characters on one line.
+//
+// Qt's text boxes lay out a whole paragraph whenever it changes, and a cloud is
+// one paragraph, as is the text that Binary to Text writes back: at a million
+// characters that alone takes seconds. This memo keeps the text as one string,
+// wraps it at spaces with the font's character widths, and lays out only as
+// far as it shows: the visual lines up to the bottom of the view. It offers
+// what users expect of a text box: typing, input-method composition, paste,
+// selection with keys and mouse (a double click takes a word, a triple click
+// a line), the X11 primary selection, dragging text out and dropping text in,
+// copy, cut, undo and redo, a context menu, scrolling with the wheel, the
+// keyboard and the scroll bar, and keyboard navigation.
+//
+// The lines are the text's paragraphs; a line break at the very end opens no
+// further line, so "abc\n" holds the one line "abc". addLine() ends the line
+// it adds with a line break, as a memo that receives a result shows it.
+// Writing the lines is the program's doing and clears undo. enter() fires
+// when the memo receives the focus from another control, not when it gets
+// the focus back from another window, a popup or the menu bar; keyUp() at the
+// release of any key, modifier and navigation keys included, but not at
+// auto-repeats. As in the memos users know, the selection shows only while
+// the memo has the focus.
+//
+// The memo is split by what each part owns. MemoModel holds the text, the
+// cursor, the selection and undo; MemoGeometry lays the text out and paints
+// it; the key tables (key_bindings.h) say which key asks for what; Preedit
+// holds what an input method is composing. This class is the widget over
+// them: it turns events into the model's commands, scrolls, blinks, and tells
+// screen readers and input methods of each change. Whoever follows the text
+// (the window's live conversion) listens to the model itself (model()).
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QStringList>
+#include <optional>
+#include <utility>
+
+#include "focus_entry.h"
+#include "key_bindings.h"
+#include "line_breaks.h"
+#include "memo_geometry.h"
+#include "memo_model.h"
+#include "preedit.h"
+
+class QMenu;
+
+namespace voskelin::memo {
+
+class LazyMemo : public QAbstractScrollArea, private MemoModel::Listener {
+  Q_OBJECT
+  Q_PROPERTY(QStringList lines READ lines WRITE setLines)
+  // A read-only memo shows, selects and copies, but takes no edit.
+  Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly)
+  // Whether Tab leaves the memo (as it does unless told) or types a tab.
+  Q_PROPERTY(bool tabChangesFocus READ tabChangesFocus WRITE setTabChangesFocus)
+
+ public:
+  explicit LazyMemo(QWidget* Parent = nullptr);
+  ~LazyMemo() override;
+
+  // The line list. Writing it is the program's doing: it clears undo.
+  [[nodiscard]] QStringList lines() const;
+  void setLines(const QStringList& NewLines);
+  void clearLines();
+  // Takes Line by value: a cloud of millions of characters moves in.
+  void addLine(QString Line);
+  [[nodiscard]] QString line(int Index) const;
+  [[nodiscard]] int lineCount() const;
+  // Every line followed by a line break.
+  [[nodiscard]] QString text() const { return textOf(lines()); }
+
+  [[nodiscard]] const QString& toPlainText() const { return model_.text(); }
+  // The text, cursor and undo, for those who follow or script the memo.
+  [[nodiscard]] MemoModel& model() { return model_; }
+  [[nodiscard]] const MemoModel& model() const { return model_; }
+  void setPlainText(const QString& Text);
+
+  [[nodiscard]] bool isReadOnly() const { return model_.isReadOnly(); }
+  void setReadOnly(bool ReadOnly);
+  [[nodiscard]] bool tabChangesFocus() const { return tabChangesFocus_; }
+  void setTabChangesFocus(bool Changes) { tabChangesFocus_ = Changes; }
+  // The text being composed with an input method, shown at the cursor.
+  [[nodiscard]] QString preeditText() const { return preedit_.text(); }
+  // The selection, lines separated by '\n'.
+  [[nodiscard]] QString selectedText() const { return model_.selectedText(); }
+  [[nodiscard]] int cursorPosition() const { return model_.cursor(); }
+  // Moves the cursor to Position; with KeepAnchor the selection follows.
+  void setCursorPosition(int Position, bool KeepAnchor = false);
+  // Selects from Anchor to Position, where the cursor goes.
+  void select(int Anchor, int Position);
+  [[nodiscard]] int selectionStart() const { return model_.selectionStart(); }
+  [[nodiscard]] int selectionEnd() const { return model_.selectionEnd(); }
+  [[nodiscard]] bool hasSelection() const { return model_.hasSelection(); }
+  // Replaces [From, To) with With as the user's edit: it can be undone.
+  void replaceText(int From, int To, const QString& With);
+  // Replaces the whole text with Text as the program's doing, but as one
+  // step the user can undo and redo. Takes Text as it is.
+  void replaceAll(const QString& Text) { model_.replaceAll(Text); }
+  // Replaces [From, To) with With as the program's doing: undo is cleared,
+  // the view, the cursor and the selection stay where they are in the text
+  // around the change. Takes With as it is: '\n' breaks lines.
+  void writeRange(int From, int To, const QString& With) { model_.writeRange(From, To, With); }
+
+  // Where things are on screen, in the viewport's coordinates: the box of
+  // the character at Offset (empty where it is not shown), and the offset
+  // nearest to Point.
+  [[nodiscard]] QRect characterRect(int Offset) const { return laidOut().characterRect(Offset); }
+  [[nodiscard]] int offsetAt(const QPoint& Point) const { return laidOut().offsetAt(Point); }
+  // The display line that holds Offset: its first offset and the first of
+  // the next line.
+  [[nodiscard]] std::pair<int, int> displayLineAround(int Offset) const {
+    return laidOut().displayLineAround(Offset);
+  }
+  [[nodiscard]] bool isUndoAvailable() const { return model_.isUndoAvailable(); }
+  [[nodiscard]] bool isRedoAvailable() const { return model_.isRedoAvailable(); }
+
+  // The first line shown, counted in lines as wrapped on screen.
+  [[nodiscard]] int firstVisibleLine() const { return geometry_.top(); }
+
+  [[nodiscard]] QSize sizeHint() const override;
+
+ public Q_SLOTS:
+  void selectAll();
+  void copy();
+  void cut();
+  void paste();
+  void undo();
+  void redo();
+
+ Q_SIGNALS:
+  void enter();
+  void keyUp(int Key, Qt::KeyboardModifiers Modifiers);
+
+ protected:
+  bool event(QEvent* Event) override;
+  void paintEvent(QPaintEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
+  void changeEvent(QEvent* Event) override;
+  void keyPressEvent(QKeyEvent* Event) override;
+  void keyReleaseEvent(QKeyEvent* Event) override;
+  void mousePressEvent(QMouseEvent* Event) override;
+  void mouseMoveEvent(QMouseEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
+  void mouseDoubleClickEvent(QMouseEvent* Event) override;
+  void wheelEvent(QWheelEvent* Event) override;
+  void focusInEvent(QFocusEvent* Event) override;
+  void focusOutEvent(QFocusEvent* Event) override;
+  void contextMenuEvent(QContextMenuEvent* Event) override;
+  void dragEnterEvent(QDragEnterEvent* Event) override;
+  void dragMoveEvent(QDragMoveEvent* Event) override;
+  void dragLeaveEvent(QDragLeaveEvent* Event) override;
+  void dropEvent(QDropEvent* Event) override;
+  void inputMethodEvent(QInputMethodEvent* Event) override;
+  [[nodiscard]] QVariant inputMethodQuery(Qt::InputMethodQuery Query) const override;
+  void timerEvent(QTimerEvent* Event) override;
+  void scrollContentsBy(int, int) override {}  // scrollTo() repaints
+
+ private:
+  // Following the model.
+  void textChanged(const TextChange& Change) override;
+  void caretMoved(int OldCursor, int OldAnchor) override;
+  // Tells a screen reader of a move of the caret or the selection.
+  void tellCaret(int OldCursor, int OldAnchor);
+  // Tells of the moves held back while the memo was being entered.
+  void tellHeldCaret();
+  // Tells a screen reader of a change of the text.
+  void tellText(const TextChange& Change);
+  // Shows the cursor after a move: scrolls to it and restarts its blinking.
+  void showCaret();
+  // Offers the selection as the X11 primary selection, where there is one.
+  void offerPrimarySelection();
+  // Pastes the primary selection at Point, where there is one.
+  void pastePrimarySelection(const QPoint& Point);
+  // Drags the selection out: copied, or moved where the target takes it so.
+  void dragSelection();
+
+  // The geometry at the viewport's present size.
+  [[nodiscard]] MemoGeometry& laidOut() const;
+
+  // Keys.
+  void runCommand(keys::Command What);
+  void runMove(keys::MoveKey Key);
+  void runEdit(keys::Edit What);
+  // Runs a key that moves or edits; false for any other key.
+  bool runKey(const QKeyEvent* Event);
+  void scrollTo(int Top);
+  void ensureCursorVisible();
+  // Keeps the vertical scroll bar, where shown, on the lines and the view.
+  void syncScrollBar();
+  void restartBlink();
+  QMenu* createContextMenu();
+
+  MemoModel model_;
+  Preedit preedit_;
+  mutable MemoGeometry geometry_;
+
+  QBasicTimer blink_;
+  bool cursorShown_ = true;
+  FocusEntry entry_;
+  // While the memo is being entered, moves of the caret are held back (the
+  // caret and anchor before the first of them) to be told after the focus.
+  bool entering_ = false;
+  std::optional<std::pair<int, int>> heldCaret_;
+  bool tabChangesFocus_ = true;
+
+  // The mouse: a press in the selection may start a drag; a press soon after
+  // a double click at the same place selects the line.
+  QPoint pressPoint_;
+  bool mayDrag_ = false;
+  bool selectingWithMouse_ = false;
+  QBasicTimer tripleClick_;
+  QPoint doubleClickPoint_;
+  // Where dragged text would go (-1: no drag over the memo), and whether the
+  // drop of this memo's own selection moved it already.
+  int dropOffset_ = -1;
+  bool movedWithin_ = false;
+};
+
+}  // namespace voskelin::memo

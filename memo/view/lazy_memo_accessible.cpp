@@ -1,0 +1,188 @@
+// SPDX-License-Identifier: MIT
+#include "lazy_memo_accessible.h"
+
+#include <QWidget>
+#include <algorithm>
+
+#include "lazy_memo.h"
+
+namespace voskelin::memo {
+
+namespace {
+
+QAccessibleInterface* createFor(const QString& ClassName, QObject* Object) {
+  auto* memo = qobject_cast<LazyMemo*>(Object);
+  if (!memo || ClassName != QLatin1String(LazyMemo::staticMetaObject.className())) return nullptr;
+  return new LazyMemoAccessible(memo);
+}
+
+}  // namespace
+
+LazyMemoAccessible::LazyMemoAccessible(LazyMemo* Memo)
+    : QAccessibleWidget(Memo, QAccessible::EditableText) {}
+
+void LazyMemoAccessible::install() {
+  static const bool installed = [] {
+    QAccessible::installFactory(createFor);
+    return true;
+  }();
+  static_cast<void>(installed);
+}
+
+LazyMemo* LazyMemoAccessible::memo() const {
+  return static_cast<LazyMemo*>(widget());
+}
+
+void* LazyMemoAccessible::interface_cast(QAccessible::InterfaceType Type) {
+  if (Type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+  if (Type == QAccessible::EditableTextInterface) {
+    return static_cast<QAccessibleEditableTextInterface*>(this);
+  }
+  return QAccessibleWidget::interface_cast(Type);
+}
+
+QAccessible::State LazyMemoAccessible::state() const {
+  QAccessible::State state = QAccessibleWidget::state();
+  // A read-only memo (the About box's notes) is read, not edited.
+  state.editable = !memo()->isReadOnly();
+  state.readOnly = memo()->isReadOnly();
+  state.multiLine = true;
+  state.selectableText = true;
+  return state;
+}
+
+QString LazyMemoAccessible::text(QAccessible::Text Kind) const {
+  if (Kind == QAccessible::Value) return memo()->toPlainText();
+  return QAccessibleWidget::text(Kind);
+}
+
+void LazyMemoAccessible::selection(int SelectionIndex, int* StartOffset, int* EndOffset) const {
+  const bool shown = SelectionIndex == 0 && memo()->hasSelection();
+  *StartOffset = shown ? memo()->selectionStart() : 0;
+  *EndOffset = shown ? memo()->selectionEnd() : 0;
+}
+
+int LazyMemoAccessible::selectionCount() const {
+  return memo()->hasSelection() ? 1 : 0;
+}
+
+// The memo holds one selection: adding one replaces it.
+void LazyMemoAccessible::addSelection(int StartOffset, int EndOffset) {
+  memo()->select(StartOffset, EndOffset);
+}
+
+void LazyMemoAccessible::removeSelection(int SelectionIndex) {
+  if (SelectionIndex == 0) memo()->setCursorPosition(memo()->cursorPosition());
+}
+
+void LazyMemoAccessible::setSelection(int SelectionIndex, int StartOffset, int EndOffset) {
+  if (SelectionIndex == 0) memo()->select(StartOffset, EndOffset);
+}
+
+int LazyMemoAccessible::cursorPosition() const {
+  return memo()->cursorPosition();
+}
+
+void LazyMemoAccessible::setCursorPosition(int Position) {
+  memo()->setCursorPosition(Position);
+}
+
+QString LazyMemoAccessible::text(int StartOffset, int EndOffset) const {
+  const QString& whole = memo()->toPlainText();
+  const int size = static_cast<int>(whole.size());
+  StartOffset = std::clamp(StartOffset, 0, size);
+  EndOffset = std::clamp(EndOffset, StartOffset, size);
+  return whole.mid(StartOffset, EndOffset - StartOffset);
+}
+
+int LazyMemoAccessible::characterCount() const {
+  return static_cast<int>(memo()->toPlainText().size());
+}
+
+QString LazyMemoAccessible::lineAround(int Offset, int* Start, int* End) const {
+  const auto [start, end] = memo()->displayLineAround(Offset);
+  *Start = start;
+  *End = end;
+  return text(start, end);
+}
+
+QString LazyMemoAccessible::textAtOffset(int Offset, QAccessible::TextBoundaryType Boundary,
+                                         int* StartOffset, int* EndOffset) const {
+  if (Boundary != QAccessible::LineBoundary) {
+    return QAccessibleTextInterface::textAtOffset(Offset, Boundary, StartOffset, EndOffset);
+  }
+  if (Offset < 0 || Offset > characterCount()) {
+    *StartOffset = *EndOffset = -1;
+    return {};
+  }
+  return lineAround(Offset, StartOffset, EndOffset);
+}
+
+QString LazyMemoAccessible::textBeforeOffset(int Offset, QAccessible::TextBoundaryType Boundary,
+                                             int* StartOffset, int* EndOffset) const {
+  if (Boundary != QAccessible::LineBoundary) {
+    return QAccessibleTextInterface::textBeforeOffset(Offset, Boundary, StartOffset, EndOffset);
+  }
+  int start = 0;
+  int end = 0;
+  if (Offset >= 0 && Offset <= characterCount()) lineAround(Offset, &start, &end);
+  if (start <= 0) {
+    *StartOffset = *EndOffset = -1;
+    return {};
+  }
+  return lineAround(start - 1, StartOffset, EndOffset);
+}
+
+QString LazyMemoAccessible::textAfterOffset(int Offset, QAccessible::TextBoundaryType Boundary,
+                                            int* StartOffset, int* EndOffset) const {
+  if (Boundary != QAccessible::LineBoundary) {
+    return QAccessibleTextInterface::textAfterOffset(Offset, Boundary, StartOffset, EndOffset);
+  }
+  int start = 0;
+  int end = characterCount();
+  if (Offset >= 0 && Offset <= characterCount()) lineAround(Offset, &start, &end);
+  if (end >= characterCount()) {
+    *StartOffset = *EndOffset = -1;
+    return {};
+  }
+  return lineAround(end, StartOffset, EndOffset);
+}
+
+QRect LazyMemoAccessible::characterRect(int Offset) const {
+  const QRect box = memo()->characterRect(Offset);
+  if (box.isEmpty()) return {};
+  return box.translated(memo()->viewport()->mapToGlobal(QPoint(0, 0)));
+}
+
+int LazyMemoAccessible::offsetAtPoint(const QPoint& Point) const {
+  const QPoint inView = memo()->viewport()->mapFromGlobal(Point);
+  if (!memo()->viewport()->rect().contains(inView)) return -1;
+  return memo()->offsetAt(inView);
+}
+
+void LazyMemoAccessible::scrollToSubstring(int StartIndex, int EndIndex) {
+  memo()->setCursorPosition(EndIndex);
+  memo()->setCursorPosition(StartIndex);
+}
+
+QString LazyMemoAccessible::attributes(int Offset, int* StartOffset, int* EndOffset) const {
+  // One font and colour throughout: no attributes that vary.
+  static_cast<void>(Offset);
+  *StartOffset = 0;
+  *EndOffset = characterCount();
+  return {};
+}
+
+void LazyMemoAccessible::deleteText(int StartOffset, int EndOffset) {
+  memo()->replaceText(StartOffset, EndOffset, QString());
+}
+
+void LazyMemoAccessible::insertText(int Offset, const QString& Text) {
+  memo()->replaceText(Offset, Offset, Text);
+}
+
+void LazyMemoAccessible::replaceText(int StartOffset, int EndOffset, const QString& Text) {
+  memo()->replaceText(StartOffset, EndOffset, Text);
+}
+
+}  // namespace voskelin::memo

@@ -1,0 +1,218 @@
+// SPDX-License-Identifier: MIT
+#include "memo_geometry.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextOption>
+#include <algorithm>
+#include <limits>
+
+namespace voskelin::memo {
+
+namespace {
+
+constexpr qreal kMargin = 4;  // around the text, as in Qt's text boxes
+
+WrapLayout::CharWidth charWidthOf(const QFont& Font) {
+  return [metrics = QFontMetricsF(Font)](QChar Character) {
+    return metrics.horizontalAdvance(Character);
+  };
+}
+
+}  // namespace
+
+MemoGeometry::MemoGeometry(const MemoModel& Model, const Preedit& Composing, const QFont& Font)
+    : model_(Model), preedit_(Composing), font_(Font), layout_(Model.text(), charWidthOf(Font)) {}
+
+void MemoGeometry::setFont(const QFont& Font) {
+  font_ = Font;
+  layout_.setCharWidth(charWidthOf(Font));
+}
+
+void MemoGeometry::textReplaced() {
+  top_ = 0;
+  layout_.invalidateAll();
+}
+
+WrapLayout& MemoGeometry::wrapped() {
+  layout_.setWidth(view_.width() - 2 * kMargin);
+  return layout_;
+}
+
+qreal MemoGeometry::lineHeight() const {
+  return qCeil(QFontMetricsF(font_).lineSpacing());
+}
+
+int MemoGeometry::visibleLineCount() const {
+  return qMax(1, static_cast<int>((view_.height() - 2 * kMargin) / lineHeight()));
+}
+
+int MemoGeometry::allLineCount() {
+  wrapped().layoutThroughLine(std::numeric_limits<int>::max());
+  return layout_.lineCount();
+}
+
+int MemoGeometry::lineOfOffset(int Offset) {
+  return wrapped().lineOfOffset(Offset);
+}
+
+int MemoGeometry::lineCountThrough(int Index) {
+  wrapped().layoutThroughLine(Index);
+  return layout_.lineCount();
+}
+
+bool MemoGeometry::scrollTo(int Top) {
+  Top = qMax(0, Top);
+  const int visible = visibleLineCount();
+  wrapped().layoutThroughLine(Top + visible);
+  const int lastTop = qMax(0, layout_.lineCount() - visible);
+  if (layout_.complete() && Top > lastTop) Top = lastTop;
+  return std::exchange(top_, Top) != Top;
+}
+
+void MemoGeometry::scrollToShow(int Offset) {
+  const int line = lineOfOffset(Offset);
+  const int visible = visibleLineCount();
+  if (line < top_) {
+    top_ = line;
+  } else if (line >= top_ + visible) {
+    top_ = line - visible + 1;
+  }
+}
+
+void MemoGeometry::keepTopOffset() {
+  const int topOffset = top_ < layout_.lineCount() ? layout_.line(top_).start : 0;
+  top_ = lineOfOffset(topOffset);
+}
+
+QPointF MemoGeometry::lineOrigin(int Index) const {
+  return QPointF(kMargin, kMargin + (Index - top_) * lineHeight());
+}
+
+int MemoGeometry::compositionLine() {
+  return preedit_.isEmpty() ? -1 : lineOfOffset(model_.cursor());
+}
+
+void MemoGeometry::prepareLayout(QTextLayout& Layout, int Index, bool Composing) {
+  const WrapLayout::Line& line = layout_.line(Index);
+  Layout.setText(model_.text().mid(line.start, line.length));
+  Layout.setFont(font_);
+  if (Composing && Index == compositionLine()) {
+    const int at = model_.cursor() - line.start;
+    Layout.setPreeditArea(at, preedit_.text());
+    Layout.setFormats(preedit_.formatsAt(at));
+  }
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  option.setTextDirection(Qt::LeftToRight);
+  option.setTabStopDistance(WrapLayout::kTabColumns * layout_.advance(QLatin1Char(' ')));
+  Layout.setTextOption(option);
+  Layout.setCacheEnabled(true);
+  Layout.beginLayout();
+  QTextLine textLine = Layout.createLine();
+  textLine.setPosition(QPointF(0, 0));
+  Layout.endLayout();
+}
+
+double MemoGeometry::xOf(int Offset) {
+  const int index = lineOfOffset(Offset);
+  QTextLayout layout;
+  prepareLayout(layout, index);
+  return layout.lineAt(0).cursorToX(Offset - layout_.line(index).start);
+}
+
+int MemoGeometry::offsetAt(int Index, double X) {
+  wrapped().layoutThroughLine(Index);
+  Index = std::clamp(Index, 0, layout_.lineCount() - 1);
+  const WrapLayout::Line& line = layout_.line(Index);
+  QTextLayout layout;
+  prepareLayout(layout, Index);
+  int column = layout.lineAt(0).xToCursor(X);
+  // The end of a wrapped line is the start of the next: stay on this one.
+  if (line.next == line.start + line.length && column >= line.length && line.length > 0) {
+    column = line.length - 1;
+  }
+  return line.start + column;
+}
+
+int MemoGeometry::offsetAt(const QPoint& Point) {
+  const int line = top_ + static_cast<int>(qFloor((Point.y() - kMargin) / lineHeight()));
+  return offsetAt(qMax(0, line), Point.x() - kMargin);
+}
+
+QRect MemoGeometry::characterRect(int Offset) {
+  const QString& text = model_.text();
+  if (Offset < 0 || Offset >= text.size()) return {};
+  // A character below the view needs no layout of all the text before it.
+  const int last = top_ + visibleLineCount();
+  wrapped().layoutThroughLine(last);
+  if (Offset >= layout_.line(std::min(last, layout_.lineCount() - 1)).next) return {};
+  const int line = lineOfOffset(Offset);
+  if (line < top_ || line >= top_ + visibleLineCount()) return {};
+  const QPointF origin = lineOrigin(line);
+  const qreal x = origin.x() + xOf(Offset);
+  return QRectF(x, origin.y(), layout_.advance(text[Offset]), lineHeight()).toAlignedRect();
+}
+
+std::pair<int, int> MemoGeometry::displayLineAround(int Offset) {
+  const WrapLayout::Line& line = layout_.line(lineOfOffset(Offset));
+  return {line.start, std::min(line.next, model_.size())};
+}
+
+QRect MemoGeometry::cursorRect() {
+  const int index = lineOfOffset(model_.cursor());
+  QTextLayout layout;
+  prepareLayout(layout, index, true);
+  const int column = model_.cursor() - layout_.line(index).start + preedit_.cursor();
+  const QPointF origin = lineOrigin(index);
+  const qreal x = origin.x() + layout.lineAt(0).cursorToX(column);
+  return QRect(qFloor(x), qFloor(origin.y()), 1, static_cast<int>(lineHeight()));
+}
+
+void MemoGeometry::paint(QPainter& Painter, const QPalette& Colours, const Marks& Marks) {
+  const int visible = visibleLineCount() + 1;
+  wrapped().layoutThroughLine(top_ + visible);
+  const int last = qMin(layout_.lineCount(), top_ + visible);
+  const int cursor = model_.cursor();
+  // Only a cursor within the lines shown is drawn: finding its line would lay
+  // out all the text before it.
+  const bool cursorShown = Marks.cursor && top_ < last && cursor >= layout_.line(top_).start &&
+                           cursor < layout_.line(last - 1).next;
+  const int cursorLine = cursorShown ? lineOfOffset(cursor) : -1;
+  const int dropLine = Marks.dropOffset >= 0 ? lineOfOffset(Marks.dropOffset) : -1;
+  const qreal spaceWidth = layout_.advance(QLatin1Char(' '));
+  const int from = Marks.selectionStart;
+  const int to = Marks.selectionEnd;
+  Painter.setPen(Colours.color(QPalette::Text));
+  for (int i = top_; i < last; ++i) {
+    const WrapLayout::Line& line = layout_.line(i);
+    QTextLayout layout;
+    prepareLayout(layout, i, true);
+    QList<QTextLayout::FormatRange> selections;
+    const int a = qMax(from, line.start);
+    const int b = qMin(to, line.start + line.length);
+    if (a < b) {
+      QTextLayout::FormatRange range;
+      range.start = a - line.start;
+      range.length = b - a;
+      range.format.setBackground(Colours.brush(QPalette::Highlight));
+      range.format.setForeground(Colours.brush(QPalette::HighlightedText));
+      selections.append(range);
+    }
+    const QPointF origin = lineOrigin(i);
+    layout.draw(&Painter, origin, selections);
+    const int lineBreak = line.start + line.length;
+    if (line.next == lineBreak + 1 && from <= lineBreak && lineBreak < to) {  // a selected break
+      Painter.fillRect(QRectF(origin.x() + layout.lineAt(0).naturalTextWidth(), origin.y(),
+                              spaceWidth, lineHeight()),
+                       Colours.brush(QPalette::Highlight));
+    }
+    if (i == cursorLine) {
+      const int composing = i == compositionLine() ? preedit_.cursor() : 0;
+      layout.drawCursor(&Painter, origin, cursor - line.start + composing, 1);
+    }
+    if (i == dropLine) layout.drawCursor(&Painter, origin, Marks.dropOffset - line.start, 2);
+  }
+}
+
+}  // namespace voskelin::memo

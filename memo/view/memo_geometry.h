@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: MIT
+// Where a memo's text stands on screen: the wrap layout at the view's width
+// and font, the first line shown, hit-testing, the boxes of characters and of
+// the cursor, and painting.
+//
+// It reads the model's text and cursor and the input method's pre-edit, and
+// changes none of them; it knows no widget, so it works out the same on a
+// painter of any device, with a window or without. Coordinates are those of
+// the view, inside which the text keeps a margin. Its top line moves only when
+// asked: the memo scrolls it to the cursor, and by the wheel and the keys.
+// It also answers the model's moves by display line (Up, Down, Home, End and
+// the page keys) as their DisplayLines.
+#pragma once
+
+#include <QFont>
+#include <QPalette>
+#include <QRect>
+#include <QSize>
+#include <QTextLayout>
+#include <utility>
+
+#include "memo_model.h"
+#include "preedit.h"
+#include "wrap_layout.h"
+
+class QPainter;
+
+namespace voskelin::memo {
+
+class MemoGeometry final : public MemoModel::DisplayLines {
+ public:
+  // What a paint shows beside the text.
+  struct Marks {
+    int selectionStart = 0;  // no selection when start == end
+    int selectionEnd = 0;
+    bool cursor = false;  // the cursor, where its line is shown
+    int dropOffset = -1;  // where dragged text would go, or -1
+  };
+
+  MemoGeometry(const MemoModel& Model, const Preedit& Composing, const QFont& Font);
+
+  void setFont(const QFont& Font);
+  [[nodiscard]] const QFont& font() const { return font_; }
+  // The view's size; the text wraps at its width less the margins.
+  void setViewSize(QSize Size) { view_ = Size; }
+
+  // The text changed from Offset on; or all of it, which starts again at the top.
+  void textChangedFrom(int Offset) { layout_.invalidateFrom(Offset); }
+  void textReplaced();
+
+  // The first display line shown.
+  [[nodiscard]] int top() const { return top_; }
+  // Scrolls to Top, kept within the lines; whether the view moved.
+  bool scrollTo(int Top);
+  // Scrolls as little as shows Offset's line.
+  void scrollToShow(int Offset);
+  // After the width changed: the line that holds the old top's first offset.
+  void keepTopOffset();
+  [[nodiscard]] int visibleLineCount() const;
+  [[nodiscard]] qreal lineHeight() const;
+  // All display lines, laying out the whole text (for a scroll bar's range).
+  [[nodiscard]] int allLineCount();
+
+  [[nodiscard]] int lineOfOffset(int Offset);
+  // The offset nearest to Point.
+  [[nodiscard]] int offsetAt(const QPoint& Point);
+  // The box of the character at Offset, empty where it is not shown.
+  [[nodiscard]] QRect characterRect(int Offset);
+  // The display line that holds Offset: its first offset and the first of the
+  // next line.
+  [[nodiscard]] std::pair<int, int> displayLineAround(int Offset);
+  // The cursor's box, after the composed text's cursor.
+  [[nodiscard]] QRect cursorRect();
+
+  void paint(QPainter& Painter, const QPalette& Colours, const Marks& Marks);
+
+  // DisplayLines, for the model's moves by line.
+  int lineOf(int Offset) override { return lineOfOffset(Offset); }
+  Line line(int Index) override { return layout_.line(Index); }
+  int lineCountThrough(int Index) override;
+  double xOf(int Offset) override;
+  int offsetAt(int Index, double X) override;
+
+ private:
+  // The wrap layout at the present width.
+  [[nodiscard]] WrapLayout& wrapped();
+  [[nodiscard]] QPointF lineOrigin(int Index) const;
+  // The display line that shows the composed text, or -1.
+  [[nodiscard]] int compositionLine();
+  // Lays out display line Index; with Composing, the line that holds the
+  // cursor also shows the text being composed there.
+  void prepareLayout(QTextLayout& Layout, int Index, bool Composing = false);
+
+  const MemoModel& model_;
+  const Preedit& preedit_;
+  QFont font_;
+  QSize view_;
+  int top_ = 0;
+  WrapLayout layout_;
+};
+
+}  // namespace voskelin::memo

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+#include "ansi.h"
+
+#include <cstdint>
+
+#include "ansi_codepage.h"
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
+namespace voskelin::platform {
+
+namespace {
+
+// A cloud's text of tens of megabytes is written once from end to end. With
+// huge pages the kernel maps it in a few hundred page faults instead of tens
+// of thousands; where it has none to give, nothing changes.
+void preferHugePages([[maybe_unused]] void* Data, [[maybe_unused]] size_t Bytes) {
+#ifdef __linux__
+  constexpr size_t kHugePage = size_t{2} << 20;
+  // madvise() takes whole pages: from the first huge page boundary in Data.
+  const size_t skip = (kHugePage - reinterpret_cast<uintptr_t>(Data) % kHugePage) % kHugePage;
+  if (Bytes < skip + 4 * kHugePage) return;
+  const size_t length = (Bytes - skip) / kHugePage * kHugePage;
+  madvise(static_cast<char*>(Data) + skip, length, MADV_HUGEPAGE);
+#endif
+}
+
+}  // namespace
+
+std::string toAnsi(QStringView Text) {
+  const std::u16string_view units = unitsOf(Text);
+  std::string ansi;
+  ansi.reserve(units.size());
+  preferHugePages(ansi.data(), units.size());
+  ansi.resize(units.size());
+  ansi.resize(Utf16ToAnsi(units, ansi.data()));
+  return ansi;
+}
+
+QString fromAnsi(std::string_view Ansi) {
+  // Room for one more character: a memo adds a line break to the cloud it
+  // receives without moving tens of megabytes.
+  QString text;
+  text.reserve(static_cast<qsizetype>(Ansi.size()) + 1);
+  text.resize(static_cast<qsizetype>(Ansi.size()));
+  preferHugePages(text.data(), Ansi.size() * sizeof(char16_t));
+  AnsiToUtf16(Ansi, reinterpret_cast<char16_t*>(text.data()));
+  return text;
+}
+
+}  // namespace voskelin::platform

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+// A memo's list of lines as ANSI bytes and in ANSI text files.
+//
+// The lines are the text's paragraphs (memo::linesOf). Files hold
+// the lines as ANSI bytes (the program's code page); reading takes CR LF, lone
+// CR and lone LF as line ends, writing ends every line with CR LF. The bytes
+// are the same on every platform, so files and clouds move between systems.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include "conversion_engine.h"
+
+namespace voskelin::platform {
+
+[[nodiscard]] voskelin::Lines ansiLinesOf(QStringView Text);
+
+// Reads a regular file only. Throws FileError "Cannot open file <Path>",
+// also for a folder, a FIFO or a device.
+[[nodiscard]] QStringList readAnsiLines(const QString& Path);
+// Replaces the file only once all is written, unless the folder cannot be
+// written: then the file is written in place, where it may be. Throws
+// FileError "Cannot create file <Path>".
+void writeAnsiLines(const QString& Path, const voskelin::Lines& AnsiLines);
+
+}  // namespace voskelin::platform

@@ -1,0 +1,197 @@
+// SPDX-License-Identifier: MIT
+// The binary memo as a screen reader finds it through Qt's accessibility
+// interfaces: its name, role and states, its text by character, word and
+// display line, the cursor and selection, edits, and the events that tell of
+// each change.
+#include "lazy_memo_accessible.h"
+
+#include <gtest/gtest.h>
+
+#include "qt_printers.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <vector>
+
+#include "a11y_events.h"
+#include "lazy_memo.h"
+
+namespace {
+
+using voskelin::memo::LazyMemo;
+using voskelin::testing::AccessibleEvents;
+using voskelin::testing::SeenEvent;
+
+QString cloudOf(int Words) {
+  QStringList words;
+  for (int i = 0; i < Words; ++i) words.append(i % 2 ? "1101001" : "1001000");
+  return words.join(' ');
+}
+
+class LazyMemoAccessibleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    memo_.setAccessibleName("Binary cloud");
+    memo_.setAccessibleDescription("The text as base-2 byte codes.");
+    memo_.setGeometry(0, 30, 220, 120);
+    window_.resize(220, 150);
+    window_.show();
+    window_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+    memo_.setFocus();
+    reader_ = QAccessible::queryAccessibleInterface(&memo_);
+    ASSERT_NE(reader_, nullptr);
+    text_ = reader_->textInterface();
+    ASSERT_NE(text_, nullptr);
+  }
+
+  AccessibleEvents events_;  // first: accessibility is on for all that follows
+  QWidget window_;
+  QLineEdit other_{&window_};
+  LazyMemo memo_{&window_};  // before the reader: accessibility is on for it
+  QAccessibleInterface* reader_ = nullptr;
+  QAccessibleTextInterface* text_ = nullptr;
+};
+
+TEST_F(LazyMemoAccessibleTest, IsANamedFocusedMultiLineEditableText) {
+  memo_.setPlainText("1001000 1101001");
+  EXPECT_EQ(reader_->role(), QAccessible::EditableText);
+  EXPECT_EQ(reader_->text(QAccessible::Name), "Binary cloud");
+  EXPECT_EQ(reader_->text(QAccessible::Description), "The text as base-2 byte codes.");
+  EXPECT_EQ(reader_->text(QAccessible::Value), "1001000 1101001");
+  const QAccessible::State state = reader_->state();
+  EXPECT_TRUE(state.focusable);
+  EXPECT_TRUE(state.focused);
+  EXPECT_TRUE(state.multiLine);
+  EXPECT_TRUE(state.editable);
+  EXPECT_FALSE(state.readOnly);
+  EXPECT_NE(reader_->editableTextInterface(), nullptr);
+  EXPECT_EQ(text_->characterCount(), 15);
+  EXPECT_EQ(text_->text(8, 15), "1101001");
+  EXPECT_EQ(text_->text(-5, 99), "1001000 1101001");
+}
+
+TEST_F(LazyMemoAccessibleTest, GivesTextByCharacterWordAndDisplayLine) {
+  const QString cloud = cloudOf(100);  // wraps into many display lines
+  memo_.setPlainText(cloud);
+  memo_.setCursorPosition(0);
+  QTest::keyClick(&memo_, Qt::Key_Down);
+  const int second = memo_.cursorPosition();  // where the second display line starts
+  QTest::keyClick(&memo_, Qt::Key_Down);
+  const int third = memo_.cursorPosition();
+  ASSERT_GT(second, 0);
+  ASSERT_GT(third, second);
+
+  int start = -2;
+  int end = -2;
+  EXPECT_EQ(text_->textAtOffset(9, QAccessible::CharBoundary, &start, &end), "1");
+  EXPECT_EQ(std::pair(start, end), std::pair(9, 10));
+  EXPECT_EQ(text_->textAtOffset(10, QAccessible::WordBoundary, &start, &end).trimmed(), "1101001");
+  EXPECT_EQ(start, 8);
+
+  struct Case {
+    const char* name;
+    QAccessible::TextBoundaryType boundary;
+    int offset;
+    QString (QAccessibleTextInterface::*read)(int, QAccessible::TextBoundaryType, int*, int*) const;
+    int start;
+    int end;
+  };
+  const Case cases[] = {
+      {"the first line", QAccessible::LineBoundary, 3, &QAccessibleTextInterface::textAtOffset, 0,
+       second},
+      {"the line after the first", QAccessible::LineBoundary, 3,
+       &QAccessibleTextInterface::textAfterOffset, second, third},
+      {"the line before the third", QAccessible::LineBoundary, third,
+       &QAccessibleTextInterface::textBeforeOffset, second, third},
+      {"nothing before the first", QAccessible::LineBoundary, 2,
+       &QAccessibleTextInterface::textBeforeOffset, -1, -1},
+      {"nothing after the last", QAccessible::LineBoundary, static_cast<int>(cloud.size()),
+       &QAccessibleTextInterface::textAfterOffset, -1, -1},
+  };
+  for (const Case& c : cases) {
+    const QString got = (text_->*c.read)(c.offset, c.boundary, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(c.start, c.end)) << c.name;
+    EXPECT_EQ(got, c.start < 0 ? QString() : cloud.mid(c.start, c.end - c.start)) << c.name;
+  }
+  // The last line ends at the end of the text.
+  text_->textAtOffset(static_cast<int>(cloud.size()), QAccessible::LineBoundary, &start, &end);
+  EXPECT_EQ(end, cloud.size());
+  EXPECT_LT(start, end);
+}
+
+TEST_F(LazyMemoAccessibleTest, CursorAndSelectionGoBothWays) {
+  memo_.setPlainText("1001000 1101001 100001");
+  text_->setSelection(0, 8, 15);
+  EXPECT_EQ(memo_.selectedText(), "1101001");
+  EXPECT_EQ(memo_.cursorPosition(), 15);
+
+  memo_.select(16, 22);
+  int start = 0;
+  int end = 0;
+  ASSERT_EQ(text_->selectionCount(), 1);
+  text_->selection(0, &start, &end);
+  EXPECT_EQ(std::pair(start, end), std::pair(16, 22));
+
+  text_->removeSelection(0);
+  EXPECT_EQ(text_->selectionCount(), 0);
+  text_->setCursorPosition(3);
+  EXPECT_EQ(memo_.cursorPosition(), 3);
+  EXPECT_EQ(text_->cursorPosition(), 3);
+}
+
+TEST_F(LazyMemoAccessibleTest, CharacterBoxesLeadBackToTheirOffsets) {
+  memo_.setPlainText(cloudOf(1000));
+  for (const int offset : {0, 5, 8, 30}) {
+    const QRect box = text_->characterRect(offset);
+    ASSERT_FALSE(box.isEmpty()) << offset;
+    EXPECT_TRUE(reader_->rect().contains(box)) << offset;
+    EXPECT_EQ(text_->offsetAtPoint(box.center()), offset) << offset;
+  }
+  EXPECT_TRUE(text_->characterRect(7000).isEmpty());  // far below the view
+  EXPECT_EQ(text_->offsetAtPoint(reader_->rect().bottomRight() + QPoint(50, 50)), -1);
+}
+
+TEST_F(LazyMemoAccessibleTest, EditsThroughTheInterfaceAreTheUsersAndCanBeUndone) {
+  memo_.setPlainText("1001000 1101001");
+  QAccessibleEditableTextInterface* edit = reader_->editableTextInterface();
+  edit->insertText(0, "100001 ");
+  edit->deleteText(7, 15);
+  edit->replaceText(0, 6, "111111");
+  EXPECT_EQ(memo_.toPlainText(), "111111 1101001");
+  memo_.undo();
+  memo_.undo();
+  memo_.undo();
+  EXPECT_EQ(memo_.toPlainText(), "1001000 1101001");
+}
+
+TEST_F(LazyMemoAccessibleTest, TellsOfEveryChangeOfTextCursorAndSelection) {
+  memo_.setPlainText("x");
+  events_.clear();
+  QTest::keyClicks(&memo_, "10");
+  QTest::keyClick(&memo_, Qt::Key_Backspace);
+  memo_.selectAll();
+  memo_.setLines({"1001000"});
+  other_.setFocus();
+  memo_.setFocus();
+
+  using namespace voskelin::testing;  // the expected events
+  const std::vector<SeenEvent> expected = {
+      inserted(1, "1"),
+      caretAt(2),
+      inserted(2, "0"),
+      caretAt(3),
+      removed(2, "0"),
+      caretAt(2),
+      selected(2, 0, 2),  // all: the cursor stays at the end
+      updated(0, "x1", "1001000\n"),
+      selected(8, -1, -1),
+      caretAt(8),
+      focused(),
+  };
+  EXPECT_EQ(events_.of(&memo_), expected);
+}
+
+}  // namespace
