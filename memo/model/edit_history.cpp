@@ -3,8 +3,7 @@
 
 namespace voskelin::memo {
 
-TextChange EditHistory::replace(QString& Text, int From, int To, const QString& With,
-                                         bool Typing) {
+TextChange EditHistory::replace(QString& Text, int From, int To, const QString& With, bool Typing) {
   const TextChange change{From, Text.mid(From, To - From), With, TextChange::Origin::UserEdit};
   redo_.clear();
   Edit* last = undo_.empty() ? nullptr : &undo_.back();
@@ -43,7 +42,7 @@ TextChange EditHistory::apply(QString& Text, const TextChange& Forward, bool Bac
 
 // Takes the latest edit of From, applies it, and keeps it in To.
 std::optional<TextChange> EditHistory::replay(QString& Text, std::vector<Edit>& From,
-                                                       std::vector<Edit>& To, bool Backward) {
+                                              std::vector<Edit>& To, bool Backward) {
   if (From.empty()) return std::nullopt;
   Edit edit = std::move(From.back());
   From.pop_back();

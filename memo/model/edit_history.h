@@ -37,8 +37,8 @@ class EditHistory {
     bool typing;
   };
   static TextChange apply(QString& Text, const TextChange& Forward, bool Backward);
-  static std::optional<TextChange> replay(QString& Text, std::vector<Edit>& From, std::vector<Edit>& To,
-                                      bool Backward);
+  static std::optional<TextChange> replay(QString& Text, std::vector<Edit>& From,
+                                          std::vector<Edit>& To, bool Backward);
 
   std::vector<Edit> undo_;
   std::vector<Edit> redo_;

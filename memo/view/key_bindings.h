@@ -21,8 +21,10 @@ namespace voskelin::memo {
 
 namespace keys {
 
-// The memo's commands that its window's shortcuts must not take.
-enum class Command { SelectAll, Copy, Cut, Paste, Undo, Redo };
+// The memo's commands. Those bound to keys go before the window's shortcuts;
+// Delete (of the selection) has no key of its own: the Delete key deletes a
+// character where nothing is selected.
+enum class Command { SelectAll, Copy, Cut, Paste, Undo, Redo, Delete };
 
 enum class Move {
   NextCharacter,

@@ -19,16 +19,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "key_commands.h"
 #include "lazy_memo_accessible.h"
 
 namespace voskelin::memo {
-
-namespace {
-
-// How far either side of the cursor an input method sees of its paragraph.
-constexpr int kSurroundingReach = 1000;
-
-}  // namespace
 
 LazyMemo::LazyMemo(QWidget* Parent)
     : QAbstractScrollArea(Parent), model_(this), geometry_(model_, preedit_, font()) {
@@ -66,16 +60,7 @@ void LazyMemo::clearLines() {
 }
 
 void LazyMemo::addLine(QString Line) {
-  const QChar lineBreak(QLatin1Char('\n'));
-  const QString& text = model_.text();
-  if (text.isEmpty()) {
-    Line.append(lineBreak);  // no copy of a cloud
-    model_.write(std::move(Line));
-  } else if (text.endsWith(lineBreak)) {
-    model_.write(text + Line + lineBreak);
-  } else {
-    model_.write(text + lineBreak + Line + lineBreak);
-  }
+  model_.write(withLineAdded(model_.text(), std::move(Line)));
 }
 
 QString LazyMemo::line(int Index) const {
@@ -83,9 +68,7 @@ QString LazyMemo::line(int Index) const {
 }
 
 int LazyMemo::lineCount() const {
-  const QString& text = model_.text();
-  const int breaks = static_cast<int>(text.count(QLatin1Char('\n')));
-  return text.isEmpty() || text.endsWith(QLatin1Char('\n')) ? breaks : breaks + 1;
+  return lineCountOf(model_.text());
 }
 
 void LazyMemo::setPlainText(const QString& Text) {
@@ -126,16 +109,7 @@ void LazyMemo::textChanged(const TextChange& Change) {
 void LazyMemo::tellText(const TextChange& Change) {
   if (!QAccessible::isActive()) return;
   tellHeldCaret();
-  if (Change.removed.isEmpty()) {
-    QAccessibleTextInsertEvent event(this, Change.position, Change.inserted);
-    QAccessible::updateAccessibility(&event);
-  } else if (Change.inserted.isEmpty()) {
-    QAccessibleTextRemoveEvent event(this, Change.position, Change.removed);
-    QAccessible::updateAccessibility(&event);
-  } else {
-    QAccessibleTextUpdateEvent event(this, Change.position, Change.removed, Change.inserted);
-    QAccessible::updateAccessibility(&event);
-  }
+  LazyMemoAccessible::tellTextChange(this, Change);
 }
 
 void LazyMemo::caretMoved(int OldCursor, int OldAnchor) {
@@ -151,18 +125,7 @@ void LazyMemo::caretMoved(int OldCursor, int OldAnchor) {
 }
 
 void LazyMemo::tellCaret(int OldCursor, int OldAnchor) {
-  const bool hadSelection = OldCursor != OldAnchor;
-  if ((hadSelection || hasSelection()) && (qMin(OldCursor, OldAnchor) != selectionStart() ||
-                                           qMax(OldCursor, OldAnchor) != selectionEnd())) {
-    QAccessibleTextSelectionEvent event(this, hasSelection() ? selectionStart() : -1,
-                                        hasSelection() ? selectionEnd() : -1);
-    event.setCursorPosition(cursorPosition());
-    QAccessible::updateAccessibility(&event);
-  }
-  if (cursorPosition() != OldCursor) {
-    QAccessibleTextCursorEvent event(this, cursorPosition());
-    QAccessible::updateAccessibility(&event);
-  }
+  LazyMemoAccessible::tellCaretMove(this, model_, OldCursor, OldAnchor);
 }
 
 void LazyMemo::tellHeldCaret() {
@@ -252,94 +215,22 @@ void LazyMemo::runCommand(keys::Command What) {
     case Command::Redo:
       redo();
       break;
-  }
-}
-
-void LazyMemo::runMove(keys::MoveKey Key) {
-  using keys::Move;
-  const bool s = Key.select;
-  MemoGeometry& lines = laidOut();
-  const int page = lines.visibleLineCount();
-  switch (Key.move) {
-    case Move::NextCharacter:
-      model_.moveByCharacter(1, s);
-      break;
-    case Move::PreviousCharacter:
-      model_.moveByCharacter(-1, s);
-      break;
-    case Move::NextWord:
-      model_.moveByWord(1, s);
-      break;
-    case Move::PreviousWord:
-      model_.moveByWord(-1, s);
-      break;
-    case Move::NextLine:
-      model_.moveVertically(1, s, lines);
-      break;
-    case Move::PreviousLine:
-      model_.moveVertically(-1, s, lines);
-      break;
-    case Move::NextPage:
-      scrollTo(lines.top() + page);
-      model_.moveVertically(page, s, lines);
-      break;
-    case Move::PreviousPage:
-      scrollTo(lines.top() - page);
-      model_.moveVertically(-page, s, lines);
-      break;
-    case Move::LineStart:
-      model_.moveToLineStart(s, lines);
-      break;
-    case Move::LineEnd:
-      model_.moveToLineEnd(s, lines);
-      break;
-    case Move::ParagraphStart:
-      model_.moveToParagraphStart(s);
-      break;
-    case Move::ParagraphEnd:
-      model_.moveToParagraphEnd(s);
-      break;
-    case Move::DocumentStart:
-      model_.setCursorPosition(0, s);
-      break;
-    case Move::DocumentEnd:
-      model_.setCursorPosition(model_.size(), s);
-      break;
-  }
-  showCaret();
-  if (s) offerPrimarySelection();
-}
-
-void LazyMemo::runEdit(keys::Edit What) {
-  using keys::Edit;
-  using Unit = MemoModel::Unit;
-  switch (What) {
-    case Edit::DeleteWordBackward:
-      model_.deleteBackward(Unit::Word);
-      break;
-    case Edit::DeleteWordForward:
-      model_.deleteForward(Unit::Word);
-      break;
-    case Edit::DeleteCharacterBackward:
-      model_.deleteBackward(Unit::Character);
-      break;
-    case Edit::DeleteCharacterForward:
-      model_.deleteForward(Unit::Character);
-      break;
-    case Edit::InsertLineBreak:
-      model_.insertTyped(QStringLiteral("\n"));
+    case Command::Delete:
+      model_.deleteSelection();
       break;
   }
 }
 
 bool LazyMemo::runKey(const QKeyEvent* Event) {
   if (const std::optional<keys::MoveKey> move = keys::moveOf(*Event)) {
-    runMove(*move);
+    runMove(model_, laidOut(), *move);
+    showCaret();
+    if (move->select) offerPrimarySelection();
     return true;
   }
   if (isReadOnly()) return false;
   if (const std::optional<keys::Edit> edit = keys::editOf(*Event)) {
-    runEdit(*edit);
+    runEdit(model_, *edit);
     return true;
   }
   if (keys::isTypedText(Event->text(), Event->modifiers())) {
@@ -434,8 +325,8 @@ void LazyMemo::keyPressEvent(QKeyEvent* Event) {
   const std::optional<keys::Command> command = keys::commandOf(*Event);
   // A read-only memo takes only the commands that leave the text alone; its
   // other keys, Enter among them, go on to the dialog's default button.
-  const bool allowed = !isReadOnly() || command == keys::Command::SelectAll ||
-                       command == keys::Command::Copy;
+  const bool allowed =
+      !isReadOnly() || command == keys::Command::SelectAll || command == keys::Command::Copy;
   if (command && allowed) {
     runCommand(*command);
   } else if (command || !runKey(Event)) {
@@ -624,29 +515,17 @@ void LazyMemo::focusOutEvent(QFocusEvent* Event) {
 
 QMenu* LazyMemo::createContextMenu() {
   auto* menu = new QMenu(this);
-  const auto add = [&](const QString& Caption, QKeySequence::StandardKey Key, bool Enabled,
-                       void (LazyMemo::*Slot)()) {
-    QAction* action = menu->addAction(Caption, this, Slot);
-    action->setShortcut(QKeySequence(Key));
-    action->setEnabled(Enabled);
-  };
-  if (isReadOnly()) {
-    add(tr("&Copy"), QKeySequence::Copy, hasSelection(), &LazyMemo::copy);
-    menu->addSeparator();
-    add(tr("Select All"), QKeySequence::SelectAll, !model_.text().isEmpty(), &LazyMemo::selectAll);
-    return menu;
-  }
   const bool pasteable = !QGuiApplication::clipboard()->text().isEmpty();
-  add(tr("&Undo"), QKeySequence::Undo, isUndoAvailable(), &LazyMemo::undo);
-  add(tr("&Redo"), QKeySequence::Redo, isRedoAvailable(), &LazyMemo::redo);
-  menu->addSeparator();
-  add(tr("Cu&t"), QKeySequence::Cut, hasSelection(), &LazyMemo::cut);
-  add(tr("&Copy"), QKeySequence::Copy, hasSelection(), &LazyMemo::copy);
-  add(tr("&Paste"), QKeySequence::Paste, pasteable, &LazyMemo::paste);
-  QAction* remove = menu->addAction(tr("Delete"), this, [this] { model_.deleteSelection(); });
-  remove->setEnabled(hasSelection());
-  menu->addSeparator();
-  add(tr("Select All"), QKeySequence::SelectAll, !model_.text().isEmpty(), &LazyMemo::selectAll);
+  for (const MenuEntry& entry : contextMenuEntries(model_, pasteable)) {
+    if (!entry.command) {
+      menu->addSeparator();
+      continue;
+    }
+    QAction* action =
+        menu->addAction(entry.caption, this, [this, what = *entry.command] { runCommand(what); });
+    if (entry.key != QKeySequence::UnknownKey) action->setShortcut(QKeySequence(entry.key));
+    action->setEnabled(entry.enabled);
+  }
   return menu;
 }
 
@@ -678,19 +557,6 @@ void LazyMemo::inputMethodEvent(QInputMethodEvent* Event) {
 }
 
 QVariant LazyMemo::inputMethodQuery(Qt::InputMethodQuery Query) const {
-  // An input method sees the cursor's paragraph, at most kSurroundingReach
-  // characters either side: a cloud is one paragraph of millions.
-  const QString& text = model_.text();
-  const int cursor = model_.cursor();
-  const auto surrounding = [&] {
-    int start = cursor;
-    const int first = qMax(0, cursor - kSurroundingReach);
-    while (start > first && text[start - 1] != QLatin1Char('\n')) --start;
-    int end = cursor;
-    const int last = static_cast<int>(qMin(text.size(), qsizetype{cursor} + kSurroundingReach));
-    while (end < last && text[end] != QLatin1Char('\n')) ++end;
-    return std::pair{start, end};
-  };
   switch (Query) {
     case Qt::ImEnabled:
       return !isReadOnly();
@@ -698,30 +564,8 @@ QVariant LazyMemo::inputMethodQuery(Qt::InputMethodQuery Query) const {
       return laidOut().cursorRect().translated(viewport()->pos());
     case Qt::ImFont:
       return font();
-    case Qt::ImAbsolutePosition:
-      return cursor;
-    case Qt::ImCurrentSelection:
-      return selectedText();
-    case Qt::ImSurroundingText: {
-      const auto [start, end] = surrounding();
-      return text.mid(start, end - start);
-    }
-    case Qt::ImCursorPosition:
-      return cursor - surrounding().first;
-    case Qt::ImAnchorPosition: {
-      const auto [start, end] = surrounding();
-      return std::clamp(model_.anchor(), start, end) - start;
-    }
-    case Qt::ImTextBeforeCursor: {
-      const int start = surrounding().first;
-      return text.mid(start, cursor - start);
-    }
-    case Qt::ImTextAfterCursor: {
-      const int end = surrounding().second;
-      return text.mid(cursor, end - cursor);
-    }
     default:
-      return QAbstractScrollArea::inputMethodQuery(Query);
+      return answerAboutText(model_, Query).value_or(QAbstractScrollArea::inputMethodQuery(Query));
   }
 }
 

@@ -38,12 +38,13 @@
 #include <optional>
 #include <utility>
 
+#include "context_menu_entries.h"
 #include "focus_entry.h"
+#include "input_method.h"
 #include "key_bindings.h"
 #include "line_breaks.h"
 #include "memo_geometry.h"
 #include "memo_model.h"
-#include "preedit.h"
 
 class QMenu;
 
@@ -182,8 +183,6 @@ class LazyMemo : public QAbstractScrollArea, private MemoModel::Listener {
 
   // Keys.
   void runCommand(keys::Command What);
-  void runMove(keys::MoveKey Key);
-  void runEdit(keys::Edit What);
   // Runs a key that moves or edits; false for any other key.
   bool runKey(const QKeyEvent* Event);
   void scrollTo(int Top);

@@ -29,6 +29,37 @@ void LazyMemoAccessible::install() {
   static_cast<void>(installed);
 }
 
+void LazyMemoAccessible::tellTextChange(QObject* Memo, const TextChange& Change) {
+  if (Change.removed.isEmpty()) {
+    QAccessibleTextInsertEvent event(Memo, Change.position, Change.inserted);
+    QAccessible::updateAccessibility(&event);
+  } else if (Change.inserted.isEmpty()) {
+    QAccessibleTextRemoveEvent event(Memo, Change.position, Change.removed);
+    QAccessible::updateAccessibility(&event);
+  } else {
+    QAccessibleTextUpdateEvent event(Memo, Change.position, Change.removed, Change.inserted);
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
+void LazyMemoAccessible::tellCaretMove(QObject* Memo, const MemoModel& Model, int OldCursor,
+                                       int OldAnchor) {
+  const bool hadSelection = OldCursor != OldAnchor;
+  const int start = Model.selectionStart();
+  const int end = Model.selectionEnd();
+  if ((hadSelection || Model.hasSelection()) &&
+      (qMin(OldCursor, OldAnchor) != start || qMax(OldCursor, OldAnchor) != end)) {
+    QAccessibleTextSelectionEvent event(Memo, Model.hasSelection() ? start : -1,
+                                        Model.hasSelection() ? end : -1);
+    event.setCursorPosition(Model.cursor());
+    QAccessible::updateAccessibility(&event);
+  }
+  if (Model.cursor() != OldCursor) {
+    QAccessibleTextCursorEvent event(Memo, Model.cursor());
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
 LazyMemo* LazyMemoAccessible::memo() const {
   return static_cast<LazyMemo*>(widget());
 }

@@ -3,10 +3,13 @@
 // with its name and description, the whole text, the cursor, the selection,
 // text by character, word and display line, where each character is shown,
 // and edits. Qt's accessibility bridge (AT-SPI on Linux, UI Automation on
-// Windows) passes it on. The memo itself sends the change events.
+// Windows) passes it on. The memo sends the change events made here.
 #pragma once
 
 #include <QAccessibleWidget>
+
+#include "memo_model.h"
+#include "text_change.h"
 
 namespace voskelin::memo {
 
@@ -20,6 +23,11 @@ class LazyMemoAccessible : public QAccessibleWidget,
 
   // Makes Qt build one of these for every LazyMemo; more calls do nothing.
   static void install();
+  // The events a memo sends: a change of its text, and a move of the caret
+  // or the selection from where they were (the selection first, then the
+  // caret, as Qt's text boxes send them).
+  static void tellTextChange(QObject* Memo, const TextChange& Change);
+  static void tellCaretMove(QObject* Memo, const MemoModel& Model, int OldCursor, int OldAnchor);
 
   void* interface_cast(QAccessible::InterfaceType Type) override;
   [[nodiscard]] QAccessible::State state() const override;

@@ -19,8 +19,8 @@
 #include <QTextLayout>
 #include <utility>
 
+#include "input_method.h"
 #include "memo_model.h"
-#include "preedit.h"
 #include "wrap_layout.h"
 
 class QPainter;
