@@ -18,13 +18,6 @@ constexpr std::array<char16_t, 32> kHighControls = {
 
 constexpr char kUnmappable = '?';
 
-bool isHighSurrogate(char16_t unit) {
-  return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool isLowSurrogate(char16_t unit) {
-  return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 char encodeUnit(char16_t unit) {
   if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) return static_cast<char>(unit);
   for (size_t i = 0; i < kHighControls.size(); ++i) {

@@ -13,6 +13,14 @@
 
 namespace voskelin {
 
+// The halves of a surrogate pair, which together make one character.
+[[nodiscard]] constexpr bool isHighSurrogate(char16_t Unit) {
+  return Unit >= 0xD800 && Unit <= 0xDBFF;
+}
+[[nodiscard]] constexpr bool isLowSurrogate(char16_t Unit) {
+  return Unit >= 0xDC00 && Unit <= 0xDFFF;
+}
+
 // One UTF-16 unit per byte. Example: "\x80" -> u"\u20AC".
 [[nodiscard]] std::u16string AnsiToUtf16(std::string_view Ansi);
 

@@ -1,11 +1,18 @@
 // SPDX-License-Identifier: MIT
-// Eight characters of a binary cloud read at once, as one 64-bit number: the
-// streaming decoders read most words this way and fall back to a digit at a
-// time only where these fail.
+// Binary digits: how many a word may hold, and eight characters of a binary
+// cloud read at once, as one 64-bit number: the streaming decoders read most
+// words this way and fall back to a digit at a time only where these fail.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
+
+namespace voskelin {
+
+// A '1' at this position of a word or higher is beyond a signed 32-bit code.
+inline constexpr int kIntegerBits = 31;
+
+}  // namespace voskelin
 
 namespace voskelin::detail {
 

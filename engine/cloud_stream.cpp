@@ -19,7 +19,6 @@ namespace voskelin {
 
 namespace {
 
-constexpr int kIntegerBits = 31;
 constexpr size_t kEntrySize = CloudEncoder::kRoomPerByte;  // a space, up to 8 digits, padding
 
 // " " followed by the window's word for each byte, padded so that it copies
@@ -28,9 +27,8 @@ struct SpacedWords {
   std::array<std::array<char, kEntrySize>, 256> text{};
   std::array<uint8_t, 256> size{};
   SpacedWords() {
-    ConversionEngine engine;
     for (int byte = 0; byte < 256; ++byte) {
-      const std::string word = engine.IntToBinary(byte);
+      const std::string& word = ConversionEngine::ByteWordsInBinary()[byte];
       text[byte][0] = ' ';
       std::memcpy(text[byte].data() + 1, word.data(), word.size());
       size[byte] = static_cast<uint8_t>(word.size() + 1);

@@ -8,13 +8,12 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "binary_digits.h"
 #include "power_format.h"
 
 namespace voskelin {
 
 namespace {
-
-constexpr int kIntegerBits = 31;
 
 // Calls Store(element, index) for every element of a list split at single
 // spaces, in one pass, and returns the number of elements (at least one).
@@ -166,6 +165,10 @@ std::string ConversionEngine::TextToCodes(const Lines& MemoLines) {
   }
   if (!codes.empty()) codes.pop_back();
   return codes;
+}
+
+const std::array<std::string, 256>& ConversionEngine::ByteWordsInBinary() {
+  return byteWords().binary;
 }
 
 std::string ConversionEngine::IntToBinary(int32_t Value) {

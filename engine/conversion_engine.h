@@ -3,11 +3,13 @@
 // window runs.
 //
 // Text to cloud: TextToCodes joins the memo's lines and writes every byte as a
-// decimal code ("Hi" -> "72 105"); CodesToBinary splits that code list with
-// SplitNumbers and writes each code in base 2 ("1001000 1101001").
-// Cloud to text: BinaryToCodes joins the lines, splits them with SplitWords and
-// reads each word with BinaryToInt; CodesToText splits the code list with
-// SplitNumbers and turns each code into a byte.
+// decimal code ("Hi" -> "72 105"); CodesToBinary reads that code list as
+// SplitNumbers parses it and writes each code in base 2 ("1001000 1101001").
+// Cloud to text: BinaryToCodes joins the lines and reads each space-separated
+// word where it lies, by BinaryToInt's rule, without a table of words;
+// CodesToText reads the code list as SplitNumbers parses it and turns each
+// code into a byte. SplitWords, SplitNumbers and BinaryToInt remain the
+// stages' rules, and their tests say what the conversions must do.
 //
 // Lists are split at every single space, so "a  b" holds an empty element.
 // Each split records how many elements it found in TokenCursor (count + 1),
@@ -15,6 +17,7 @@
 // length convert. Strings are ANSI bytes (see ansi_codepage.h).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,7 +55,9 @@ class ConversionEngine {
 
   // The base-2 digits of Value, most significant first, without padding.
   // Example: 65 -> "1000001"; 0 and negative values -> "".
-  [[nodiscard]] std::string IntToBinary(int32_t Value);
+  [[nodiscard]] static std::string IntToBinary(int32_t Value);
+  // IntToBinary's words for the bytes 0 to 255, made once.
+  [[nodiscard]] static const std::array<std::string, 256>& ByteWordsInBinary();
 
   // The binary cloud of a code list: each code through IntToBinary, separated
   // by single spaces. Throws ConversionError for a non-integer element.
@@ -67,8 +72,8 @@ class ConversionEngine {
   // Example: "01000001" -> 65; "12" -> 2.
   [[nodiscard]] int32_t BinaryToInt(const std::string& Word);
 
-  // The code list of a binary cloud given as lines: joins them, splits the
-  // result into words and reads each with BinaryToInt.
+  // The code list of a binary cloud given as lines: joins them and reads each
+  // word as BinaryToInt does, where it lies in the joined text.
   // Example: {"1100001 11", "00010"} -> "97 98".
   [[nodiscard]] std::string BinaryToCodes(const Lines& MemoLines);
 

@@ -13,13 +13,6 @@ namespace voskelin {
 
 namespace {
 
-bool isHighSurrogate(char16_t Unit) {
-  return Unit >= 0xD800 && Unit <= 0xDBFF;
-}
-bool isLowSurrogate(char16_t Unit) {
-  return Unit >= 0xDC00 && Unit <= 0xDFFF;
-}
-
 // The ANSI byte of every UTF-16 unit standing alone.
 const std::array<uint8_t, 0x10000>& bytesOfUnits() {
   static const auto table = [] {
@@ -31,18 +24,6 @@ const std::array<uint8_t, 0x10000>& bytesOfUnits() {
       bytes[unit] = static_cast<uint8_t>(byte);
     }
     return bytes;
-  }();
-  return table;
-}
-
-// The word of every byte, as the whole conversion writes it: its base-2
-// digits, none for 0.
-const std::array<std::string, 256>& wordsOfBytes() {
-  static const auto table = [] {
-    std::array<std::string, 256> words;
-    ConversionEngine engine;
-    for (int byte = 0; byte < 256; ++byte) words[byte] = engine.IntToBinary(byte);
-    return words;
   }();
   return table;
 }
@@ -113,13 +94,23 @@ void LiveCloud::reset(std::u16string_view Text) {
 
 LiveCloud::Edit LiveCloud::update(std::u16string_view Text, size_t Position,
                                   std::u16string_view Removed, size_t Inserted) {
+  const TextChange change = describe(Text, Position, Removed, Inserted);
+  const Place place = locate(Text, Position);
+  Edit edit = cloudEdit(place, change);
+  recount(Text, place, change);
+  return edit;
+}
+
+LiveCloud::TextChange LiveCloud::describe(std::u16string_view Text, size_t Position,
+                                          std::u16string_view Removed, size_t Inserted) {
+  TextChange change;
+  change.position = Position;
   // The unit after the change keeps its word, unless it is the second half
   // of a surrogate pair that the change made or broke: then it counts as
   // removed and inserted again.
   const size_t after = Position + Inserted;
   const size_t follows = after < Text.size() && isLowSurrogate(Text[after]) ? 1 : 0;
   const char16_t before = Position > 0 ? Text[Position - 1] : 0;
-
   WordCounts gone = countWords(before, Removed);
   if (follows) {
     const WordCounts tail =
@@ -127,86 +118,90 @@ LiveCloud::Edit LiveCloud::update(std::u16string_view Text, size_t Position,
     gone.words += tail.words;
     gone.digits += tail.digits;
   }
-  std::string bytes;
-  wordBytes(before, Text.substr(Position, Inserted + follows), bytes);
+  change.goneWords = gone.words;
+  change.goneDigits = gone.digits;
+  change.removedUnits = Removed.size() + follows;
+  change.insertedUnits = Inserted + follows;
+  wordBytes(before, Text.substr(Position, change.insertedUnits), change.madeBytes);
+  const auto& words = ConversionEngine::ByteWordsInBinary();
+  for (const char byte : change.madeBytes) {
+    change.madeDigits += words[static_cast<uint8_t>(byte)].size();
+  }
+  return change;
+}
 
-  // The block that holds Position, and the words and digits before it.
-  size_t b = 0;
-  size_t blockStart = 0;
-  size_t wordsBefore = 0;
-  size_t digitsBefore = 0;
-  while (b + 1 < blocks_.size() && blockStart + blocks_[b].units <= Position) {
-    blockStart += blocks_[b].units;
-    wordsBefore += blocks_[b].words;
-    digitsBefore += blocks_[b].digits;
-    ++b;
+LiveCloud::Place LiveCloud::locate(std::u16string_view Text, size_t Position) const {
+  Place place;
+  while (place.block + 1 < blocks_.size() &&
+         place.blockStart + blocks_[place.block].units <= Position) {
+    place.blockStart += blocks_[place.block].units;
+    place.wordsBefore += blocks_[place.block].words;
+    place.digitsBefore += blocks_[place.block].digits;
+    ++place.block;
   }
   if (!blocks_.empty()) {
-    const Counts inBlock = count(Text, blockStart, Position);
-    wordsBefore += inBlock.words;
-    digitsBefore += inBlock.digits;
+    const Counts inBlock = count(Text, place.blockStart, Position);
+    place.wordsBefore += inBlock.words;
+    place.digitsBefore += inBlock.digits;
   }
-  // The block that held the last unit the change touched, as it was.
-  const size_t oldEnd = Position + Removed.size() + follows;
-  size_t e = b;
-  size_t oldBlockEnd = blockStart + (blocks_.empty() ? 0 : blocks_[b].units);
-  while (e + 1 < blocks_.size() && oldBlockEnd < oldEnd) {
-    ++e;
-    oldBlockEnd += blocks_[e].units;
-  }
+  return place;
+}
 
-  // The change of the cloud: words [a, a + k) give way to the new words.
-  const size_t a = wordsBefore;
-  const size_t k = gone.words;
-  const size_t m = bytes.size();
-  const size_t start = digitsBefore + a;
+LiveCloud::Edit LiveCloud::cloudEdit(const Place& At, const TextChange& Change) const {
+  // The words [first, first + gone) give way to the made words, whose digits
+  // start at start.
+  const size_t first = At.wordsBefore;
+  const size_t gone = Change.goneWords;
+  const size_t made = Change.madeBytes.size();
+  const size_t start = At.digitsBefore + first;
   const size_t cloudSize = size();
-  Edit edit;
-  const auto& words = wordsOfBytes();
-  size_t madeDigits = 0;
-  for (const char byte : bytes) madeDigits += words[static_cast<uint8_t>(byte)].size();
+  const auto& words = ConversionEngine::ByteWordsInBinary();
   std::string joined;
   // Made to measure, with room for the space an edit may add: a paste of
   // megabytes makes a cloud of tens of megabytes here.
-  joined.reserve(madeDigits + m + 1);
-  for (size_t i = 0; i < m; ++i) {
+  joined.reserve(Change.madeDigits + made + 1);
+  for (size_t i = 0; i < made; ++i) {
     if (i > 0) joined += ' ';
-    joined += words[static_cast<uint8_t>(bytes[i])];
+    joined += words[static_cast<uint8_t>(Change.madeBytes[i])];
   }
-  if (k > 0 && m > 0) {
-    edit = {start, gone.digits + k - 1, std::move(joined)};
-  } else if (m > 0) {
-    if (a < words_) {
-      joined += ' ';
-      edit = {start, 0, std::move(joined)};
-    } else if (a > 0) {
-      joined.insert(joined.begin(), ' ');
-      edit = {cloudSize, 0, std::move(joined)};
-    } else {
-      edit = {0, 0, std::move(joined)};
-    }
-  } else if (k > 0) {
-    if (a + k < words_) {
-      edit = {start, gone.digits + k, {}};
-    } else if (a > 0) {
-      edit = {start - 1, gone.digits + k, {}};
-    } else {
-      edit = {0, cloudSize, {}};
-    }
-  } else {
-    edit = {std::min(start, cloudSize), 0, {}};  // no word changed
+  const bool wordsAfter = first + gone < words_;
+  if (gone > 0 && made > 0) return {start, Change.goneDigits + gone - 1, std::move(joined)};
+  if (made > 0) {
+    // New words only: a space joins them to the words after, or else to the
+    // words before.
+    if (first < words_) return {start, 0, std::move(joined += ' ')};
+    if (first > 0) return {cloudSize, 0, std::move(joined.insert(0, 1, ' '))};
+    return {0, 0, std::move(joined)};
   }
+  if (gone > 0) {
+    // Words gone only: with the space after them, or else the one before.
+    if (wordsAfter) return {start, Change.goneDigits + gone, {}};
+    if (first > 0) return {start - 1, Change.goneDigits + gone, {}};
+    return {0, cloudSize, {}};
+  }
+  return {std::min(start, cloudSize), 0, {}};  // no word changed
+}
 
-  // The counts: the blocks from b to e are made again from the text.
-  words_ = words_ - k + m;
-  digits_ = digits_ - gone.digits + madeDigits;
+void LiveCloud::recount(std::u16string_view Text, const Place& At, const TextChange& Change) {
+  // The last block the change touched, as it was, and where it ended.
+  const size_t oldEnd = Change.position + Change.removedUnits;
+  size_t last = At.block;
+  size_t oldLastEnd = At.blockStart + (blocks_.empty() ? 0 : blocks_[At.block].units);
+  while (last + 1 < blocks_.size() && oldLastEnd < oldEnd) {
+    ++last;
+    oldLastEnd += blocks_[last].units;
+  }
+  words_ = words_ - Change.goneWords + Change.madeBytes.size();
+  digits_ = digits_ - Change.goneDigits + Change.madeDigits;
   units_ = Text.size();
-  size_t from = blockStart;
-  size_t to = blocks_.empty() ? Text.size() : oldBlockEnd - Removed.size() + Inserted;
-  size_t at = b;
+  // The blocks from the first to the last touched are made again from the text.
+  size_t from = At.blockStart;
+  const size_t to =
+      blocks_.empty() ? Text.size() : oldLastEnd - Change.removedUnits + Change.insertedUnits;
+  size_t at = At.block;
   if (!blocks_.empty()) {
-    blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(b),
-                  blocks_.begin() + static_cast<std::ptrdiff_t>(e + 1));
+    blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(At.block),
+                  blocks_.begin() + static_cast<std::ptrdiff_t>(last + 1));
   }
   // A span left small joins the block before it.
   if (to - from < kBlock / 2 && at > 0) {
@@ -215,7 +210,6 @@ LiveCloud::Edit LiveCloud::update(std::u16string_view Text, size_t Position,
     blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(at));
   }
   rebuild(Text, from, to, at);
-  return edit;
 }
 
 }  // namespace voskelin

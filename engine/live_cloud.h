@@ -57,6 +57,35 @@ class LiveCloud {
     size_t digits = 0;
   };
 
+  // What a change of the text does to the words: the units it replaced and
+  // put in (with the second half of a pair after it, whose word it changes),
+  // the words it took away, and the bytes and digits of those it made.
+  struct TextChange {
+    size_t position = 0;
+    size_t removedUnits = 0;
+    size_t insertedUnits = 0;
+    size_t goneWords = 0;
+    size_t goneDigits = 0;
+    std::string madeBytes;
+    size_t madeDigits = 0;
+  };
+  // Where a change starts among the blocks: the block that holds it, where
+  // that block starts, and the words and digits of the text before it.
+  struct Place {
+    size_t block = 0;
+    size_t blockStart = 0;
+    size_t wordsBefore = 0;
+    size_t digitsBefore = 0;
+  };
+
+  // The steps of update(): what changed, where, the cloud's edit, and the
+  // counts made again for the blocks the change touched.
+  static TextChange describe(std::u16string_view Text, size_t Position, std::u16string_view Removed,
+                             size_t Inserted);
+  [[nodiscard]] Place locate(std::u16string_view Text, size_t Position) const;
+  [[nodiscard]] Edit cloudEdit(const Place& At, const TextChange& Change) const;
+  void recount(std::u16string_view Text, const Place& At, const TextChange& Change);
+
   // The counts of Text's units [From, To).
   static Counts count(std::u16string_view Text, size_t From, size_t To);
   // Appends the bytes of the words of Units to Bytes; Before is the unit

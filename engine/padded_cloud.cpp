@@ -12,9 +12,8 @@
 namespace voskelin {
 
 PaddedEncoder::PaddedEncoder(PaddedFormat Format) : separated_(Format.separator != '\0') {
-  ConversionEngine engine;
   for (int byte = 0; byte < 256; ++byte) {
-    std::string word = engine.IntToBinary(byte);
+    std::string word = ConversionEngine::ByteWordsInBinary()[byte];
     if (word.size() < Format.width) word.insert(0, Format.width - word.size(), '0');
     if (separated_) word.insert(word.begin(), Format.separator);
     std::memcpy(words_[byte], word.data(), word.size());
