@@ -3,6 +3,7 @@
 
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLayout>
 
@@ -11,6 +12,7 @@
 #include "heap_tuning.h"
 #include "memo_files.h"
 #include "program_icon.h"
+#include "progress_wait.h"
 #include "uabout.h"
 #include "utitle.h"
 #include "window_position.h"
@@ -25,7 +27,9 @@ Tform1::Tform1(QWidget* Parent)
     : QMainWindow(Parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                               Qt::WindowCloseButtonHint),
-      dlgSave(new platform::SaveDialog(this)) {
+      dlgSave(new platform::SaveDialog(this)),
+      dlgOpenText(new platform::OpenDialog(this)),
+      dlgOpenBinary(new platform::OpenDialog(this)) {
   setupUi(this);
   setWindowIcon(programIcon());
   layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -33,7 +37,21 @@ Tform1::Tform1(QWidget* Parent)
   dlgSave->setDefaultExt(QStringLiteral(".txt"));
   dlgSave->setFileName(QStringLiteral("binarydata"));
   dlgSave->setFilter(QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*"));
+  const QString filter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
+  dlgOpenText->setObjectName(QStringLiteral("dlgOpenText"));
+  dlgOpenText->setFilter(filter);
+  dlgOpenBinary->setObjectName(QStringLiteral("dlgOpenBinary"));
+  dlgOpenBinary->setFilter(filter);
+  dlgOpenBinary->setFileName(QStringLiteral("binarydata.txt"));
   live_ = new LiveConversion(memText, memBinary, this);
+  // A file dropped from a file manager opens in the memo it is dropped on.
+  memText->setAcceptsFileDrops(true);
+  memBinary->setAcceptsFileDrops(true);
+  connect(memText, &memo::LazyMemo::filesDropped, this,
+          [this](const QStringList& Paths) { dispatch([&] { LoadText(Paths.constFirst()); }); });
+  connect(memBinary, &memo::LazyMemo::filesDropped, this, [this](const QStringList& Paths) {
+    dispatch([&] { LoadBinaryData(Paths.constFirst()); });
+  });
   platform::centerOnScreen(this);
 }
 
@@ -122,6 +140,43 @@ void Tform1::TexttoBinary1Click() {
 
 void Tform1::BinaryToText1Click() {
   dispatch([this] { btnKWM->click(); });
+}
+
+std::optional<QString> Tform1::ReadTextFile(const QString& Path) {
+  platform::TextFileRead reading(Path, readingHook);
+  const platform::ProgressWork work{[&] { return reading.progress(); },
+                                    [&] { return reading.isDone(); }};
+  if (!platform::waitWithProgress(this, tr("Reading %1...").arg(QFileInfo(Path).fileName()),
+                                  work)) {
+    return std::nullopt;  // the reading stops as it goes
+  }
+  return reading.take();
+}
+
+void Tform1::LoadText(const QString& Path) {
+  const std::optional<QString> text = ReadTextFile(Path);
+  if (!text) return;
+  memText->replaceText(0, static_cast<int>(memText->toPlainText().size()), *text);
+  memText->setCursorPosition(0);  // read from the top
+}
+
+void Tform1::LoadBinaryData(const QString& Path) {
+  const std::optional<QString> cloud = ReadTextFile(Path);
+  if (!cloud) return;
+  memBinary->setPlainText(*cloud);
+  memBinary->setCursorPosition(0);
+}
+
+void Tform1::OpenText1Click() {
+  dispatch([this] {
+    if (dlgOpenText->execute(this)) LoadText(dlgOpenText->fileName());
+  });
+}
+
+void Tform1::OpenBinaryData1Click() {
+  dispatch([this] {
+    if (dlgOpenBinary->execute(this)) LoadBinaryData(dlgOpenBinary->fileName());
+  });
 }
 
 void Tform1::ExportBinaryData1Click() {

@@ -10,11 +10,14 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <optional>
 
 #include "cloud_mime_data.h"
 #include "conversion_engine.h"
 #include "live_conversion.h"
+#include "open_dialog.h"
 #include "save_dialog.h"
+#include "text_file_read.h"
 #include "ui_form1.h"
 
 namespace voskelin {
@@ -26,6 +29,12 @@ class Tform1 : public QMainWindow, public Ui::Tform1 {
   explicit Tform1(QWidget* Parent = nullptr);
 
   platform::SaveDialog* const dlgSave;
+  // The open dialogs of a text and of binary data, each keeping its last file.
+  platform::OpenDialog* const dlgOpenText;
+  platform::OpenDialog* const dlgOpenBinary;
+  // Runs on the reading thread after each chunk of a file being opened: a
+  // test holds the reading there. Empty in the program.
+  platform::TextFileRead::ChunkHook readingHook;
 
  public Q_SLOTS:
   void btnTTBClick();
@@ -36,6 +45,8 @@ class Tform1 : public QMainWindow, public Ui::Tform1 {
   void About1Click();
   void TexttoBinary1Click();
   void BinaryToText1Click();
+  void OpenText1Click();
+  void OpenBinaryData1Click();
   void ExportBinaryData1Click();
   void FormActivate();
   void FormClose();
@@ -50,6 +61,12 @@ class Tform1 : public QMainWindow, public Ui::Tform1 {
   void ConvertBinaryToText(bool Interactive);
   // Auto-copy at a key release: the cloud on the clipboard, made when asked.
   void OfferCloud();
+  // A text file read with a progress dialog: nothing when the user cancelled.
+  std::optional<QString> ReadTextFile(const QString& Path);
+  // A file into memText as one edit the user can undo, converted at once;
+  // into memBinary as the program's write, ready for Binary to Text.
+  void LoadText(const QString& Path);
+  void LoadBinaryData(const QString& Path);
 
   ConversionEngine engine_;
   LiveConversion* live_ = nullptr;

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QUrl>
 #include <QWheelEvent>
 #include <algorithm>
 #include <utility>
@@ -446,6 +447,10 @@ void LazyMemo::dragEnterEvent(QDragEnterEvent* Event) {
 
 // Shows where the text would go, if the memo takes it.
 void LazyMemo::dragMoveEvent(QDragMoveEvent* Event) {
+  if (!droppedFiles(Event->mimeData()).isEmpty()) {
+    Event->acceptProposedAction();  // the whole memo takes the file
+    return;
+  }
   if (isReadOnly() || !Event->mimeData()->hasText()) {
     Event->ignore();
     return;
@@ -460,9 +465,25 @@ void LazyMemo::dragLeaveEvent(QDragLeaveEvent*) {
   viewport()->update();
 }
 
+QStringList LazyMemo::droppedFiles(const QMimeData* Data) const {
+  QStringList files;
+  if (!acceptsFileDrops_ || isReadOnly() || !Data->hasUrls()) return files;
+  for (const QUrl& url : Data->urls()) {
+    if (url.isLocalFile()) files.append(url.toLocalFile());
+  }
+  return files;
+}
+
 void LazyMemo::dropEvent(QDropEvent* Event) {
   dropOffset_ = -1;
   viewport()->update();
+  // A file manager's drag of files also carries their names as text: the
+  // files go to whoever opens them, not their names into the text.
+  if (const QStringList files = droppedFiles(Event->mimeData()); !files.isEmpty()) {
+    Event->acceptProposedAction();
+    Q_EMIT filesDropped(files);
+    return;
+  }
   if (isReadOnly() || !Event->mimeData()->hasText()) {
     Event->ignore();
     return;

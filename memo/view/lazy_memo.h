@@ -47,6 +47,7 @@
 #include "memo_model.h"
 
 class QMenu;
+class QMimeData;
 
 namespace voskelin::memo {
 
@@ -81,6 +82,9 @@ class LazyMemo : public QAbstractScrollArea, private MemoModel::Listener {
 
   [[nodiscard]] bool isReadOnly() const { return model_.isReadOnly(); }
   void setReadOnly(bool ReadOnly);
+  // Whether a drop of files emits filesDropped() instead of inserting their
+  // names; off unless told, and never in a read-only memo.
+  void setAcceptsFileDrops(bool Accepts) { acceptsFileDrops_ = Accepts; }
   [[nodiscard]] bool tabChangesFocus() const { return tabChangesFocus_; }
   void setTabChangesFocus(bool Changes) { tabChangesFocus_ = Changes; }
   // The text being composed with an input method, shown at the cursor.
@@ -134,6 +138,8 @@ class LazyMemo : public QAbstractScrollArea, private MemoModel::Listener {
  Q_SIGNALS:
   void enter();
   void keyUp(int Key, Qt::KeyboardModifiers Modifiers);
+  // Local files dropped on the memo, in the order dragged.
+  void filesDropped(const QStringList& Paths);
 
  protected:
   bool event(QEvent* Event) override;
@@ -177,6 +183,8 @@ class LazyMemo : public QAbstractScrollArea, private MemoModel::Listener {
   void pastePrimarySelection(const QPoint& Point);
   // Drags the selection out: copied, or moved where the target takes it so.
   void dragSelection();
+  // The local files of a drop that the memo passes on, or none.
+  [[nodiscard]] QStringList droppedFiles(const QMimeData* Data) const;
 
   // The geometry at the viewport's present size.
   [[nodiscard]] MemoGeometry& laidOut() const;
@@ -204,6 +212,7 @@ class LazyMemo : public QAbstractScrollArea, private MemoModel::Listener {
   bool entering_ = false;
   std::optional<std::pair<int, int>> heldCaret_;
   bool tabChangesFocus_ = true;
+  bool acceptsFileDrops_ = false;
 
   // The mouse: a press in the selection may start a drag; a press soon after
   // a double click at the same place selects the line.

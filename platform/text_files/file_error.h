@@ -14,6 +14,12 @@ class FileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 
   static FileError cannotOpen(const QString& Path) { return make("Cannot open file ", Path); }
+  // With why, for example "it is a folder".
+  static FileError cannotOpen(const QString& Path, const QString& Why) {
+    return FileError((QStringLiteral("Cannot open file ") + QDir::toNativeSeparators(Path) +
+                      QStringLiteral(": ") + Why)
+                         .toStdString());
+  }
   static FileError cannotCreate(const QString& Path) { return make("Cannot create file ", Path); }
 
  private:

@@ -32,6 +32,7 @@
 #include "a11y_events.h"
 #include "ansi.h"
 #include "context_menu.h"
+#include "file_dialog_driver.h"
 #include "file_error.h"
 #include "memo_files.h"
 #include "modal_watcher.h"
@@ -42,6 +43,8 @@ namespace {
 
 using voskelin::Tform1;
 using voskelin::testing::AsUnprivilegedUser;
+using voskelin::testing::chooseFile;
+using voskelin::testing::ListingWatch;
 using voskelin::testing::ModalWatcher;
 using voskelin::testing::SeenMessageBox;
 
@@ -49,67 +52,6 @@ const QString kBefore = "(clipboard before)";
 
 QString clipboardText() {
   return QGuiApplication::clipboard()->text();
-}
-
-// Marks each file dialog, from the moment it is shown, once the listing of
-// the folder it shows has come in. The listing comes in the background; once
-// listed, a file of the offered name is selected again, and that name would
-// replace one typed before.
-class ListingWatch : public QObject {
- public:
-  ListingWatch() { QCoreApplication::instance()->installEventFilter(this); }
-  ~ListingWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
-  ListingWatch(const ListingWatch&) = delete;
-  ListingWatch& operator=(const ListingWatch&) = delete;
-
-  static bool listed(const QFileDialog* Dialog) { return Dialog->property(kListed).toBool(); }
-
- protected:
-  // The dialog is shown before its event loop runs, so before the listing
-  // can have come in.
-  bool eventFilter(QObject* Watched, QEvent* Event) override {
-    auto* dialog = qobject_cast<QFileDialog*>(Watched);
-    if (!dialog || Event->type() != QEvent::Show) return false;
-    auto* listing = dialog->findChild<QFileSystemModel*>();
-    if (!listing) return false;
-    connect(listing, &QFileSystemModel::directoryLoaded, dialog, [dialog](const QString& Folder) {
-      if (QDir(Folder) == dialog->directory()) dialog->setProperty(kListed, true);
-    });
-    return false;
-  }
-
- private:
-  static constexpr char kListed[] = "voskelinTestListed";
-};
-
-// Types a path into the save dialog's file name box, once its folder is
-// listed, and confirms it.
-void chooseFile(QWidget* Modal, const QString& Path) {
-  auto* dialog = qobject_cast<QFileDialog*>(Modal);
-  ASSERT_NE(dialog, nullptr);
-  auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-  auto* view = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
-  ASSERT_NE(name, nullptr);
-  ASSERT_NE(view, nullptr);
-  const QString offered = dialog->selectedFiles().value(0);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ListingWatch::listed(dialog); }, 30000))
-      << "the dialog's folder was never listed: " << dialog->directory().path().toStdString();
-  // A file of the offered name is selected in the list once listed, and a
-  // file selected there is saved over whatever name is typed: the user
-  // clicks it away first.
-  if (QFileInfo(offered).isFile()) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->selectionModel()->hasSelection(); }, 30000))
-        << "the offered file was never selected: " << offered.toStdString();
-  }
-  view->clearSelection();
-  dialog->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-  name->setFocus(Qt::MouseFocusReason);
-  name->setText(Path);
-  // As the Save button does, once this handler has returned: the question
-  // whether to replace a file is a modal of its own, for the watcher to
-  // answer.
-  QTimer::singleShot(0, dialog, [dialog] { static_cast<QDialog*>(dialog)->accept(); });
 }
 
 QByteArray readFile(const QString& Path) {

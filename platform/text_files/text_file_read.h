@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+// A text file read and decoded on a thread of its own, so that the window
+// keeps painting and answering while a large file comes in, and can be
+// cancelled.
+//
+// The encoding is guessed as DecodeTextFile guesses it (UTF-8 by its mark or
+// its validity, UTF-16 by its mark, else Windows-1252), and every line end
+// becomes '\n'. Only a regular file of at most kLargestTextFile bytes is
+// read: a folder, a FIFO or a device (which would block or never end) and a
+// larger file are refused before anything is read.
+#pragma once
+
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <thread>
+
+namespace voskelin::platform {
+
+class TextFileRead {
+ public:
+  static constexpr qint64 kLargestTextFile = qint64{1} << 30;
+  static constexpr qint64 kChunk = qint64{4} << 20;
+
+  // Runs on the reading thread after each chunk read, with the bytes read so
+  // far: a test holds the reading there.
+  using ChunkHook = std::function<void(qint64 BytesRead)>;
+
+  // Checks Path and starts reading it. Throws FileError "Cannot open file
+  // <Path>: <why>" for a missing file, a folder, anything but a regular file
+  // and a file over kLargestTextFile.
+  explicit TextFileRead(const QString& Path, ChunkHook AfterChunk = {});
+  // Cancels what is still being read and waits for the thread.
+  ~TextFileRead();
+  TextFileRead(const TextFileRead&) = delete;
+  TextFileRead& operator=(const TextFileRead&) = delete;
+
+  // How much is read, from 0 to 1.
+  [[nodiscard]] double progress() const;
+  [[nodiscard]] bool isDone() const { return done_.load(); }
+  // Stops the reading at the next chunk; the text is then never taken.
+  void cancel() { cancelled_ = true; }
+
+  // Waits for the end and gives the text. Throws FileError "Cannot open file
+  // <Path>" where the file could not be read.
+  [[nodiscard]] QString take();
+
+ private:
+  void read();
+
+  QString path_;
+  qint64 size_;
+  ChunkHook afterChunk_;
+  std::atomic<qint64> bytesRead_{0};
+  std::atomic<bool> cancelled_{false};
+  std::atomic<bool> done_{false};
+  bool failed_ = false;  // written by the thread before done_
+  QString text_;
+  std::thread thread_;
+};
+
+}  // namespace voskelin::platform

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+#include "progress_wait.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QProgressDialog>
+#include <QTimer>
+
+namespace voskelin::platform {
+
+namespace {
+
+constexpr int kSteps = 1000;
+constexpr auto kPoll = std::chrono::milliseconds(10);
+
+}  // namespace
+
+bool waitWithProgress(QWidget* Parent, const QString& Label, const ProgressWork& Work,
+                      std::chrono::milliseconds Delay) {
+  if (Work.done()) return true;
+  QProgressDialog dialog(Label, QCoreApplication::translate("voskelin::platform", "Cancel"), 0,
+                         kSteps, Parent);
+  dialog.setWindowTitle(QCoreApplication::applicationName());
+  dialog.setWindowModality(Qt::WindowModal);
+  dialog.setAutoClose(false);
+  dialog.setAutoReset(false);
+  dialog.setMinimumDuration(static_cast<int>(Delay.count()));
+  dialog.setValue(0);
+  QEventLoop loop;
+  bool cancelled = false;
+  QObject::connect(&dialog, &QProgressDialog::canceled, &loop, [&] {
+    cancelled = true;
+    loop.quit();
+  });
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (Work.done()) {
+      loop.quit();
+    } else {
+      dialog.setValue(static_cast<int>(Work.progress() * kSteps));
+    }
+  });
+  poll.start(kPoll);
+  loop.exec();
+  return !cancelled;
+}
+
+}  // namespace voskelin::platform

@@ -1,0 +1,263 @@
+// SPDX-License-Identifier: MIT
+// Files into the memos: the File menu's open commands, files dropped from a
+// file manager, encodings and line ends, bad files, and cancelling a read.
+#include "form1.h"
+
+#include <gtest/gtest.h>
+
+#include "qt_printers.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <future>
+#include <memory>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <sys/stat.h>
+#endif
+
+#include "ansi.h"
+#include "conversion_engine.h"
+#include "file_dialog_driver.h"
+#include "memo_files.h"
+#include "modal_watcher.h"
+#include "uabout.h"
+#include "unprivileged.h"
+
+namespace {
+
+using voskelin::Tform1;
+using voskelin::testing::ModalWatcher;
+
+// The whole conversion of a memo's text, as Text to Binary makes it.
+QString cloudOf(const voskelin::memo::LazyMemo& Memo) {
+  const std::string cloud =
+      voskelin::ConversionEngine().TextToCloud(voskelin::platform::ansiLinesOf(Memo));
+  return cloud.empty() ? QString() : voskelin::platform::fromAnsi(cloud) + '\n';
+}
+
+bool writeFile(const QString& Path, const QByteArray& Bytes) {
+  QFile file(Path);
+  return file.open(QIODevice::WriteOnly) && file.write(Bytes) == Bytes.size();
+}
+
+// Drops the files at Paths on Memo, as a file manager does: their URLs, and
+// their names as text.
+void dropFiles(voskelin::memo::LazyMemo* Memo, const QStringList& Paths) {
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const QString& path : Paths) urls.append(QUrl::fromLocalFile(path));
+  data.setUrls(urls);
+  data.setText(Paths.join('\n'));
+  const QPointF at(10, 10);
+  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(Memo->viewport(), &enter);
+  ASSERT_TRUE(enter.isAccepted()) << "the memo takes files";
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(Memo->viewport(), &drop);
+}
+
+class OpenFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder_.isValid());
+    about_ = std::make_unique<voskelin::TAboutBox>();
+    voskelin::AboutBox = about_.get();
+    form_ = std::make_unique<Tform1>();
+    voskelin::form1 = form_.get();
+    form_->show();
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  }
+
+  void TearDown() override {
+    voskelin::form1 = nullptr;
+    voskelin::AboutBox = nullptr;
+  }
+
+  QString path(const QString& Name) const { return folder_.filePath(Name); }
+
+  QTemporaryDir folder_;
+  voskelin::testing::ListingWatch listings_;
+  std::unique_ptr<voskelin::TAboutBox> about_;
+  std::unique_ptr<Tform1> form_;
+};
+
+TEST_F(OpenFiles, ATextOpensAsOneEditThatConvertsAndUndoesAtOnce) {
+  ASSERT_TRUE(writeFile(path("a.txt"), "caf\xC3\xA9\r\nline two\rend"));
+  form_->memText->setFocus();
+  ModalWatcher watcher(
+      [&](QWidget* Modal) { voskelin::testing::chooseFile(Modal, path("a.txt")); });
+  const QString before = form_->memText->toPlainText();
+  QTest::keyClick(form_.get(), Qt::Key_O, Qt::ControlModifier);
+  EXPECT_TRUE(watcher.boxes.empty());
+  EXPECT_EQ(form_->memText->toPlainText(), QString::fromUtf8("caf\xC3\xA9\nline two\nend"));
+  EXPECT_EQ(form_->memBinary->toPlainText(), cloudOf(*form_->memText)) << "converted at once";
+  EXPECT_EQ(form_->dlgOpenText->fileName(), path("a.txt"));
+
+  form_->memText->setFocus();
+  QTest::keyClick(form_->memText, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(form_->memText->toPlainText(), before) << "one Ctrl+Z takes the open back";
+  EXPECT_EQ(form_->memBinary->toPlainText(), cloudOf(*form_->memText));
+}
+
+TEST_F(OpenFiles, EachEncodingComesInAsTheSameText) {
+  const QString text = QString::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC\nzwei");
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      {"UTF-8", text.toUtf8()},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + text.toUtf8()},
+      {"UTF-16 LE with its mark",
+       QByteArray("\xFF\xFE") +
+           QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2)},
+      {"Windows-1252, CR LF", "caf\xE9 \x80\r\nzwei"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(writeFile(path("e.txt"), c.bytes));
+    dropFiles(form_->memText, {path("e.txt")});
+    EXPECT_EQ(form_->memText->toPlainText(), text);
+  }
+}
+
+TEST_F(OpenFiles, BinaryDataOpensInTheCloudMemoForBinaryToText) {
+  ASSERT_TRUE(writeFile(path("binarydata.txt"), "1001000 1101001\r\n"));
+  ModalWatcher watcher([&](QWidget* Modal) {
+    // The file Export writes is offered first.
+    EXPECT_EQ(qobject_cast<QFileDialog*>(Modal)->selectedFiles().value(0),
+              QFileInfo(path("binarydata.txt")).absoluteFilePath());
+    voskelin::testing::chooseFile(Modal, path("binarydata.txt"));
+  });
+  QDir::setCurrent(folder_.path());
+  form_->dlgOpenBinary->setFileName(path("binarydata.txt"));
+  const QString text = form_->memText->toPlainText();
+  form_->OpenBinaryData1Click();
+  EXPECT_EQ(form_->memBinary->toPlainText(), "1001000 1101001\n");
+  EXPECT_FALSE(form_->memBinary->isUndoAvailable()) << "the program's write";
+  EXPECT_EQ(form_->memText->toPlainText(), text) << "nothing converts by itself";
+  form_->btnKWM->click();
+  EXPECT_EQ(form_->memText->toPlainText(), "Hi\n");
+}
+
+TEST_F(OpenFiles, AFileDroppedOnEitherMemoOpensThere) {
+  ASSERT_TRUE(writeFile(path("text.txt"), "Hi"));
+  ASSERT_TRUE(writeFile(path("cloud.txt"), "1001000 1101001"));
+  ModalWatcher watcher;
+  dropFiles(form_->memText, {path("text.txt")});
+  EXPECT_EQ(form_->memText->toPlainText(), "Hi");
+  EXPECT_EQ(form_->memBinary->toPlainText(), "1001000 1101001\n");
+  dropFiles(form_->memBinary, {path("cloud.txt")});
+  EXPECT_EQ(form_->memBinary->toPlainText(), "1001000 1101001");
+  EXPECT_EQ(form_->memText->toPlainText(), "Hi");
+  EXPECT_TRUE(watcher.boxes.empty());
+}
+
+TEST_F(OpenFiles, ABadFileIsNamedInAMessageAndLeavesBothMemos) {
+  ASSERT_TRUE(QDir(folder_.path()).mkdir("folder"));
+  QFile large(path("large.txt"));
+  ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(large.resize((qint64{1} << 30) + 1));  // sparse: no gigabyte written
+  large.close();
+  struct Case {
+    QString path;
+    QString why;
+  };
+  std::vector<Case> cases = {
+      {path("missing.txt"), "there is no such file"},
+      {path("folder"), "it is a folder"},
+      {path("large.txt"), "it is larger than 1 GiB"},
+  };
+#if defined(__unix__) || defined(__APPLE__)
+  ASSERT_EQ(mkfifo(QFile::encodeName(path("fifo")).constData(), 0600), 0);
+  cases.push_back({path("fifo"), "it is not a regular file"});
+  cases.push_back({"/dev/zero", "it is not a regular file"});
+#endif
+  const QString text = form_->memText->toPlainText();
+  const QString cloud = form_->memBinary->toPlainText();
+  for (const Case& c : cases) {
+    for (auto* memo : {form_->memText, form_->memBinary}) {
+      SCOPED_TRACE(c.path.toStdString());
+      ModalWatcher watcher;
+      dropFiles(memo, {c.path});
+      ASSERT_EQ(watcher.boxes.size(), 1u);
+      EXPECT_EQ(watcher.boxes[0].caption, "Voskelin");
+      EXPECT_EQ(watcher.boxes[0].text,
+                "Cannot open file " + QDir::toNativeSeparators(c.path) + ": " + c.why + ".");
+      EXPECT_EQ(watcher.boxes[0].icon, QMessageBox::Critical);
+      EXPECT_EQ(form_->memText->toPlainText(), text);
+      EXPECT_EQ(form_->memBinary->toPlainText(), cloud);
+    }
+  }
+}
+
+TEST_F(OpenFiles, AFileThatCannotBeReadIsNamedInAMessage) {
+  SKIP_UNLESS_UNPRIVILEGED_USER_AVAILABLE();
+  ASSERT_TRUE(writeFile(path("secret.txt"), "secret"));
+  ASSERT_TRUE(QFile::setPermissions(path("secret.txt"), QFile::WriteOwner));
+  ASSERT_TRUE(voskelin::testing::AsUnprivilegedUser::letIn(folder_.path()));
+  const QString text = form_->memText->toPlainText();
+  ModalWatcher watcher;
+  {
+    voskelin::testing::AsUnprivilegedUser nobody(folder_.path());
+    dropFiles(form_->memText, {path("secret.txt")});
+  }
+  ASSERT_EQ(watcher.boxes.size(), 1u);
+  EXPECT_TRUE(watcher.boxes[0].text.startsWith("Cannot open file " +
+                                               QDir::toNativeSeparators(path("secret.txt")) + ": "))
+      << watcher.boxes[0].text.toStdString();
+  EXPECT_EQ(form_->memText->toPlainText(), text);
+}
+
+TEST_F(OpenFiles, CancellingALongReadLeavesBothMemosAndTheWindowAnswers) {
+  QByteArray bytes(3 * voskelin::platform::TextFileRead::kChunk, 'a');
+  ASSERT_TRUE(writeFile(path("long.txt"), bytes));
+  // The reading waits after its first chunk until the test has cancelled.
+  std::promise<void> cancelled;
+  std::shared_future<void> released = cancelled.get_future().share();
+  form_->readingHook = [released](qint64) { released.wait(); };
+  int paints = 0;
+  bool dialogSeen = false;
+  ModalWatcher watcher([&](QWidget* Modal) {
+    auto* progress = qobject_cast<QProgressDialog*>(Modal);
+    ASSERT_NE(progress, nullptr);
+    dialogSeen = true;
+    EXPECT_EQ(progress->windowTitle(), "Voskelin");
+    EXPECT_TRUE(progress->labelText().contains("long.txt"));
+    // The window behind still paints while the file is read.
+    struct PaintCount : QObject {
+      int& count;
+      explicit PaintCount(int& Count) : count(Count) {}
+      bool eventFilter(QObject*, QEvent* Event) override {
+        if (Event->type() == QEvent::Paint) ++count;
+        return false;
+      }
+    } counter(paints);
+    form_->memBinary->viewport()->installEventFilter(&counter);
+    form_->memBinary->viewport()->update();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints > 0; }, 5000));
+    form_->memBinary->viewport()->removeEventFilter(&counter);
+    progress->findChild<QPushButton*>()->click();
+    cancelled.set_value();
+  });
+  const QString text = form_->memText->toPlainText();
+  const QString cloud = form_->memBinary->toPlainText();
+  dropFiles(form_->memText, {path("long.txt")});
+  EXPECT_TRUE(dialogSeen) << "the progress dialog shows after half a second";
+  EXPECT_TRUE(watcher.boxes.empty());
+  EXPECT_EQ(form_->memText->toPlainText(), text);
+  EXPECT_EQ(form_->memBinary->toPlainText(), cloud);
+  EXPECT_FALSE(form_->memText->isUndoAvailable());
+}
+
+}  // namespace
