@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <optional>
 
 #include "ansi_codepage.h"
 #include "conversion_engine.h"
@@ -37,7 +38,14 @@ bool hasWord(char16_t Before, char16_t Unit) {
 struct WordCounts {
   size_t words = 0;
   size_t digits = 0;
+  size_t lost = 0;  // characters outside the code page, which become '?'
 };
+
+// Whether Unit, which has a word, stands for a character outside the code
+// page: a '?' that was no '?'.
+bool isLost(char16_t Unit, uint8_t Byte) {
+  return Byte == '?' && Unit != u'?';
+}
 
 WordCounts countWords(char16_t Before, std::u16string_view Units) {
   const auto& bytes = bytesOfUnits();
@@ -46,6 +54,7 @@ WordCounts countWords(char16_t Before, std::u16string_view Units) {
     if (hasWord(Before, unit)) {
       ++counts.words;
       counts.digits += static_cast<size_t>(std::bit_width(bytes[unit]));
+      if (isLost(unit, bytes[unit])) ++counts.lost;
     }
     Before = unit;
   }
@@ -56,7 +65,7 @@ WordCounts countWords(char16_t Before, std::u16string_view Units) {
 
 LiveCloud::Counts LiveCloud::count(std::u16string_view Text, size_t From, size_t To) {
   const WordCounts counts = countWords(From > 0 ? Text[From - 1] : 0, Text.substr(From, To - From));
-  return {To - From, counts.words, counts.digits};
+  return {To - From, counts.words, counts.digits, counts.lost};
 }
 
 void LiveCloud::wordBytes(char16_t Before, std::u16string_view Units, std::string& Bytes) {
@@ -86,9 +95,11 @@ void LiveCloud::reset(std::u16string_view Text) {
   units_ = Text.size();
   words_ = 0;
   digits_ = 0;
+  lost_ = 0;
   for (const Counts& block : blocks_) {
     words_ += block.words;
     digits_ += block.digits;
+    lost_ += block.lost;
   }
 }
 
@@ -117,12 +128,15 @@ LiveCloud::TextChange LiveCloud::describe(std::u16string_view Text, size_t Posit
         countWords(Removed.empty() ? before : Removed.back(), Text.substr(after, 1));
     gone.words += tail.words;
     gone.digits += tail.digits;
+    gone.lost += tail.lost;
   }
   change.goneWords = gone.words;
   change.goneDigits = gone.digits;
+  change.goneLost = gone.lost;
   change.removedUnits = Removed.size() + follows;
   change.insertedUnits = Inserted + follows;
   wordBytes(before, Text.substr(Position, change.insertedUnits), change.madeBytes);
+  change.madeLost = countWords(before, Text.substr(Position, change.insertedUnits)).lost;
   const auto& words = ConversionEngine::ByteWordsInBinary();
   for (const char byte : change.madeBytes) {
     change.madeDigits += words[static_cast<uint8_t>(byte)].size();
@@ -193,6 +207,7 @@ void LiveCloud::recount(std::u16string_view Text, const Place& At, const TextCha
   }
   words_ = words_ - Change.goneWords + Change.madeBytes.size();
   digits_ = digits_ - Change.goneDigits + Change.madeDigits;
+  lost_ = lost_ - Change.goneLost + Change.madeLost;
   units_ = Text.size();
   // The blocks from the first to the last touched are made again from the text.
   size_t from = At.blockStart;
@@ -210,6 +225,69 @@ void LiveCloud::recount(std::u16string_view Text, const Place& At, const TextCha
     blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(at));
   }
   rebuild(Text, from, to, at);
+}
+
+LiveCloud::CloudSpan LiveCloud::cloudOf(std::u16string_view Text, size_t From, size_t To) const {
+  const Place first = locate(Text, std::min(From, Text.size()));
+  const Place end = locate(Text, std::min(To, Text.size()));
+  const size_t start = std::min(first.digitsBefore + first.wordsBefore, size());
+  if (end.wordsBefore <= first.wordsBefore) return {start, start};
+  return {start, end.digitsBefore + end.wordsBefore - 1};
+}
+
+std::optional<LiveCloud::Word> LiveCloud::wordAt(std::u16string_view Text,
+                                                 size_t CloudOffset) const {
+  if (words_ == 0) return std::nullopt;
+  CloudOffset = std::min(CloudOffset, size());
+  // The block that holds the first word ending at or after CloudOffset.
+  size_t block = 0;
+  size_t blockStart = 0;
+  size_t words = 0;
+  size_t digits = 0;
+  while (block + 1 < blocks_.size()) {
+    const Counts& counts = blocks_[block];
+    const size_t lastEnd = digits + counts.digits + words + counts.words - 1;
+    if (counts.words > 0 && lastEnd >= CloudOffset) break;
+    blockStart += counts.units;
+    words += counts.words;
+    digits += counts.digits;
+    ++block;
+  }
+  const auto& bytes = bytesOfUnits();
+  const size_t blockEnd = blockStart + blocks_[block].units;
+  char16_t before = blockStart > 0 ? Text[blockStart - 1] : 0;
+  for (size_t unit = blockStart; unit < blockEnd; ++unit) {
+    const char16_t here = Text[unit];
+    if (hasWord(before, here)) {
+      const uint8_t byte = bytes[here];
+      const size_t start = digits + words;
+      const auto length = static_cast<size_t>(std::bit_width(byte));
+      if (start + length >= CloudOffset) {
+        const size_t units =
+            unit + 1 < Text.size() && isHighSurrogate(here) && isLowSurrogate(Text[unit + 1]) ? 2
+                                                                                              : 1;
+        return Word{words, start, length, unit, units, byte};
+      }
+      ++words;
+      digits += length;
+    }
+    before = here;
+  }
+  return std::nullopt;  // the counts do not hold this text
+}
+
+LiveCloud::TextSpan LiveCloud::textOf(std::u16string_view Text, size_t CloudFrom,
+                                      size_t CloudTo) const {
+  const std::optional<Word> first = wordAt(Text, CloudFrom);
+  if (!first) return {};
+  if (CloudTo <= CloudFrom) return {first->unit, first->unit + first->units};
+  // The last word that starts before CloudTo.
+  std::optional<Word> last = wordAt(Text, CloudTo);
+  if (last && last->start >= CloudTo && last->index > first->index) {
+    last = wordAt(Text, CloudTo - 1);
+  }
+  if (!last || last->index < first->index) last = first;
+  return {first->unit, last->unit + last->units};
 }
 
 }  // namespace voskelin

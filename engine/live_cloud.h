@@ -17,6 +17,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,9 +46,48 @@ class LiveCloud {
   Edit update(std::u16string_view Text, size_t Position, std::u16string_view Removed,
               size_t Inserted);
 
-  // The cloud's length in characters, and its words.
+  // The cloud's length in characters, its words and their digits.
   [[nodiscard]] size_t size() const { return words_ == 0 ? 0 : digits_ + words_ - 1; }
   [[nodiscard]] size_t words() const { return words_; }
+  [[nodiscard]] size_t digits() const { return digits_; }
+  // The characters outside the code page, each of which becomes '?' (a
+  // surrogate pair counts once).
+  [[nodiscard]] size_t lost() const { return lost_; }
+
+  // Between the text and its cloud. Text is the text the counts were made
+  // of; each call costs a walk over the blocks' counts and one block.
+  //
+  // A span of the cloud: [from, to) covers the digits of words, not the
+  // spaces around them; from == to where no word is in it.
+  struct CloudSpan {
+    size_t from = 0;
+    size_t to = 0;
+  };
+  // The span of the words of the text's units [From, To). Example: in "Hi",
+  // cloudOf(u"Hi", 1, 2) is {8, 15}, the word 1101001.
+  [[nodiscard]] CloudSpan cloudOf(std::u16string_view Text, size_t From, size_t To) const;
+
+  // One word of the cloud: its number (from 0), where its digits are, and
+  // the unit(s) of the text that make it, with their byte.
+  struct Word {
+    size_t index = 0;
+    size_t start = 0;
+    size_t length = 0;  // 0 for the empty word of a NUL
+    size_t unit = 0;
+    size_t units = 1;  // 2 for a surrogate pair
+    uint8_t byte = 0;
+  };
+  // The first word that ends at or after CloudOffset (the word a caret
+  // there touches, the last word at the end); nothing without words.
+  [[nodiscard]] std::optional<Word> wordAt(std::u16string_view Text, size_t CloudOffset) const;
+
+  struct TextSpan {
+    size_t from = 0;
+    size_t to = 0;
+  };
+  // The units of the words that the cloud's [CloudFrom, CloudTo) touches;
+  // with CloudFrom == CloudTo, those of wordAt(CloudFrom).
+  [[nodiscard]] TextSpan textOf(std::u16string_view Text, size_t CloudFrom, size_t CloudTo) const;
   // The text's length in UTF-16 units.
   [[nodiscard]] size_t units() const { return units_; }
 
@@ -55,6 +96,7 @@ class LiveCloud {
     size_t units = 0;
     size_t words = 0;
     size_t digits = 0;
+    size_t lost = 0;
   };
 
   // What a change of the text does to the words: the units it replaced and
@@ -66,8 +108,10 @@ class LiveCloud {
     size_t insertedUnits = 0;
     size_t goneWords = 0;
     size_t goneDigits = 0;
+    size_t goneLost = 0;
     std::string madeBytes;
     size_t madeDigits = 0;
+    size_t madeLost = 0;
   };
   // Where a change starts among the blocks: the block that holds it, where
   // that block starts, and the words and digits of the text before it.
@@ -98,6 +142,7 @@ class LiveCloud {
   size_t units_ = 0;
   size_t words_ = 0;
   size_t digits_ = 0;
+  size_t lost_ = 0;
 };
 
 }  // namespace voskelin

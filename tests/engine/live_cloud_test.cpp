@@ -51,6 +51,49 @@ std::string show(std::u16string_view Text) {
   return '"' + shown + '"';
 }
 
+// Every character with a word maps to exactly that word of the whole cloud
+// and back (all of them in short texts, some 8 spread over a long one), and
+// the characters outside the code page are counted.
+std::optional<std::string> mapsBothWays(const LiveCloud& Live, std::u16string_view Text,
+                                        const std::string& Whole) {
+  size_t word = 0;
+  size_t start = 0;
+  size_t lost = 0;
+  const size_t stride = std::max<size_t>(1, Text.size() / 8);
+  for (size_t unit = 0; unit < Text.size(); ++unit) {
+    const char16_t c = Text[unit];
+    const bool pair = unit + 1 < Text.size() && c >= 0xD800 && c <= 0xDBFF &&
+                      Text[unit + 1] >= 0xDC00 && Text[unit + 1] <= 0xDFFF;
+    if (c == u'\n') continue;
+    const std::string byte = voskelin::Utf16ToAnsi(Text.substr(unit, pair ? 2 : 1));
+    if (byte == "?" && c != u'?') ++lost;
+    const std::string binary =
+        voskelin::ConversionEngine::IntToBinary(static_cast<uint8_t>(byte[0]));
+    if (unit % stride == 0) {
+      const LiveCloud::CloudSpan span = Live.cloudOf(Text, unit, unit + (pair ? 2 : 1));
+      if (span.from != start || span.to != start + binary.size()) {
+        return "unit " + std::to_string(unit) + " maps to [" + std::to_string(span.from) + ", " +
+               std::to_string(span.to) + "), not to its word at " + std::to_string(start);
+      }
+      const auto found = Live.wordAt(Text, start);
+      if (!found || found->index != word || found->unit != unit ||
+          found->units != (pair ? 2u : 1u)) {
+        return "the word at " + std::to_string(start) + " is not unit " + std::to_string(unit) +
+               "'s";
+      }
+    }
+    start += binary.size() + 1;
+    ++word;
+    if (pair) ++unit;
+  }
+  if (start != (word == 0 ? 0 : Whole.size() + 1)) return "the words do not fill the cloud";
+  if (Live.lost() != lost) {
+    return std::to_string(Live.lost()) + " counted outside the code page, not " +
+           std::to_string(lost);
+  }
+  return std::nullopt;
+}
+
 // Plays Edits from the empty text; the first step whose cloud differs from
 // the whole conversion, or nothing.
 std::optional<std::string> play(const std::vector<TextEdit>& Edits) {
@@ -76,6 +119,9 @@ std::optional<std::string> play(const std::vector<TextEdit>& Edits) {
              std::to_string(cloud.size()) +
              (whole.size() < 200 ? " (\"" + whole + "\", \"" + cloud + "\")" : std::string());
     }
+    if (const auto fault = mapsBothWays(live, text, whole)) {
+      return "step " + std::to_string(i + 1) + ": text " + show(text) + ": " + *fault;
+    }
   }
   return std::nullopt;
 }
@@ -93,6 +139,54 @@ TEST(LiveCloud, AnEditReplacesTheWordsOfWhatItChanged) {
   EXPECT_EQ(last.removed, 8u);
   const LiveCloud::Edit lineBreak = live.update(u"H\no", 1, u"", 1);
   EXPECT_EQ(lineBreak.removed + lineBreak.inserted.size(), 0u) << "a line break has no word";
+}
+
+TEST(LiveCloud, LinksTheTextAndTheCloudBothWays) {
+  // "H\n\u03a9i": the cloud "1001000 111111 1101001", the omega lost as '?'.
+  const std::u16string text = u"H\n\u03a9i";
+  LiveCloud live;
+  live.reset(text);
+  EXPECT_EQ(live.lost(), 1u);
+  EXPECT_EQ(live.digits(), 20u);
+  const struct {
+    size_t from, to;
+    size_t cloudFrom, cloudTo;
+  } spans[] = {
+      {0, 1, 0, 7},    // H
+      {1, 2, 8, 8},    // the line break has no word: an empty span before the next
+      {0, 4, 0, 22},   // all words, not the spaces around them
+      {2, 4, 8, 22},   // the omega and i
+      {4, 4, 22, 22},  // past the end
+  };
+  for (const auto& c : spans) {
+    const LiveCloud::CloudSpan span = live.cloudOf(text, c.from, c.to);
+    EXPECT_EQ(span.from, c.cloudFrom) << c.from << ".." << c.to;
+    EXPECT_EQ(span.to, c.cloudTo) << c.from << ".." << c.to;
+  }
+  const struct {
+    size_t cloudFrom, cloudTo;
+    size_t from, to;
+  } back[] = {
+      {0, 0, 0, 1},    // a caret before the first word
+      {7, 7, 0, 1},    // right after it
+      {8, 8, 2, 3},    // at the second word
+      {3, 10, 0, 3},   // a selection over two words
+      {0, 8, 0, 1},    // a word and the space after it
+      {22, 22, 3, 4},  // the caret at the end: the last word
+      {23, 23, 3, 4},  // after the memo's final line break
+  };
+  for (const auto& c : back) {
+    const LiveCloud::TextSpan span = live.textOf(text, c.cloudFrom, c.cloudTo);
+    EXPECT_EQ(span.from, c.from) << c.cloudFrom << ".." << c.cloudTo;
+    EXPECT_EQ(span.to, c.to) << c.cloudFrom << ".." << c.cloudTo;
+  }
+  const auto word = live.wordAt(text, 10);
+  ASSERT_TRUE(word);
+  EXPECT_EQ(word->index, 1u);
+  EXPECT_EQ(word->byte, '?');
+  LiveCloud none;
+  none.reset(u"\n");
+  EXPECT_FALSE(none.wordAt(u"\n", 0)) << "a text without words has none to link";
 }
 
 // Seeded random edits of texts made of letters, spaces, line breaks, NUL
