@@ -38,7 +38,8 @@ bool hasWord(char16_t Before, char16_t Unit) {
 struct WordCounts {
   size_t words = 0;
   size_t digits = 0;
-  size_t lost = 0;  // characters outside the code page, which become '?'
+  size_t lost = 0;        // characters outside the code page, which become '?'
+  size_t characters = 0;  // a surrogate pair is one
 };
 
 // Whether Unit, which has a word, stands for a character outside the code
@@ -51,6 +52,7 @@ WordCounts countWords(char16_t Before, std::u16string_view Units) {
   const auto& bytes = bytesOfUnits();
   WordCounts counts;
   for (const char16_t unit : Units) {
+    if (!(isLowSurrogate(unit) && isHighSurrogate(Before))) ++counts.characters;
     if (hasWord(Before, unit)) {
       ++counts.words;
       counts.digits += static_cast<size_t>(std::bit_width(bytes[unit]));
@@ -65,7 +67,7 @@ WordCounts countWords(char16_t Before, std::u16string_view Units) {
 
 LiveCloud::Counts LiveCloud::count(std::u16string_view Text, size_t From, size_t To) {
   const WordCounts counts = countWords(From > 0 ? Text[From - 1] : 0, Text.substr(From, To - From));
-  return {To - From, counts.words, counts.digits, counts.lost};
+  return {To - From, counts.words, counts.digits, counts.lost, counts.characters};
 }
 
 void LiveCloud::wordBytes(char16_t Before, std::u16string_view Units, std::string& Bytes) {
@@ -96,7 +98,9 @@ void LiveCloud::reset(std::u16string_view Text) {
   words_ = 0;
   digits_ = 0;
   lost_ = 0;
+  characters_ = 0;
   for (const Counts& block : blocks_) {
+    characters_ += block.characters;
     words_ += block.words;
     digits_ += block.digits;
     lost_ += block.lost;
@@ -129,14 +133,18 @@ LiveCloud::TextChange LiveCloud::describe(std::u16string_view Text, size_t Posit
     gone.words += tail.words;
     gone.digits += tail.digits;
     gone.lost += tail.lost;
+    gone.characters += tail.characters;
   }
   change.goneWords = gone.words;
   change.goneDigits = gone.digits;
   change.goneLost = gone.lost;
+  change.goneCharacters = gone.characters;
   change.removedUnits = Removed.size() + follows;
   change.insertedUnits = Inserted + follows;
   wordBytes(before, Text.substr(Position, change.insertedUnits), change.madeBytes);
-  change.madeLost = countWords(before, Text.substr(Position, change.insertedUnits)).lost;
+  const WordCounts made = countWords(before, Text.substr(Position, change.insertedUnits));
+  change.madeLost = made.lost;
+  change.madeCharacters = made.characters;
   const auto& words = ConversionEngine::ByteWordsInBinary();
   for (const char byte : change.madeBytes) {
     change.madeDigits += words[static_cast<uint8_t>(byte)].size();
@@ -208,6 +216,7 @@ void LiveCloud::recount(std::u16string_view Text, const Place& At, const TextCha
   words_ = words_ - Change.goneWords + Change.madeBytes.size();
   digits_ = digits_ - Change.goneDigits + Change.madeDigits;
   lost_ = lost_ - Change.goneLost + Change.madeLost;
+  characters_ = characters_ - Change.goneCharacters + Change.madeCharacters;
   units_ = Text.size();
   // The blocks from the first to the last touched are made again from the text.
   size_t from = At.blockStart;

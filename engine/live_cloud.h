@@ -53,6 +53,8 @@ class LiveCloud {
   // The characters outside the code page, each of which becomes '?' (a
   // surrogate pair counts once).
   [[nodiscard]] size_t lost() const { return lost_; }
+  // The text's characters, line breaks among them; a surrogate pair is one.
+  [[nodiscard]] size_t characters() const { return characters_; }
 
   // Between the text and its cloud. Text is the text the counts were made
   // of; each call costs a walk over the blocks' counts and one block.
@@ -97,6 +99,7 @@ class LiveCloud {
     size_t words = 0;
     size_t digits = 0;
     size_t lost = 0;
+    size_t characters = 0;
   };
 
   // What a change of the text does to the words: the units it replaced and
@@ -109,9 +112,11 @@ class LiveCloud {
     size_t goneWords = 0;
     size_t goneDigits = 0;
     size_t goneLost = 0;
+    size_t goneCharacters = 0;
     std::string madeBytes;
     size_t madeDigits = 0;
     size_t madeLost = 0;
+    size_t madeCharacters = 0;
   };
   // Where a change starts among the blocks: the block that holds it, where
   // that block starts, and the words and digits of the text before it.
@@ -143,6 +148,7 @@ class LiveCloud {
   size_t words_ = 0;
   size_t digits_ = 0;
   size_t lost_ = 0;
+  size_t characters_ = 0;
 };
 
 }  // namespace voskelin

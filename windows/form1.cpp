@@ -44,6 +44,7 @@ Tform1::Tform1(QWidget* Parent)
   dlgOpenBinary->setFilter(filter);
   dlgOpenBinary->setFileName(QStringLiteral("binarydata.txt"));
   live_ = new LiveConversion(memText, memBinary, this);
+  link_ = new ConversionLink(memText, memBinary, live_, lblCounts, this);
   // A file dropped from a file manager opens in the memo it is dropped on.
   memText->setAcceptsFileDrops(true);
   memBinary->setAcceptsFileDrops(true);

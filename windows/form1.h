@@ -14,6 +14,7 @@
 
 #include "cloud_mime_data.h"
 #include "conversion_engine.h"
+#include "conversion_link.h"
 #include "live_conversion.h"
 #include "open_dialog.h"
 #include "save_dialog.h"
@@ -70,6 +71,7 @@ class Tform1 : public QMainWindow, public Ui::Tform1 {
 
   ConversionEngine engine_;
   LiveConversion* live_ = nullptr;
+  ConversionLink* link_ = nullptr;
   QPointer<CloudMimeData> offered_;
   bool captionHasVersion_ = false;
 };

@@ -39,6 +39,9 @@ class LiveConversion : public QObject, private memo::MemoModel::Listener {
   [[nodiscard]] bool isShown() const;
   // Whether the text has no character, so that its cloud is empty.
   [[nodiscard]] bool isEmpty() const { return live_.words() == 0; }
+  // The counts of the text's words and digits per block, always those of the
+  // text memo's text as it is now.
+  [[nodiscard]] const LiveCloud& counts() const { return live_; }
 
  private:
   void textChanged(const memo::TextChange& Change) override;

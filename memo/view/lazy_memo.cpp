@@ -185,6 +185,40 @@ void LazyMemo::redo() {
   model_.redo();
 }
 
+// --- Band and marks ------------------------------------------------------
+
+void LazyMemo::setBand(int From, int To) {
+  const std::pair<int, int> band{From, qMax(From, To)};
+  if (band == band_) return;
+  band_ = band;
+  viewport()->update();
+}
+
+void LazyMemo::scrollToShow(int Offset) {
+  const int top = geometry_.top();
+  laidOut().scrollToShow(qBound(0, Offset, model_.size()));
+  if (geometry_.top() == top) return;
+  syncScrollBar();
+  viewport()->update();
+}
+
+void LazyMemo::setMarkedCharacters(CharacterTest Marked) {
+  marked_ = std::move(Marked);
+  viewport()->update();
+}
+
+bool LazyMemo::isMarked(int Offset) const {
+  return marked_ && Offset >= 0 && Offset < model_.size() &&
+         marked_(model_.text()[Offset].unicode());
+}
+
+QColor LazyMemo::bandColour(const QPalette& Colours) {
+  // The selection's colour, faint: the text stays as readable as around it.
+  QColor colour = Colours.color(QPalette::Highlight);
+  colour.setAlpha(70);
+  return colour;
+}
+
 // --- Geometry ------------------------------------------------------------
 
 MemoGeometry& LazyMemo::laidOut() const {
@@ -305,6 +339,10 @@ void LazyMemo::paintEvent(QPaintEvent*) {
   }
   marks.cursor = hasFocus() && cursorShown_ && !isReadOnly();
   marks.dropOffset = dropOffset_;
+  marks.bandStart = band_.first;
+  marks.bandEnd = band_.second;
+  marks.bandColour = bandColour(palette());
+  marks.marked = marked_;
   laidOut().paint(painter, palette(), marks);
 }
 

@@ -35,6 +35,7 @@
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -121,6 +122,20 @@ class LazyMemo : public QAbstractScrollArea, private MemoModel::Listener {
   }
   [[nodiscard]] bool isUndoAvailable() const { return model_.isUndoAvailable(); }
   [[nodiscard]] bool isRedoAvailable() const { return model_.isRedoAvailable(); }
+
+  // A band behind [From, To) that links this memo to another control: not the
+  // selection, which stays as it is. From == To shows none.
+  void setBand(int From, int To);
+  [[nodiscard]] std::pair<int, int> band() const { return band_; }
+  // Scrolls as little as shows Offset, without touching the focus or the caret.
+  void scrollToShow(int Offset);
+  // The characters the memo underlines with a red wave, as spelling checkers
+  // mark words; none unless told.
+  using CharacterTest = std::function<bool(char16_t)>;
+  void setMarkedCharacters(CharacterTest Marked);
+  [[nodiscard]] bool isMarked(int Offset) const;
+  // The band's colour in Colours.
+  [[nodiscard]] static QColor bandColour(const QPalette& Colours);
 
   // The first line shown, counted in lines as wrapped on screen.
   [[nodiscard]] int firstVisibleLine() const { return geometry_.top(); }
@@ -213,6 +228,8 @@ class LazyMemo : public QAbstractScrollArea, private MemoModel::Listener {
   std::optional<std::pair<int, int>> heldCaret_;
   bool tabChangesFocus_ = true;
   bool acceptsFileDrops_ = false;
+  std::pair<int, int> band_{0, 0};
+  CharacterTest marked_;
 
   // The mouse: a press in the selection may start a drag; a press soon after
   // a double click at the same place selects the line.

@@ -197,11 +197,37 @@ void LazyMemoAccessible::scrollToSubstring(int StartIndex, int EndIndex) {
 }
 
 QString LazyMemoAccessible::attributes(int Offset, int* StartOffset, int* EndOffset) const {
-  // One font and colour throughout: no attributes that vary.
-  static_cast<void>(Offset);
-  *StartOffset = 0;
-  *EndOffset = characterCount();
-  return {};
+  // One font and colour throughout; the attributes that vary are the band
+  // that links the memo to another control and the wave under the marked
+  // characters, named as Qt's own text boxes name them.
+  const LazyMemo* memo = this->memo();
+  const int size = characterCount();
+  const auto [bandFrom, bandTo] = memo->band();
+  const auto state = [&](int At) {
+    return std::pair{At >= bandFrom && At < bandTo, memo->isMarked(At)};
+  };
+  Offset = qBound(0, Offset, qMax(0, size - 1));
+  const auto here = state(Offset);
+  // The run of the same attributes around Offset, looked for a little way.
+  constexpr int kReach = 4096;
+  int start = Offset;
+  while (start > 0 && Offset - start < kReach && state(start - 1) == here) --start;
+  int end = Offset + 1;
+  while (end < size && end - Offset < kReach && state(end) == here) ++end;
+  *StartOffset = start;
+  *EndOffset = qMin(end, size);
+  QString attributes;
+  if (here.first) {
+    const QColor colour = LazyMemo::bandColour(memo->palette());
+    attributes += QStringLiteral("background-color:rgb(%1,%2,%3);")
+                      .arg(colour.red())
+                      .arg(colour.green())
+                      .arg(colour.blue());
+  }
+  if (here.second) {
+    attributes += QStringLiteral("text-underline-style:wave;text-underline-color:rgb(255,0,0);");
+  }
+  return attributes;
 }
 
 void LazyMemoAccessible::deleteText(int StartOffset, int EndOffset) {

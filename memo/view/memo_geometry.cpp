@@ -93,15 +93,17 @@ int MemoGeometry::compositionLine() {
   return preedit_.isEmpty() ? -1 : lineOfOffset(model_.cursor());
 }
 
-void MemoGeometry::prepareLayout(QTextLayout& Layout, int Index, bool Composing) {
+void MemoGeometry::prepareLayout(QTextLayout& Layout, int Index, bool Composing,
+                                 QList<QTextLayout::FormatRange> Formats) {
   const WrapLayout::Line& line = layout_.line(Index);
   Layout.setText(model_.text().mid(line.start, line.length));
   Layout.setFont(font_);
   if (Composing && Index == compositionLine()) {
     const int at = model_.cursor() - line.start;
     Layout.setPreeditArea(at, preedit_.text());
-    Layout.setFormats(preedit_.formatsAt(at));
+    Formats += preedit_.formatsAt(at);
   }
+  if (!Formats.isEmpty()) Layout.setFormats(Formats);
   QTextOption option;
   option.setWrapMode(QTextOption::NoWrap);
   option.setTextDirection(Qt::LeftToRight);
@@ -169,6 +171,36 @@ QRect MemoGeometry::cursorRect() {
   return QRect(qFloor(x), qFloor(origin.y()), 1, static_cast<int>(lineHeight()));
 }
 
+QList<QTextLayout::FormatRange> MemoGeometry::marksOf(int Index, const Marks& Marks) const {
+  QList<QTextLayout::FormatRange> formats;
+  const WrapLayout::Line& line = layout_.line(Index);
+  const int end = line.start + line.length;
+  const int bandFrom = qMax(Marks.bandStart, line.start);
+  const int bandTo = qMin(Marks.bandEnd, end);
+  if (bandFrom < bandTo) {
+    QTextLayout::FormatRange band;
+    band.start = bandFrom - line.start;
+    band.length = bandTo - bandFrom;
+    band.format.setBackground(Marks.bandColour);
+    formats.append(band);
+  }
+  if (!Marks.marked) return formats;
+  const QString& text = model_.text();
+  for (int i = line.start; i < end; ++i) {
+    if (!Marks.marked(text[i].unicode())) continue;
+    int run = i + 1;
+    while (run < end && Marks.marked(text[run].unicode())) ++run;
+    QTextLayout::FormatRange wave;
+    wave.start = i - line.start;
+    wave.length = run - i;
+    wave.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+    wave.format.setUnderlineColor(Qt::red);
+    formats.append(wave);
+    i = run;
+  }
+  return formats;
+}
+
 void MemoGeometry::paint(QPainter& Painter, const QPalette& Colours, const Marks& Marks) {
   const int visible = visibleLineCount() + 1;
   wrapped().layoutThroughLine(top_ + visible);
@@ -187,7 +219,7 @@ void MemoGeometry::paint(QPainter& Painter, const QPalette& Colours, const Marks
   for (int i = top_; i < last; ++i) {
     const WrapLayout::Line& line = layout_.line(i);
     QTextLayout layout;
-    prepareLayout(layout, i, true);
+    prepareLayout(layout, i, true, marksOf(i, Marks));
     QList<QTextLayout::FormatRange> selections;
     const int a = qMax(from, line.start);
     const int b = qMin(to, line.start + line.length);

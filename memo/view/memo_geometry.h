@@ -12,11 +12,13 @@
 // the page keys) as their DisplayLines.
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QPalette>
 #include <QRect>
 #include <QSize>
 #include <QTextLayout>
+#include <functional>
 #include <utility>
 
 #include "input_method.h"
@@ -35,6 +37,12 @@ class MemoGeometry final : public MemoModel::DisplayLines {
     int selectionEnd = 0;
     bool cursor = false;  // the cursor, where its line is shown
     int dropOffset = -1;  // where dragged text would go, or -1
+    // A band behind [bandStart, bandEnd) in bandColour, none when empty.
+    int bandStart = 0;
+    int bandEnd = 0;
+    QColor bandColour;
+    // Characters underlined with a red wave, none when empty.
+    std::function<bool(char16_t)> marked;
   };
 
   MemoGeometry(const MemoModel& Model, const Preedit& Composing, const QFont& Font);
@@ -89,7 +97,10 @@ class MemoGeometry final : public MemoModel::DisplayLines {
   [[nodiscard]] int compositionLine();
   // Lays out display line Index; with Composing, the line that holds the
   // cursor also shows the text being composed there.
-  void prepareLayout(QTextLayout& Layout, int Index, bool Composing = false);
+  void prepareLayout(QTextLayout& Layout, int Index, bool Composing = false,
+                     QList<QTextLayout::FormatRange> Formats = {});
+  // The band and the marked characters of display line Index as formats.
+  [[nodiscard]] QList<QTextLayout::FormatRange> marksOf(int Index, const Marks& Marks) const;
 
   const MemoModel& model_;
   const Preedit& preedit_;

@@ -59,11 +59,13 @@ std::optional<std::string> mapsBothWays(const LiveCloud& Live, std::u16string_vi
   size_t word = 0;
   size_t start = 0;
   size_t lost = 0;
+  size_t characters = 0;
   const size_t stride = std::max<size_t>(1, Text.size() / 8);
   for (size_t unit = 0; unit < Text.size(); ++unit) {
     const char16_t c = Text[unit];
     const bool pair = unit + 1 < Text.size() && c >= 0xD800 && c <= 0xDBFF &&
                       Text[unit + 1] >= 0xDC00 && Text[unit + 1] <= 0xDFFF;
+    ++characters;
     if (c == u'\n') continue;
     const std::string byte = voskelin::Utf16ToAnsi(Text.substr(unit, pair ? 2 : 1));
     if (byte == "?" && c != u'?') ++lost;
@@ -87,6 +89,10 @@ std::optional<std::string> mapsBothWays(const LiveCloud& Live, std::u16string_vi
     if (pair) ++unit;
   }
   if (start != (word == 0 ? 0 : Whole.size() + 1)) return "the words do not fill the cloud";
+  if (Live.characters() != characters) {
+    return std::to_string(Live.characters()) + " characters counted, not " +
+           std::to_string(characters);
+  }
   if (Live.lost() != lost) {
     return std::to_string(Live.lost()) + " counted outside the code page, not " +
            std::to_string(lost);
@@ -147,6 +153,7 @@ TEST(LiveCloud, LinksTheTextAndTheCloudBothWays) {
   LiveCloud live;
   live.reset(text);
   EXPECT_EQ(live.lost(), 1u);
+  EXPECT_EQ(live.characters(), 4u);
   EXPECT_EQ(live.digits(), 20u);
   const struct {
     size_t from, to;

@@ -71,7 +71,10 @@ TEST_F(MemoGeometryTest, PaintsTheSelectionOnlyWhereItIs) {
   const auto paint = [&](int From, int To) {
     image.fill(Qt::white);
     QPainter painter(&image);
-    geometry_.paint(painter, colours, {From, To, false, -1});
+    MemoGeometry::Marks marks;
+    marks.selectionStart = From;
+    marks.selectionEnd = To;
+    geometry_.paint(painter, colours, marks);
   };
   const QRect selected = geometry_.characterRect(7 + 2);  // "n" of line 1
   const QRect plain = geometry_.characterRect(2);
