@@ -139,7 +139,6 @@ TEST_F(OpenFiles, BinaryDataOpensInTheCloudMemoForBinaryToText) {
               QFileInfo(path("binarydata.txt")).absoluteFilePath());
     voskelin::testing::chooseFile(Modal, path("binarydata.txt"));
   });
-  QDir::setCurrent(folder_.path());
   form_->dlgOpenBinary->setFileName(path("binarydata.txt"));
   const QString text = form_->memText->toPlainText();
   form_->OpenBinaryData1Click();
