@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: MIT
+// The band that links the memos, the count line and the marks on characters
+// outside Windows-1252, in the converter window.
+#include "conversion_link.h"
+
+#include <gtest/gtest.h>
+
+#include "qt_printers.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <memory>
+#include <utility>
+
+#include "a11y_events.h"
+#include "form1.h"
+#include "modal_watcher.h"
+#include "uabout.h"
+
+namespace {
+
+using voskelin::Tform1;
+using Span = std::pair<int, int>;
+
+class ConversionLinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    about_ = std::make_unique<voskelin::TAboutBox>();
+    voskelin::AboutBox = about_.get();
+    form_ = std::make_unique<Tform1>();
+    voskelin::form1 = form_.get();
+    form_->show();
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  }
+
+  void TearDown() override {
+    voskelin::form1 = nullptr;
+    voskelin::AboutBox = nullptr;
+  }
+
+  // Types nothing: the text as the user's edit, so that the cloud follows.
+  void setText(const QString& Text) {
+    form_->memText->setFocus();
+    form_->memText->replaceText(0, static_cast<int>(form_->memText->toPlainText().size()), Text);
+  }
+
+  std::unique_ptr<voskelin::TAboutBox> about_;
+  std::unique_ptr<Tform1> form_;
+};
+
+TEST_F(ConversionLinkTest, TheTextsCaretOrSelectionLightsUpItsWords) {
+  const QString omega = QString::fromUtf8("\xCE\xA9");
+  const QString smile = QString::fromUtf8("\U0001F600");
+  const struct {
+    const char* name;
+    QString text;
+    int anchor, cursor;
+    Span band;
+  } cases[] = {
+      // "Hi" -> "1001000 1101001"
+      {"the character after the caret", "Hi", 0, 0, {0, 7}},
+      {"the second character", "Hi", 1, 1, {8, 15}},
+      {"at the end, the last character", "Hi", 2, 2, {8, 15}},
+      {"a selection: the words, not the spaces around", "Hi!", 0, 2, {0, 15}},
+      {"a selection backwards", "Hi!", 3, 1, {8, 22}},
+      // "a\nb" -> "1100001 1100010"
+      {"a line break has no word", "a\nb", 1, 1, {8, 8}},
+      {"a pasted CR LF is one line break", "a\r\nb", 2, 2, {8, 15}},
+      // NUL has the empty word: "\0A" -> " 1000001"
+      {"NUL's word is empty", QString(QChar(0)) + "A", 0, 0, {0, 0}},
+      {"after NUL", QString(QChar(0)) + "A", 1, 1, {1, 8}},
+      // Outside the code page: "?" -> 111111
+      {"a character outside the code page", "x" + omega, 1, 1, {8, 14}},
+      {"a surrogate pair is one character", smile + "x", 0, 0, {0, 6}},
+      {"the caret inside the pair", smile + "x", 1, 1, {0, 6}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    setText(c.text);
+    form_->memText->select(c.anchor, c.cursor);
+    EXPECT_EQ(form_->memBinary->band(), c.band);
+    EXPECT_EQ(form_->memText->band(), Span(0, 0)) << "the source memo has no band";
+  }
+}
+
+TEST_F(ConversionLinkTest, TheCloudsCaretOrSelectionLightsUpItsCharacters) {
+  const QString smile = QString::fromUtf8("\U0001F600");
+  const struct {
+    const char* name;
+    QString text;
+    int anchor, cursor;
+    Span band;
+  } cases[] = {
+      // "Hi" -> "1001000 1101001\n"
+      {"the word at the caret", "Hi", 3, 3, {0, 1}},
+      {"the caret right after a word", "Hi", 7, 7, {0, 1}},
+      {"the caret at the start of the next", "Hi", 8, 8, {1, 2}},
+      {"at the end, the last word", "Hi", 16, 16, {1, 2}},
+      {"a selection over two words", "Hi", 5, 10, {0, 2}},
+      {"a word and the space after it", "Hi", 0, 8, {0, 1}},
+      {"past a line break in the text", "a\nb", 8, 8, {2, 3}},
+      {"a surrogate pair's word", "x" + smile, 8, 8, {1, 3}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    setText(c.text);
+    form_->memBinary->setFocus();
+    form_->memBinary->select(c.anchor, c.cursor);
+    EXPECT_EQ(form_->memText->band(), c.band);
+    EXPECT_EQ(form_->memBinary->band(), Span(0, 0));
+  }
+}
+
+TEST_F(ConversionLinkTest, TheBandFollowsEditsAndGoesWhenTheCloudIsEditedByHand) {
+  setText("Hi");
+  form_->memText->setCursorPosition(1);
+  QTest::keyClick(form_->memText, Qt::Key_O);  // "Hoi", the caret before "i"
+  EXPECT_EQ(form_->memBinary->toPlainText(), "1001000 1101111 1101001\n");
+  EXPECT_EQ(form_->memBinary->band(), Span(16, 23));
+
+  form_->memBinary->setFocus();
+  form_->memBinary->setCursorPosition(0);
+  QTest::keyClick(form_->memBinary, Qt::Key_1);  // no longer the text's cloud
+  EXPECT_EQ(form_->memText->band(), Span(0, 0));
+  form_->memText->setFocus();
+  EXPECT_EQ(form_->memBinary->band(), Span(0, 0));
+
+  voskelin::testing::ModalWatcher watcher;  // answers "Binary cloud copied"
+  form_->btnTTB->click();                   // the text's cloud again
+  form_->memText->setFocus();
+  form_->memText->setCursorPosition(0);
+  EXPECT_EQ(form_->memBinary->band(), Span(0, 7));
+}
+
+TEST_F(ConversionLinkTest, TheOtherMemoScrollsToTheBandWithoutTakingTheFocus) {
+  QString text;
+  for (int i = 0; i < 400; ++i) text += "line\n";
+  setText(text);
+  form_->memText->setCursorPosition(0);
+  ASSERT_EQ(form_->memBinary->firstVisibleLine(), 0);
+  form_->memText->setCursorPosition(static_cast<int>(text.size()) - 2);
+  EXPECT_GT(form_->memBinary->firstVisibleLine(), 0);
+  const QRect band = form_->memBinary->characterRect(form_->memBinary->band().first);
+  EXPECT_FALSE(band.isEmpty()) << "the band is in view";
+  EXPECT_EQ(QApplication::focusWidget(), form_->memText);
+}
+
+TEST_F(ConversionLinkTest, TheCountLineTellsTheTextTheCloudAndTheWordAtTheCaret) {
+  const QString omega = QString::fromUtf8("\xCE\xA9");
+  setText("Hel" + omega);
+  const QString detail = form_->lblCounts->toolTip();
+  EXPECT_EQ(detail,
+            "4 characters\n4 words\n27 digits\n1 outside Windows-1252 (each becomes \"?\")");
+  EXPECT_EQ(form_->lblCounts->accessibleDescription(), detail);
+  EXPECT_TRUE(form_->lblCounts->text().startsWith("4 characters"));
+  EXPECT_LE(form_->lblCounts->fontMetrics().horizontalAdvance(form_->lblCounts->text()),
+            form_->lblCounts->width())
+      << "the line fits between the buttons";
+
+  form_->memBinary->setFocus();
+  form_->memBinary->setCursorPosition(17);  // in the third word
+  EXPECT_TRUE(form_->lblCounts->toolTip().contains("word 3: 1101100 = 108 = 0x6C = 'l'"))
+      << form_->lblCounts->toolTip().toStdString();
+
+  const auto counts = [](size_t Characters, size_t Lost, std::optional<size_t> Words,
+                         std::optional<size_t> Digits) {
+    voskelin::Counts made;
+    made.characters = Characters;
+    made.lost = Lost;
+    made.words = Words;
+    made.digits = Digits;
+    return made;
+  };
+  voskelin::Counts nul = counts(1, 0, 1, 0);
+  nul.word = voskelin::Counts::Word{1, "", 0, "\\x00"};
+  const struct {
+    voskelin::Counts counts;
+    QStringList lines;
+  } cases[] = {
+      {counts(1, 0, 1, 7), {"1 character", "1 word", "7 digits"}},
+      {counts(0, 0, 0, 0), {"0 characters", "0 words", "0 digits"}},
+      {counts(2, 1, std::nullopt, std::nullopt),
+       {"2 characters", "1 outside Windows-1252 (each becomes \"?\")"}},
+      {nul, {"1 character", "1 word", "0 digits", "word 1:  = 0 = 0x00 = '\\x00'"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(voskelin::countLines(c.counts), c.lines);
+}
+
+TEST_F(ConversionLinkTest, TheBandAndTheMarksAreTextAttributesForScreenReaders) {
+  voskelin::testing::AccessibleEvents events;  // turns accessibility on
+  const QString omega = QString::fromUtf8("\xCE\xA9");
+  setText("a" + omega + "b");
+  form_->memText->setCursorPosition(0);
+
+  QAccessibleTextInterface* cloud =
+      QAccessible::queryAccessibleInterface(form_->memBinary)->textInterface();
+  ASSERT_NE(cloud, nullptr);
+  int start = -1;
+  int end = -1;
+  EXPECT_TRUE(cloud->attributes(3, &start, &end).contains("background-color:rgb("));
+  EXPECT_EQ(std::pair(start, end), Span(0, 7));
+  EXPECT_EQ(cloud->attributes(9, &start, &end), "");
+
+  QAccessibleTextInterface* text =
+      QAccessible::queryAccessibleInterface(form_->memText)->textInterface();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->attributes(1, &start, &end),
+            "text-underline-style:wave;text-underline-color:rgb(255,0,0);");
+  EXPECT_EQ(std::pair(start, end), Span(1, 2)) << "the mark covers the omega alone";
+  EXPECT_EQ(text->attributes(0, &start, &end), "");
+}
+
+}  // namespace
