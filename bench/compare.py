@@ -139,6 +139,8 @@ def main():
              ("TypedLetter/1000000", 16), ("TypedLetter/10000000", 33),
              ("Backspace/10000", 16), ("Backspace/100000", 16),
              ("Backspace/1000000", 16), ("Backspace/10000000", 33),
+             ("CaretMove/10000", 5), ("CaretMove/100000", 5),
+             ("CaretMove/1000000", 5), ("CaretMove/10000000", 5),
              ("PasteInTheMiddle/1000000", 16), ("ModifierRelease/10000000", 5),
              ("BinaryToText/10000", 16), ("BinaryToText/100000", 100),
              ("PasteThenKeyRelease/1000000", 1000)]

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The converter window on the offscreen platform: what a user waits for after
-// a key typed in the text memo, a paste, a modifier's release, and after
-// Binary to Text.
+// a key typed in the text memo, a caret move, a paste, a modifier's release,
+// and after Binary to Text.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -79,6 +79,17 @@ void Backspace(benchmark::State& state) {
   keyInTheMiddle(state, Qt::Key_Backspace);
 }
 
+// A caret move (Right) in the middle of the text: the band in the cloud
+// memo, the count line and both memos painted.
+void CaretMove(benchmark::State& state) {
+  auto form = windowWithText(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) {
+    pressAndRelease(form->memText, Qt::Key_Right);
+    paintNow(form->memText);
+    paintNow(form->memBinary);
+  }
+}
+
 // A paste of 1,000 characters in the middle of the text (Ctrl+V).
 void PasteInTheMiddle(benchmark::State& state) {
   auto form = windowWithText(static_cast<size_t>(state.range(0)));
@@ -147,6 +158,8 @@ BENCHMARK(TypedLetter)
     ->Arg(10000000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(Backspace)->Arg(10000)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(
+    benchmark::kMillisecond);
+BENCHMARK(CaretMove)->Arg(10000)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(
     benchmark::kMillisecond);
 BENCHMARK(PasteInTheMiddle)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ModifierRelease)->Arg(10000000)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QTimer>
 
 #include "ansi.h"
 #include "ansi_codepage.h"
@@ -95,18 +96,18 @@ void ConversionLink::update() {
   if (!live_->isShown()) {
     text_->setBand(0, 0);
     cloud_->setBand(0, 0);
-    // The cloud memo holds something else: its words and digits as they are.
+    // The cloud memo holds something else: its words and digits as they are,
+    // counted once the event at hand is done. The live conversion's own
+    // writes pass through here too, and need no count.
     if (countedRevision_ != cloud_->model().revision()) {
-      countedRevision_ = cloud_->model().revision();
-      cloudWords_ = 0;
-      cloudDigits_ = 0;
-      bool inWord = false;
-      for (const QChar c : cloud_->toPlainText()) {
-        const bool space = c == QLatin1Char(' ') || c == QLatin1Char('\n');
-        if (!space && !inWord) ++cloudWords_;
-        inWord = !space;
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ++cloudDigits_;
+      if (!countPending_) {
+        countPending_ = true;
+        QTimer::singleShot(0, this, [this] {
+          countPending_ = false;
+          countCloud();
+        });
       }
+      return;  // the line keeps what it said until then
     }
     counts.words = cloudWords_;
     counts.digits = cloudDigits_;
@@ -138,6 +139,21 @@ void ConversionLink::update() {
     if (span.to > span.from) cloud_->scrollToShow(static_cast<int>(span.from));
   }
   showCounts(counts);
+}
+
+void ConversionLink::countCloud() {
+  if (!cloud_ || live_->isShown()) return;
+  countedRevision_ = cloud_->model().revision();
+  cloudWords_ = 0;
+  cloudDigits_ = 0;
+  bool inWord = false;
+  for (const QChar c : cloud_->toPlainText()) {
+    const bool space = c == QLatin1Char(' ') || c == QLatin1Char('\n');
+    if (!space && !inWord) ++cloudWords_;
+    inWord = !space;
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ++cloudDigits_;
+  }
+  update();
 }
 
 void ConversionLink::showCounts(const Counts& Of) {

@@ -71,6 +71,8 @@ class ConversionLink : public QObject {
   };
 
   void showCounts(const Counts& Of);
+  // Counts the cloud memo's words and digits, where it holds no text's cloud.
+  void countCloud();
   [[nodiscard]] std::optional<Counts::Word> wordAtCloudCaret() const;
 
   QPointer<memo::LazyMemo> text_;
@@ -83,6 +85,7 @@ class ConversionLink : public QObject {
   std::optional<uint64_t> countedRevision_;
   size_t cloudWords_ = 0;
   size_t cloudDigits_ = 0;
+  bool countPending_ = false;
 };
 
 }  // namespace voskelin
