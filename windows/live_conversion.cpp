@@ -41,17 +41,27 @@ void LiveConversion::follow(const memo::TextChange& Change) {
   const std::u16string_view text = platform::unitsOf(text_->toPlainText());
   if (!Change.isUserEdit() || !isShown() || lost_) {
     // The program wrote the text, the cloud memo holds something else, or an
-    // error cut the last change short: the counts are made afresh, and a
-    // change of the user's shows the whole cloud, which needs no cloud of
-    // the change.
+    // error cut the last change short: the counts are made afresh. A change
+    // of the user's shows the whole cloud, which the counts make as they go:
+    // the same words as the staged conversion's, without its decimal codes.
+    shown_.reset();
     lost_ = true;
-    live_.reset(text);
-    lost_ = false;
-    if (Change.isUserEdit()) {
-      showWhole();
-    } else {
-      shown_.reset();
+    if (!Change.isUserEdit()) {
+      live_.reset(text);
+      lost_ = false;
+      return;
     }
+    live_.reset({});
+    LiveCloud::Edit whole = live_.update(text, 0, {}, text.size());
+    lost_ = false;
+    cloud_->clearLines();
+    if (!whole.inserted.empty()) {
+      platform::returnFreeHeap();  // the counts' buffers, before the cloud's text
+      QString cloud = platform::fromAnsi(whole.inserted);
+      std::string().swap(whole.inserted);
+      cloud_->addLine(std::move(cloud));
+    }
+    shown_ = cloud_->model().revision();
     return;
   }
   const size_t before = live_.size();
