@@ -16,6 +16,7 @@
 
 #include "a11y_events.h"
 #include "form1.h"
+#include "main_window_test.h"
 #include "modal_watcher.h"
 #include "uabout.h"
 
@@ -24,31 +25,13 @@ namespace {
 using voskelin::Tform1;
 using Span = std::pair<int, int>;
 
-class ConversionLinkTest : public ::testing::Test {
+class ConversionLinkTest : public voskelin::testing::MainWindowTest {
  protected:
-  void SetUp() override {
-    about_ = std::make_unique<voskelin::TAboutBox>();
-    voskelin::AboutBox = about_.get();
-    form_ = std::make_unique<Tform1>();
-    voskelin::form1 = form_.get();
-    form_->show();
-    form_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-  }
-
-  void TearDown() override {
-    voskelin::form1 = nullptr;
-    voskelin::AboutBox = nullptr;
-  }
-
   // Types nothing: the text as the user's edit, so that the cloud follows.
   void setText(const QString& Text) {
     form_->memText->setFocus();
     form_->memText->replaceText(0, static_cast<int>(form_->memText->toPlainText().size()), Text);
   }
-
-  std::unique_ptr<voskelin::TAboutBox> about_;
-  std::unique_ptr<Tform1> form_;
 };
 
 TEST_F(ConversionLinkTest, TheTextsCaretOrSelectionLightsUpItsWords) {

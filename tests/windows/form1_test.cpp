@@ -34,6 +34,7 @@
 #include "context_menu.h"
 #include "file_dialog_driver.h"
 #include "file_error.h"
+#include "main_window_test.h"
 #include "memo_files.h"
 #include "modal_watcher.h"
 #include "uabout.h"
@@ -65,22 +66,11 @@ bool writeFile(const QString& Path, const QByteArray& Bytes) {
   return file.open(QIODevice::WriteOnly) && file.write(Bytes) == Bytes.size();
 }
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public voskelin::testing::MainWindowTest {
  protected:
   void SetUp() override {
-    about_ = std::make_unique<voskelin::TAboutBox>();
-    voskelin::AboutBox = about_.get();
-    form_ = std::make_unique<Tform1>();
-    voskelin::form1 = form_.get();
     QGuiApplication::clipboard()->setText(kBefore);
-    form_->show();
-    form_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-  }
-
-  void TearDown() override {
-    voskelin::form1 = nullptr;
-    voskelin::AboutBox = nullptr;
+    MainWindowTest::SetUp();
   }
 
   void setText(const QString& Text) { form_->memText->setLines({Text}); }
@@ -93,8 +83,6 @@ class MainWindow : public ::testing::Test {
   }
 
   ListingWatch listings_;
-  std::unique_ptr<voskelin::TAboutBox> about_;
-  std::unique_ptr<Tform1> form_;
 };
 
 // Pastes Cloud into the binary memo the way a user does, leaving the

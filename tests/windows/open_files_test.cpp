@@ -28,6 +28,7 @@
 #include "ansi.h"
 #include "conversion_engine.h"
 #include "file_dialog_driver.h"
+#include "main_window_test.h"
 #include "memo_files.h"
 #include "modal_watcher.h"
 #include "uabout.h"
@@ -66,30 +67,17 @@ void dropFiles(voskelin::memo::LazyMemo* Memo, const QStringList& Paths) {
   QCoreApplication::sendEvent(Memo->viewport(), &drop);
 }
 
-class OpenFiles : public ::testing::Test {
+class OpenFiles : public voskelin::testing::MainWindowTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(folder_.isValid());
-    about_ = std::make_unique<voskelin::TAboutBox>();
-    voskelin::AboutBox = about_.get();
-    form_ = std::make_unique<Tform1>();
-    voskelin::form1 = form_.get();
-    form_->show();
-    form_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-  }
-
-  void TearDown() override {
-    voskelin::form1 = nullptr;
-    voskelin::AboutBox = nullptr;
+    MainWindowTest::SetUp();
   }
 
   QString path(const QString& Name) const { return folder_.filePath(Name); }
 
   QTemporaryDir folder_;
   voskelin::testing::ListingWatch listings_;
-  std::unique_ptr<voskelin::TAboutBox> about_;
-  std::unique_ptr<Tform1> form_;
 };
 
 TEST_F(OpenFiles, ATextOpensAsOneEditThatConvertsAndUndoesAtOnce) {
