@@ -76,10 +76,11 @@ int main(int argc, char** argv) {
   const qint64 openMs = clock.elapsed();
 
   const bool same = form->memText->toPlainText() == expected;
-  std::printf("%ld MB file: opened, converted and painted in %lld ms (cloud of %lld characters), "
-              "text %s\n",
-              megabytes, static_cast<long long>(openMs),
-              static_cast<long long>(form->memBinary->toPlainText().size()),
-              same ? "as in the file" : "DIFFERENT");
+  std::printf(
+      "%ld MB file: opened, converted and painted in %lld ms (cloud of %lld characters), "
+      "text %s\n",
+      megabytes, static_cast<long long>(openMs),
+      static_cast<long long>(form->memBinary->toPlainText().size()),
+      same ? "as in the file" : "DIFFERENT");
   return same ? 0 : 1;
 }
