@@ -146,6 +146,20 @@ void MemoModel::commitComposition(const QString& Commit, int ReplacementStart,
   follow(history_.replace(text_, lo, hi, inserted, typing), TextChange::Origin::UserEdit, cursor);
 }
 
+void MemoModel::dropText(int At, const QString& Text, bool MoveSelection) {
+  if (readOnly_) return;
+  At = clamped(At);
+  if (MoveSelection) {
+    const int from = selectionStart();
+    const int to = selectionEnd();
+    if (At >= from && At <= to) return;  // onto itself
+    replace(from, to, QString());
+    if (At > to) At -= to - from;
+  }
+  replace(At, At, Text);
+  select(At, At + static_cast<int>(Text.size()));
+}
+
 void MemoModel::undo() {
   if (readOnly_) return;
   forgetColumn();

@@ -116,6 +116,10 @@ class MemoModel {
   // change, unless the change touches it; then it goes after Commit, as in
   // Qt's editors.
   void commitComposition(const QString& Commit, int ReplacementStart, int ReplacementLength);
+  // A drop of Text at At, selected once in. With MoveSelection (the memo's own
+  // selection dragged within it) the selection goes first, as its own edit;
+  // dropped onto itself, nothing changes.
+  void dropText(int At, const QString& Text, bool MoveSelection);
   void undo();
   void redo();
   [[nodiscard]] bool isUndoAvailable() const { return history_.isUndoAvailable(); }

@@ -212,13 +212,6 @@ bool LazyMemo::isMarked(int Offset) const {
          marked_(model_.text()[Offset].unicode());
 }
 
-QColor LazyMemo::bandColour(const QPalette& Colours) {
-  // The selection's colour, faint: the text stays as readable as around it.
-  QColor colour = Colours.color(QPalette::Highlight);
-  colour.setAlpha(70);
-  return colour;
-}
-
 // --- Geometry ------------------------------------------------------------
 
 MemoGeometry& LazyMemo::laidOut() const {
@@ -341,7 +334,7 @@ void LazyMemo::paintEvent(QPaintEvent*) {
   marks.dropOffset = dropOffset_;
   marks.bandStart = band_.first;
   marks.bandEnd = band_.second;
-  marks.bandColour = bandColour(palette());
+  marks.bandColour = MemoGeometry::bandColour(palette());
   marks.marked = marked_;
   laidOut().paint(painter, palette(), marks);
 }
@@ -389,57 +382,45 @@ void LazyMemo::mousePressEvent(QMouseEvent* Event) {
   }
   if (Event->button() != Qt::LeftButton) return;
   const int at = offsetAt(point);
-  if (tripleClick_.isActive() &&
-      (point - doubleClickPoint_).manhattanLength() < QApplication::startDragDistance()) {
-    // The third click: the whole line, without its line break.
-    tripleClick_.stop();
-    model_.selectParagraphAt(at);
-    showCaret();
-    offerPrimarySelection();
-    return;
-  }
   const bool extend = Event->modifiers() & Qt::ShiftModifier;
-  if (!extend && hasSelection() && at >= selectionStart() && at < selectionEnd()) {
-    mayDrag_ = true;  // a drag of the selection, or a click in it
-    pressPoint_ = point;
-    return;
-  }
-  selectingWithMouse_ = true;
-  setCursorPosition(at, extend);
+  const bool inSelection = hasSelection() && at >= selectionStart() && at < selectionEnd();
+  using Gesture = MouseGesture;
+  const Gesture::Press press =
+      mouse_.press(point, inSelection, extend, QApplication::startDragDistance(),
+                   QApplication::doubleClickInterval());
+  if (press == Gesture::Press::Select) setCursorPosition(at, extend);
+  if (press != Gesture::Press::TripleClick) return;
+  model_.selectParagraphAt(at);  // the whole line, without its line break
+  showCaret();
+  offerPrimarySelection();
 }
 
 void LazyMemo::mouseMoveEvent(QMouseEvent* Event) {
   if (!(Event->buttons() & Qt::LeftButton)) return;
   const QPoint point = Event->position().toPoint();
-  if (mayDrag_) {
-    if ((point - pressPoint_).manhattanLength() >= QApplication::startDragDistance()) {
-      mayDrag_ = false;
-      dragSelection();
-    }
-    return;
-  }
-  if (selectingWithMouse_) setCursorPosition(offsetAt(point), true);
+  const MouseGesture::Move move = mouse_.move(point, QApplication::startDragDistance());
+  if (move == MouseGesture::Move::StartDrag) dragSelection();
+  if (move == MouseGesture::Move::ExtendSelection) setCursorPosition(offsetAt(point), true);
 }
 
 void LazyMemo::mouseReleaseEvent(QMouseEvent* Event) {
   if (Event->button() == Qt::LeftButton) {
-    if (mayDrag_) setCursorPosition(offsetAt(Event->position().toPoint()));
-    if (selectingWithMouse_) offerPrimarySelection();
-    mayDrag_ = false;
-    selectingWithMouse_ = false;
+    const MouseGesture::Release release = mouse_.release();
+    if (release == MouseGesture::Release::ClickInSelection) {
+      setCursorPosition(offsetAt(Event->position().toPoint()));
+    } else if (release == MouseGesture::Release::SelectionMade) {
+      offerPrimarySelection();
+    }
   }
   Event->setAccepted(Event->button() == Qt::LeftButton || Event->button() == Qt::MiddleButton);
 }
 
 void LazyMemo::mouseDoubleClickEvent(QMouseEvent* Event) {
   if (Event->button() != Qt::LeftButton) return;
-  mayDrag_ = false;
-  selectingWithMouse_ = false;
   model_.selectWordAt(offsetAt(Event->position().toPoint()));
   showCaret();
   offerPrimarySelection();
-  doubleClickPoint_ = Event->position().toPoint();
-  tripleClick_.start(QApplication::doubleClickInterval(), this);
+  mouse_.doubleClicked(Event->position().toPoint());
 }
 
 void LazyMemo::offerPrimarySelection() {
@@ -526,21 +507,11 @@ void LazyMemo::dropEvent(QDropEvent* Event) {
     Event->ignore();
     return;
   }
-  const QString dropped = normalizedLineBreaks(Event->mimeData()->text());
-  int at = offsetAt(Event->position().toPoint());
-  if (Event->source() == this && Event->proposedAction() == Qt::MoveAction) {
-    movedWithin_ = true;  // the drag does not remove the text again
-    if (at >= selectionStart() && at <= selectionEnd()) {  // onto itself
-      Event->acceptProposedAction();
-      return;
-    }
-    const int from = selectionStart();
-    const int to = selectionEnd();
-    model_.replace(from, to, QString());
-    if (at > to) at -= to - from;
-  }
-  model_.replace(at, at, dropped);
-  select(at, at + static_cast<int>(dropped.size()));
+  const bool ownMove = Event->source() == this && Event->proposedAction() == Qt::MoveAction;
+  movedWithin_ = ownMove;  // then the drag does not remove the text again
+  model_.dropText(offsetAt(Event->position().toPoint()),
+                  normalizedLineBreaks(Event->mimeData()->text()), ownMove);
+  showCaret();
   setFocus(Qt::MouseFocusReason);
   Event->acceptProposedAction();
 }
@@ -629,10 +600,6 @@ QVariant LazyMemo::inputMethodQuery(Qt::InputMethodQuery Query) const {
 }
 
 void LazyMemo::timerEvent(QTimerEvent* Event) {
-  if (Event->timerId() == tripleClick_.timerId()) {
-    tripleClick_.stop();
-    return;
-  }
   if (Event->timerId() != blink_.timerId()) {
     QAbstractScrollArea::timerEvent(Event);
     return;

@@ -46,6 +46,7 @@
 #include "line_breaks.h"
 #include "memo_geometry.h"
 #include "memo_model.h"
+#include "mouse_gesture.h"
 
 class QMenu;
 class QMimeData;
@@ -134,8 +135,6 @@ class LazyMemo : public QAbstractScrollArea, private MemoModel::Listener {
   using CharacterTest = std::function<bool(char16_t)>;
   void setMarkedCharacters(CharacterTest Marked);
   [[nodiscard]] bool isMarked(int Offset) const;
-  // The band's colour in Colours.
-  [[nodiscard]] static QColor bandColour(const QPalette& Colours);
 
   // The first line shown, counted in lines as wrapped on screen.
   [[nodiscard]] int firstVisibleLine() const { return geometry_.top(); }
@@ -231,13 +230,7 @@ class LazyMemo : public QAbstractScrollArea, private MemoModel::Listener {
   std::pair<int, int> band_{0, 0};
   CharacterTest marked_;
 
-  // The mouse: a press in the selection may start a drag; a press soon after
-  // a double click at the same place selects the line.
-  QPoint pressPoint_;
-  bool mayDrag_ = false;
-  bool selectingWithMouse_ = false;
-  QBasicTimer tripleClick_;
-  QPoint doubleClickPoint_;
+  MouseGesture mouse_;
   // Where dragged text would go (-1: no drag over the memo), and whether the
   // drop of this memo's own selection moved it already.
   int dropOffset_ = -1;

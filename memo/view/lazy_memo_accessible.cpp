@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "lazy_memo.h"
+#include "memo_geometry.h"
 
 namespace voskelin::memo {
 
@@ -218,7 +219,7 @@ QString LazyMemoAccessible::attributes(int Offset, int* StartOffset, int* EndOff
   *EndOffset = qMin(end, size);
   QString attributes;
   if (here.first) {
-    const QColor colour = LazyMemo::bandColour(memo->palette());
+    const QColor colour = MemoGeometry::bandColour(memo->palette());
     attributes += QStringLiteral("background-color:rgb(%1,%2,%3);")
                       .arg(colour.red())
                       .arg(colour.green())

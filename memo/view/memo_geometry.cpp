@@ -201,6 +201,12 @@ QList<QTextLayout::FormatRange> MemoGeometry::marksOf(int Index, const Marks& Ma
   return formats;
 }
 
+QColor MemoGeometry::bandColour(const QPalette& Colours) {
+  QColor colour = Colours.color(QPalette::Highlight);
+  colour.setAlpha(70);
+  return colour;
+}
+
 void MemoGeometry::paint(QPainter& Painter, const QPalette& Colours, const Marks& Marks) {
   const int visible = visibleLineCount() + 1;
   wrapped().layoutThroughLine(top_ + visible);

@@ -81,6 +81,9 @@ class MemoGeometry final : public MemoModel::DisplayLines {
   [[nodiscard]] QRect cursorRect();
 
   void paint(QPainter& Painter, const QPalette& Colours, const Marks& Marks);
+  // The band's colour in Colours: the selection's, faint, so that the text
+  // stays as readable as around it.
+  [[nodiscard]] static QColor bandColour(const QPalette& Colours);
 
   // DisplayLines, for the model's moves by line.
   int lineOf(int Offset) override { return lineOfOffset(Offset); }

@@ -163,6 +163,15 @@ TEST(MemoModel, EditsAtTheCursorOrReplaceTheSelection) {
        [](MemoModel& m, FixedLines&) { m.commitComposition("X", 1, 1); }, "|aXc"},
       {"a commit takes the selection first", "a^bc|d",
        [](MemoModel& m, FixedLines&) { m.commitComposition("X", 0, 0); }, "aX|d"},
+      // Drops select what came in; the memo's own selection moves.
+      {"a drop selects what it brings", "ab|c",
+       [](MemoModel& m, FixedLines&) { m.dropText(1, "XY", false); }, "a^XY|bc"},
+      {"the selection moved forward", "^ab|cde",
+       [](MemoModel& m, FixedLines&) { m.dropText(4, "ab", true); }, "cd^ab|e"},
+      {"the selection moved back", "abc^de|",
+       [](MemoModel& m, FixedLines&) { m.dropText(1, "de", true); }, "a^de|bc"},
+      {"the selection dropped onto itself", "a^bc|d",
+       [](MemoModel& m, FixedLines&) { m.dropText(2, "bc", true); }, "a^bc|d"},
       // The program's change of a part: undo goes, the caret keeps its place.
       {"the program's change before the caret", "ab^cd|e",
        [](MemoModel& m, FixedLines&) { m.writeRange(0, 1, "XY"); }, "XYb^cd|e"},
