@@ -203,9 +203,9 @@ QString LazyMemoAccessible::attributes(int Offset, int* StartOffset, int* EndOff
   // characters, named as Qt's own text boxes name them.
   const LazyMemo* memo = this->memo();
   const int size = characterCount();
-  const auto [bandFrom, bandTo] = memo->band();
+  const std::pair<int, int> band = memo->band();
   const auto state = [&](int At) {
-    return std::pair{At >= bandFrom && At < bandTo, memo->isMarked(At)};
+    return std::pair{At >= band.first && At < band.second, memo->isMarked(At)};
   };
   Offset = qBound(0, Offset, qMax(0, size - 1));
   const auto here = state(Offset);
