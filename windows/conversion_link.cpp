@@ -163,8 +163,26 @@ void ConversionLink::showCounts(const Counts& Of) {
   if (line_->toolTip() == all) return;
   line_->setToolTip(all);
   line_->setAccessibleDescription(all);
-  const QString line = lines.join(QStringLiteral(" \u00b7 "));
-  line_->setText(line_->fontMetrics().elidedText(line, Qt::ElideRight, line_->width()));
+  // The line shows what fits, most wanted first: the characters, those
+  // outside the code page, the words and the digits; the tooltip has all.
+  Counts brief = Of;
+  brief.word.reset();
+  brief.lost = 0;
+  QStringList shown = countLines(brief);
+  if (Of.lost > 0) {
+    shown.insert(1, QStringLiteral("%1 %2 \"?\"")
+                        .arg(Of.lost)
+                        .arg(QLatin1String(Of.lost == 1 ? "becomes" : "become")));
+  }
+  const QString separator = QStringLiteral(" \u00b7 ");
+  const QFontMetrics metrics = line_->fontMetrics();
+  QString line = shown.value(0);
+  for (qsizetype i = 1; i < shown.size(); ++i) {
+    const QString longer = line + separator + shown[i];
+    if (metrics.horizontalAdvance(longer) > line_->width()) break;
+    line = longer;
+  }
+  line_->setText(metrics.elidedText(line, Qt::ElideRight, line_->width()));
 }
 
 }  // namespace voskelin
