@@ -157,8 +157,7 @@ std::optional<QString> Tform1::ReadTextFile(const QString& Path) {
 void Tform1::LoadText(const QString& Path) {
   const std::optional<QString> text = ReadTextFile(Path);
   if (!text) return;
-  memText->replaceText(0, static_cast<int>(memText->toPlainText().size()), *text);
-  memText->setCursorPosition(0);  // read from the top
+  memText->model().open(*text);
 }
 
 void Tform1::LoadBinaryData(const QString& Path) {

@@ -71,19 +71,23 @@ void MemoModel::tellCaret(int OldCursor, int OldAnchor) {
   for (Listener* listener : listeners) listener->caretMoved(OldCursor, OldAnchor);
 }
 
-void MemoModel::edit(int From, int To, const QString& With, bool Typing) {
+void MemoModel::edit(int From, int To, const QString& With, bool Typing, bool CaretAtStart) {
   if (readOnly_) return;
   if (From == To && With.isEmpty()) {
     forgetColumn();
     return;
   }
   follow(history_.replace(text_, From, To, With, Typing), TextChange::Origin::UserEdit,
-         From + static_cast<int>(With.size()));
+         CaretAtStart ? From : From + static_cast<int>(With.size()));
 }
 
 void MemoModel::replace(int From, int To, const QString& With) {
   From = clamped(From);
   edit(From, std::clamp(To, From, size()), With, false);
+}
+
+void MemoModel::open(const QString& Text) {
+  edit(0, size(), Text, false, true);
 }
 
 void MemoModel::insertTyped(const QString& Text) {

@@ -103,6 +103,9 @@ class MemoModel {
   // Replaces [From, To) (clamped to the text) with With; the cursor goes
   // after With.
   void replace(int From, int To, const QString& With);
+  // The whole text replaced by Text as an opened file comes in: one edit the
+  // user can undo, the cursor at the start, where the reading begins.
+  void open(const QString& Text);
   // Typed text replaces the selection; single characters typed one after
   // another undo as one.
   void insertTyped(const QString& Text);
@@ -155,8 +158,9 @@ class MemoModel {
   [[nodiscard]] int wordStartBefore(int Offset) const;
 
  private:
-  // Applies an edit of the user's as one step of undo.
-  void edit(int From, int To, const QString& With, bool Typing);
+  // Applies an edit of the user's as one step of undo; the cursor goes after
+  // With, or with CaretAtStart before it.
+  void edit(int From, int To, const QString& With, bool Typing, bool CaretAtStart = false);
   // Puts the cursor and the anchor at NewCursor and tells of Made.
   void follow(TextChange Made, TextChange::Origin Origin, int NewCursor);
   void tellText(const TextChange& Change);

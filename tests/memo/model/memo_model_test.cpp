@@ -163,6 +163,8 @@ TEST(MemoModel, EditsAtTheCursorOrReplaceTheSelection) {
        [](MemoModel& m, FixedLines&) { m.commitComposition("X", 1, 1); }, "|aXc"},
       {"a commit takes the selection first", "a^bc|d",
        [](MemoModel& m, FixedLines&) { m.commitComposition("X", 0, 0); }, "aX|d"},
+      {"an opened text comes in with the caret at its start", "a^b|c",
+       [](MemoModel& m, FixedLines&) { m.open("xyz"); }, "|xyz"},
       // Drops select what came in; the memo's own selection moves.
       {"a drop selects what it brings", "ab|c",
        [](MemoModel& m, FixedLines&) { m.dropText(1, "XY", false); }, "a^XY|bc"},
