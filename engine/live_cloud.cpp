@@ -35,22 +35,36 @@ bool hasWord(char16_t Before, char16_t Unit) {
   return Unit != u'\n' && !(isLowSurrogate(Unit) && isHighSurrogate(Before));
 }
 
-struct WordCounts {
-  size_t words = 0;
-  size_t digits = 0;
-  size_t lost = 0;        // characters outside the code page, which become '?'
-  size_t characters = 0;  // a surrogate pair is one
-};
-
 // Whether Unit, which has a word, stands for a character outside the code
 // page: a '?' that was no '?'.
 bool isLost(char16_t Unit, uint8_t Byte) {
   return Byte == '?' && Unit != u'?';
 }
 
-WordCounts countWords(char16_t Before, std::u16string_view Units) {
+}  // namespace
+
+LiveCloud::Counts& LiveCloud::Counts::operator+=(const Counts& More) {
+  units += More.units;
+  words += More.words;
+  digits += More.digits;
+  lost += More.lost;
+  characters += More.characters;
+  return *this;
+}
+
+LiveCloud::Counts& LiveCloud::Counts::operator-=(const Counts& Less) {
+  units -= Less.units;
+  words -= Less.words;
+  digits -= Less.digits;
+  lost -= Less.lost;
+  characters -= Less.characters;
+  return *this;
+}
+
+LiveCloud::Counts LiveCloud::countWords(char16_t Before, std::u16string_view Units) {
   const auto& bytes = bytesOfUnits();
-  WordCounts counts;
+  Counts counts;
+  counts.units = Units.size();
   for (const char16_t unit : Units) {
     if (!(isLowSurrogate(unit) && isHighSurrogate(Before))) ++counts.characters;
     if (hasWord(Before, unit)) {
@@ -63,11 +77,8 @@ WordCounts countWords(char16_t Before, std::u16string_view Units) {
   return counts;
 }
 
-}  // namespace
-
 LiveCloud::Counts LiveCloud::count(std::u16string_view Text, size_t From, size_t To) {
-  const WordCounts counts = countWords(From > 0 ? Text[From - 1] : 0, Text.substr(From, To - From));
-  return {To - From, counts.words, counts.digits, counts.lost, counts.characters};
+  return countWords(From > 0 ? Text[From - 1] : 0, Text.substr(From, To - From));
 }
 
 void LiveCloud::wordBytes(char16_t Before, std::u16string_view Units, std::string& Bytes) {
@@ -94,17 +105,8 @@ void LiveCloud::rebuild(std::u16string_view Text, size_t From, size_t To, size_t
 void LiveCloud::reset(std::u16string_view Text) {
   blocks_.clear();
   rebuild(Text, 0, Text.size(), 0);
-  units_ = Text.size();
-  words_ = 0;
-  digits_ = 0;
-  lost_ = 0;
-  characters_ = 0;
-  for (const Counts& block : blocks_) {
-    characters_ += block.characters;
-    words_ += block.words;
-    digits_ += block.digits;
-    lost_ += block.lost;
-  }
+  total_ = {};
+  for (const Counts& block : blocks_) total_ += block;
 }
 
 LiveCloud::Edit LiveCloud::update(std::u16string_view Text, size_t Position,
@@ -126,29 +128,13 @@ LiveCloud::TextChange LiveCloud::describe(std::u16string_view Text, size_t Posit
   const size_t after = Position + Inserted;
   const size_t follows = after < Text.size() && isLowSurrogate(Text[after]) ? 1 : 0;
   const char16_t before = Position > 0 ? Text[Position - 1] : 0;
-  WordCounts gone = countWords(before, Removed);
+  change.gone = countWords(before, Removed);
   if (follows) {
-    const WordCounts tail =
-        countWords(Removed.empty() ? before : Removed.back(), Text.substr(after, 1));
-    gone.words += tail.words;
-    gone.digits += tail.digits;
-    gone.lost += tail.lost;
-    gone.characters += tail.characters;
+    change.gone += countWords(Removed.empty() ? before : Removed.back(), Text.substr(after, 1));
   }
-  change.goneWords = gone.words;
-  change.goneDigits = gone.digits;
-  change.goneLost = gone.lost;
-  change.goneCharacters = gone.characters;
-  change.removedUnits = Removed.size() + follows;
-  change.insertedUnits = Inserted + follows;
-  wordBytes(before, Text.substr(Position, change.insertedUnits), change.madeBytes);
-  const WordCounts made = countWords(before, Text.substr(Position, change.insertedUnits));
-  change.madeLost = made.lost;
-  change.madeCharacters = made.characters;
-  const auto& words = ConversionEngine::ByteWordsInBinary();
-  for (const char byte : change.madeBytes) {
-    change.madeDigits += words[static_cast<uint8_t>(byte)].size();
-  }
+  const std::u16string_view made = Text.substr(Position, Inserted + follows);
+  change.made = countWords(before, made);
+  wordBytes(before, made, change.madeBytes);
   return change;
 }
 
@@ -173,7 +159,7 @@ LiveCloud::Edit LiveCloud::cloudEdit(const Place& At, const TextChange& Change) 
   // The words [first, first + gone) give way to the made words, whose digits
   // start at start.
   const size_t first = At.wordsBefore;
-  const size_t gone = Change.goneWords;
+  const size_t gone = Change.gone.words;
   const size_t made = Change.madeBytes.size();
   const size_t start = At.digitsBefore + first;
   const size_t cloudSize = size();
@@ -181,24 +167,24 @@ LiveCloud::Edit LiveCloud::cloudEdit(const Place& At, const TextChange& Change) 
   std::string joined;
   // Made to measure, with room for the space an edit may add: a paste of
   // megabytes makes a cloud of tens of megabytes here.
-  joined.reserve(Change.madeDigits + made + 1);
+  joined.reserve(Change.made.digits + made + 1);
   for (size_t i = 0; i < made; ++i) {
     if (i > 0) joined += ' ';
     joined += words[static_cast<uint8_t>(Change.madeBytes[i])];
   }
-  const bool wordsAfter = first + gone < words_;
-  if (gone > 0 && made > 0) return {start, Change.goneDigits + gone - 1, std::move(joined)};
+  const bool wordsAfter = first + gone < total_.words;
+  if (gone > 0 && made > 0) return {start, Change.gone.digits + gone - 1, std::move(joined)};
   if (made > 0) {
     // New words only: a space joins them to the words after, or else to the
     // words before.
-    if (first < words_) return {start, 0, std::move(joined += ' ')};
+    if (first < total_.words) return {start, 0, std::move(joined += ' ')};
     if (first > 0) return {cloudSize, 0, std::move(joined.insert(0, 1, ' '))};
     return {0, 0, std::move(joined)};
   }
   if (gone > 0) {
     // Words gone only: with the space after them, or else the one before.
-    if (wordsAfter) return {start, Change.goneDigits + gone, {}};
-    if (first > 0) return {start - 1, Change.goneDigits + gone, {}};
+    if (wordsAfter) return {start, Change.gone.digits + gone, {}};
+    if (first > 0) return {start - 1, Change.gone.digits + gone, {}};
     return {0, cloudSize, {}};
   }
   return {std::min(start, cloudSize), 0, {}};  // no word changed
@@ -206,22 +192,19 @@ LiveCloud::Edit LiveCloud::cloudEdit(const Place& At, const TextChange& Change) 
 
 void LiveCloud::recount(std::u16string_view Text, const Place& At, const TextChange& Change) {
   // The last block the change touched, as it was, and where it ended.
-  const size_t oldEnd = Change.position + Change.removedUnits;
+  const size_t oldEnd = Change.position + Change.gone.units;
   size_t last = At.block;
   size_t oldLastEnd = At.blockStart + (blocks_.empty() ? 0 : blocks_[At.block].units);
   while (last + 1 < blocks_.size() && oldLastEnd < oldEnd) {
     ++last;
     oldLastEnd += blocks_[last].units;
   }
-  words_ = words_ - Change.goneWords + Change.madeBytes.size();
-  digits_ = digits_ - Change.goneDigits + Change.madeDigits;
-  lost_ = lost_ - Change.goneLost + Change.madeLost;
-  characters_ = characters_ - Change.goneCharacters + Change.madeCharacters;
-  units_ = Text.size();
+  total_ -= Change.gone;
+  total_ += Change.made;
   // The blocks from the first to the last touched are made again from the text.
   size_t from = At.blockStart;
   const size_t to =
-      blocks_.empty() ? Text.size() : oldLastEnd - Change.removedUnits + Change.insertedUnits;
+      blocks_.empty() ? Text.size() : oldLastEnd - Change.gone.units + Change.made.units;
   size_t at = At.block;
   if (!blocks_.empty()) {
     blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(At.block),
@@ -246,7 +229,7 @@ LiveCloud::CloudSpan LiveCloud::cloudOf(std::u16string_view Text, size_t From, s
 
 std::optional<LiveCloud::Word> LiveCloud::wordAt(std::u16string_view Text,
                                                  size_t CloudOffset) const {
-  if (words_ == 0) return std::nullopt;
+  if (total_.words == 0) return std::nullopt;
   CloudOffset = std::min(CloudOffset, size());
   // The block that holds the first word ending at or after CloudOffset.
   size_t block = 0;

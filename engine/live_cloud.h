@@ -47,14 +47,16 @@ class LiveCloud {
               size_t Inserted);
 
   // The cloud's length in characters, its words and their digits.
-  [[nodiscard]] size_t size() const { return words_ == 0 ? 0 : digits_ + words_ - 1; }
-  [[nodiscard]] size_t words() const { return words_; }
-  [[nodiscard]] size_t digits() const { return digits_; }
+  [[nodiscard]] size_t size() const {
+    return total_.words == 0 ? 0 : total_.digits + total_.words - 1;
+  }
+  [[nodiscard]] size_t words() const { return total_.words; }
+  [[nodiscard]] size_t digits() const { return total_.digits; }
   // The characters outside the code page, each of which becomes '?' (a
   // surrogate pair counts once).
-  [[nodiscard]] size_t lost() const { return lost_; }
+  [[nodiscard]] size_t lost() const { return total_.lost; }
   // The text's characters, line breaks among them; a surrogate pair is one.
-  [[nodiscard]] size_t characters() const { return characters_; }
+  [[nodiscard]] size_t characters() const { return total_.characters; }
 
   // Between the text and its cloud. Text is the text the counts were made
   // of; each call costs a walk over the blocks' counts and one block.
@@ -91,32 +93,31 @@ class LiveCloud {
   // with CloudFrom == CloudTo, those of wordAt(CloudFrom).
   [[nodiscard]] TextSpan textOf(std::u16string_view Text, size_t CloudFrom, size_t CloudTo) const;
   // The text's length in UTF-16 units.
-  [[nodiscard]] size_t units() const { return units_; }
+  [[nodiscard]] size_t units() const { return total_.units; }
 
  private:
+  // What a run of the text holds: its UTF-16 units, its characters (a pair
+  // is one), their words and the words' digits, and the characters outside
+  // the code page.
   struct Counts {
     size_t units = 0;
     size_t words = 0;
     size_t digits = 0;
     size_t lost = 0;
     size_t characters = 0;
+
+    Counts& operator+=(const Counts& More);
+    Counts& operator-=(const Counts& Less);
   };
 
-  // What a change of the text does to the words: the units it replaced and
-  // put in (with the second half of a pair after it, whose word it changes),
-  // the words it took away, and the bytes and digits of those it made.
+  // What a change of the text does to the words: what it took away and what
+  // it put in (with the second half of a pair after it, whose word it
+  // changes), and the bytes of the words it made.
   struct TextChange {
     size_t position = 0;
-    size_t removedUnits = 0;
-    size_t insertedUnits = 0;
-    size_t goneWords = 0;
-    size_t goneDigits = 0;
-    size_t goneLost = 0;
-    size_t goneCharacters = 0;
+    Counts gone;
+    Counts made;
     std::string madeBytes;
-    size_t madeDigits = 0;
-    size_t madeLost = 0;
-    size_t madeCharacters = 0;
   };
   // Where a change starts among the blocks: the block that holds it, where
   // that block starts, and the words and digits of the text before it.
@@ -135,6 +136,8 @@ class LiveCloud {
   [[nodiscard]] Edit cloudEdit(const Place& At, const TextChange& Change) const;
   void recount(std::u16string_view Text, const Place& At, const TextChange& Change);
 
+  // The counts of Units, the first of which comes after Before (0 for none).
+  static Counts countWords(char16_t Before, std::u16string_view Units);
   // The counts of Text's units [From, To).
   static Counts count(std::u16string_view Text, size_t From, size_t To);
   // Appends the bytes of the words of Units to Bytes; Before is the unit
@@ -144,11 +147,7 @@ class LiveCloud {
   void rebuild(std::u16string_view Text, size_t From, size_t To, size_t At);
 
   std::vector<Counts> blocks_;
-  size_t units_ = 0;
-  size_t words_ = 0;
-  size_t digits_ = 0;
-  size_t lost_ = 0;
-  size_t characters_ = 0;
+  Counts total_;
 };
 
 }  // namespace voskelin
