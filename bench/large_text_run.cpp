@@ -9,7 +9,6 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -20,16 +19,15 @@
 #include "heap_tuning.h"
 #include "key_events.h"
 #include "sample_text.h"
+#include "whole_run.h"
 
 int main(int argc, char** argv) {
   voskelin::platform::keepLargeBuffersInHeap();  // as the program does
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  voskelin::bench::preferOffscreen();
   QApplication application(argc, argv);
-  const long megabytes = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 10;
-  if (megabytes <= 0) {
-    std::fprintf(stderr, "usage: voskelin-large-text [MEGABYTES]\n");
-    return 2;
-  }
+  const long megabytes =
+      voskelin::bench::megabytesArgument(argc, argv, "voskelin-large-text [MEGABYTES]");
+  if (megabytes == 0) return 2;
 
   // Lines of ordinary sentences, as a pasted document has them.
   std::string text = voskelin::bench::sampleText(static_cast<size_t>(megabytes) << 20);
@@ -38,12 +36,8 @@ int main(int argc, char** argv) {
   std::erase(text, '\n');
   const QString expected = voskelin::platform::fromAnsi(text);
 
-  // The program's message boxes are answered as soon as they show.
   QTimer answer;
-  QObject::connect(&answer, &QTimer::timeout, [] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
-  });
-  answer.start(10);
+  voskelin::bench::answerMessageBoxes(answer);
 
   auto form = std::make_unique<voskelin::Tform1>();
   form->mmCTC->setChecked(true);

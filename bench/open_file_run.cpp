@@ -9,7 +9,6 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -21,16 +20,15 @@
 #include "form1.h"
 #include "heap_tuning.h"
 #include "sample_text.h"
+#include "whole_run.h"
 
 int main(int argc, char** argv) {
   voskelin::platform::keepLargeBuffersInHeap();  // as the program does
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  voskelin::bench::preferOffscreen();
   QApplication application(argc, argv);
-  const long megabytes = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 10;
-  if (megabytes <= 0) {
-    std::fprintf(stderr, "usage: voskelin-open-file [MEGABYTES]\n");
-    return 2;
-  }
+  const long megabytes =
+      voskelin::bench::megabytesArgument(argc, argv, "voskelin-open-file [MEGABYTES]");
+  if (megabytes == 0) return 2;
 
   // Lines of ordinary sentences, as a document saved on Windows has them.
   std::string text = voskelin::bench::sampleText(static_cast<size_t>(megabytes) << 20);
@@ -52,12 +50,8 @@ int main(int argc, char** argv) {
   const QString expected = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
   std::string().swap(text);
 
-  // The program's message boxes are answered as soon as they show.
   QTimer answer;
-  QObject::connect(&answer, &QTimer::timeout, [] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
-  });
-  answer.start(10);
+  voskelin::bench::answerMessageBoxes(answer);
 
   auto form = std::make_unique<voskelin::Tform1>();
   form->show();
