@@ -25,11 +25,16 @@
 //
 // The memo is split by what each part owns. MemoModel holds the text, the
 // cursor, the selection and undo; MemoGeometry lays the text out and paints
-// it; the key tables (key_bindings.h) say which key asks for what; Preedit
-// holds what an input method is composing. This class is the widget over
-// them: it turns events into the model's commands, scrolls, blinks, and tells
-// screen readers and input methods of each change. Whoever follows the text
-// (the window's live conversion) listens to the model itself (model()).
+// it; the key tables (key_bindings.h) say which key asks for what, and
+// key_commands.h what it does; Preedit (input_method.h) holds what an input
+// method is composing; MouseGesture tells a click from a drag and a triple
+// click. This class is the widget over them: it turns events into the
+// model's commands, scrolls, blinks, and tells screen readers and input
+// methods of each change. Whoever follows the text (the window's live
+// conversion) listens to the model itself (model()). Another control may put
+// a band behind part of the text (setBand()), and the memo may mark
+// characters with a red wave (setMarkedCharacters()); files dropped on a
+// memo that accepts them go out as filesDropped().
 #pragma once
 
 #include <QAbstractScrollArea>
