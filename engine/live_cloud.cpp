@@ -282,4 +282,24 @@ LiveCloud::TextSpan LiveCloud::textOf(std::u16string_view Text, size_t CloudFrom
   return {first->unit, last->unit + last->units};
 }
 
+bool LiveCloud::isCloudOf(std::u16string_view Text, std::u16string_view Cloud) const {
+  if (Cloud.size() != size()) return false;
+  const auto& bytes = bytesOfUnits();
+  const auto& words = ConversionEngine::ByteWordsInBinary();
+  size_t at = 0;
+  bool first = true;
+  char16_t before = 0;
+  for (const char16_t unit : Text) {
+    if (hasWord(before, unit)) {
+      if (!first && (at >= Cloud.size() || Cloud[at++] != u' ')) return false;
+      first = false;
+      for (const char digit : words[bytes[unit]]) {
+        if (at >= Cloud.size() || Cloud[at++] != static_cast<char16_t>(digit)) return false;
+      }
+    }
+    before = unit;
+  }
+  return at == Cloud.size();
+}
+
 }  // namespace voskelin

@@ -85,6 +85,11 @@ class LiveCloud {
   // there touches, the last word at the end); nothing without words.
   [[nodiscard]] std::optional<Word> wordAt(std::u16string_view Text, size_t CloudOffset) const;
 
+  // Whether Cloud (as a memo holds it, without its final line break) is
+  // the cloud of Text, the text the counts were made of: word by word,
+  // without making the cloud. Example: u"1001000 1101001" is u"Hi"'s.
+  [[nodiscard]] bool isCloudOf(std::u16string_view Text, std::u16string_view Cloud) const;
+
   struct TextSpan {
     size_t from = 0;
     size_t to = 0;

@@ -7,9 +7,10 @@
 // The memo the user works in is the source: its selection, or else the
 // character after its caret (the last one at the end), lights up the other
 // memo's words or characters. A line break has no word, so it lights
-// nothing. The link holds while the cloud memo holds the text's cloud; once
-// the cloud was edited by hand (or written by Binary to Text), the band is
-// off until the cloud is the text's again. Everything comes from the live
+// nothing. The link holds while the cloud memo holds the text's cloud (after
+// Binary to Text too, where the cloud read back is the text's own); once the
+// cloud was edited by hand, the band is off until the cloud is the text's
+// again. Everything comes from the live
 // conversion's counts per block, so a caret move costs no scan of the text.
 #pragma once
 

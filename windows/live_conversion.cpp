@@ -49,6 +49,10 @@ void LiveConversion::follow(const memo::TextChange& Change) {
     if (!Change.isUserEdit()) {
       live_.reset(text);
       lost_ = false;
+      // Binary to Text read the cloud memo back into the text: where that
+      // cloud is the text's own, as Text to Binary wrote it, the two stay
+      // linked and the next change of the text follows edit by edit.
+      if (cloudMemoHoldsCloudOf(text)) shown_ = cloud_->model().revision();
       return;
     }
     live_.reset({});
@@ -74,6 +78,13 @@ void LiveConversion::follow(const memo::TextChange& Change) {
   shown_.reset();  // until the cloud memo took the change
   write(edit, before);
   shown_ = cloud_->model().revision();
+}
+
+bool LiveConversion::cloudMemoHoldsCloudOf(std::u16string_view Text) const {
+  const QString& cloud = cloud_->toPlainText();
+  if (live_.size() == 0) return cloud.isEmpty();
+  return cloud.endsWith(QLatin1Char('\n')) &&
+         live_.isCloudOf(Text, platform::unitsOf(QStringView(cloud).chopped(1)));
 }
 
 void LiveConversion::write(const LiveCloud::Edit& Edit, size_t CloudSizeBefore) {

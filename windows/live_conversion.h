@@ -10,13 +10,15 @@
 // the text's cloud, as it knows from the cloud model's revision; once anything
 // else wrote it (the user, the start-up design), the next change of the text
 // shows the whole cloud instead. The program's own writes of the text (Binary
-// to Text) convert nothing.
+// to Text) convert nothing; where the cloud they came from is the new text's
+// own, the memos stay linked.
 #pragma once
 
 #include <QObject>
 #include <QPointer>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "conversion_engine.h"
 #include "lazy_memo.h"
@@ -46,6 +48,8 @@ class LiveConversion : public QObject, private memo::MemoModel::Listener {
  private:
   void textChanged(const memo::TextChange& Change) override;
   void follow(const memo::TextChange& Change);
+  // Whether the cloud memo holds Text's cloud (and a line break after it).
+  [[nodiscard]] bool cloudMemoHoldsCloudOf(std::u16string_view Text) const;
   // Puts the cloud's change in the cloud memo.
   void write(const LiveCloud::Edit& Edit, size_t CloudSizeBefore);
 

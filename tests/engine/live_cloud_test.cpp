@@ -191,6 +191,11 @@ TEST(LiveCloud, LinksTheTextAndTheCloudBothWays) {
   ASSERT_TRUE(word);
   EXPECT_EQ(word->index, 1u);
   EXPECT_EQ(word->byte, '?');
+  EXPECT_TRUE(live.isCloudOf(text, u"1001000 111111 1101001"));
+  for (const std::u16string_view other : {u"1001000 111111 1101000", u"01001000 111111 1101001",
+                                          u"1001000  111111 1101001", u"1001000 111111", u""}) {
+    EXPECT_FALSE(live.isCloudOf(text, other)) << show(other);
+  }
   LiveCloud none;
   none.reset(u"\n");
   EXPECT_FALSE(none.wordAt(u"\n", 0)) << "a text without words has none to link";

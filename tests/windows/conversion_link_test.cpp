@@ -118,6 +118,27 @@ TEST_F(ConversionLinkTest, TheBandFollowsEditsAndGoesWhenTheCloudIsEditedByHand)
   EXPECT_EQ(form_->memBinary->band(), Span(0, 7));
 }
 
+TEST_F(ConversionLinkTest, AfterBinaryToTextTheBandStaysWhereTheCloudIsTheTexts) {
+  voskelin::testing::ModalWatcher watcher;  // answers the messages
+  form_->mmCTC->setChecked(false);
+  setText("Hi");
+  form_->btnKWM->click();  // the cloud of "Hi" read back
+  EXPECT_EQ(form_->memText->toPlainText(), "Hi\n");
+  form_->memText->setFocus();
+  form_->memText->setCursorPosition(1);
+  EXPECT_EQ(form_->memBinary->band(), Span(8, 15));
+  QTest::keyClick(form_->memText, Qt::Key_O);
+  EXPECT_EQ(form_->memBinary->toPlainText(), "1001000 1101111 1101001\n")
+      << "the next key follows edit by edit";
+
+  form_->memBinary->setPlainText("01001000 01101001");  // padded: Binary to Text reads it
+  form_->btnKWM->click();
+  EXPECT_EQ(form_->memText->toPlainText(), "Hi\n");
+  form_->memText->setFocus();
+  form_->memText->setCursorPosition(1);
+  EXPECT_EQ(form_->memBinary->band(), Span(0, 0)) << "not the text's own cloud";
+}
+
 TEST_F(ConversionLinkTest, TheOtherMemoScrollsToTheBandWithoutTakingTheFocus) {
   QString text;
   for (int i = 0; i < 400; ++i) text += "line\n";
