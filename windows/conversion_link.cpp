@@ -163,14 +163,15 @@ void ConversionLink::showCounts(const Counts& Of) {
   if (line_->toolTip() == all) return;
   line_->setToolTip(all);
   line_->setAccessibleDescription(all);
-  // The line shows what fits, most wanted first: the characters, those
-  // outside the code page, the words and the digits; the tooltip has all.
+  // The line shows what fits, most wanted first: the characters that become
+  // "?" where there are any, the characters, the words and the digits; the
+  // tooltip has all.
   Counts brief = Of;
   brief.word.reset();
   brief.lost = 0;
   QStringList shown = countLines(brief);
   if (Of.lost > 0) {
-    shown.insert(1, QStringLiteral("%1 %2 \"?\"")
+    shown.insert(0, QStringLiteral("%1 %2 \"?\"")
                         .arg(Of.lost)
                         .arg(QLatin1String(Of.lost == 1 ? "becomes" : "become")));
   }

@@ -159,7 +159,7 @@ TEST_F(ConversionLinkTest, TheCountLineTellsTheTextTheCloudAndTheWordAtTheCaret)
   EXPECT_EQ(detail,
             "4 characters\n4 words\n27 digits\n1 outside Windows-1252 (each becomes \"?\")");
   EXPECT_EQ(form_->lblCounts->accessibleDescription(), detail);
-  EXPECT_TRUE(form_->lblCounts->text().startsWith("4 characters \u00b7 1 becomes \"?\""))
+  EXPECT_TRUE(form_->lblCounts->text().startsWith("1 becomes \"?\""))
       << form_->lblCounts->text().toStdString();
   EXPECT_LE(form_->lblCounts->fontMetrics().horizontalAdvance(form_->lblCounts->text()),
             form_->lblCounts->width())
