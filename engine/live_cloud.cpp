@@ -77,8 +77,9 @@ LiveCloud::Counts LiveCloud::countWords(char16_t Before, std::u16string_view Uni
   return counts;
 }
 
-LiveCloud::Counts LiveCloud::count(std::u16string_view Text, size_t From, size_t To) {
-  return countWords(From > 0 ? Text[From - 1] : 0, Text.substr(From, To - From));
+LiveCloud::Counts LiveCloud::count(const TextUnits& Text, size_t From, size_t To) {
+  const char16_t before = From > 0 ? Text[From - 1] : 0;  // read before the run it would move
+  return countWords(before, Text.run(From, To - From));
 }
 
 void LiveCloud::wordBytes(char16_t Before, std::u16string_view Units, std::string& Bytes) {
@@ -89,7 +90,7 @@ void LiveCloud::wordBytes(char16_t Before, std::u16string_view Units, std::strin
   }
 }
 
-void LiveCloud::rebuild(std::u16string_view Text, size_t From, size_t To, size_t At) {
+void LiveCloud::rebuild(const TextUnits& Text, size_t From, size_t To, size_t At) {
   const size_t pieces = (To - From + kBlock - 1) / kBlock;
   std::vector<Counts> made;
   made.reserve(pieces);
@@ -102,14 +103,14 @@ void LiveCloud::rebuild(std::u16string_view Text, size_t From, size_t To, size_t
   blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(At), made.begin(), made.end());
 }
 
-void LiveCloud::reset(std::u16string_view Text) {
+void LiveCloud::reset(const TextUnits& Text) {
   blocks_.clear();
   rebuild(Text, 0, Text.size(), 0);
   total_ = {};
   for (const Counts& block : blocks_) total_ += block;
 }
 
-LiveCloud::Edit LiveCloud::update(std::u16string_view Text, size_t Position,
+LiveCloud::Edit LiveCloud::update(const TextUnits& Text, size_t Position,
                                   std::u16string_view Removed, size_t Inserted) {
   const TextChange change = describe(Text, Position, Removed, Inserted);
   const Place place = locate(Text, Position);
@@ -118,7 +119,7 @@ LiveCloud::Edit LiveCloud::update(std::u16string_view Text, size_t Position,
   return edit;
 }
 
-LiveCloud::TextChange LiveCloud::describe(std::u16string_view Text, size_t Position,
+LiveCloud::TextChange LiveCloud::describe(const TextUnits& Text, size_t Position,
                                           std::u16string_view Removed, size_t Inserted) {
   TextChange change;
   change.position = Position;
@@ -130,15 +131,15 @@ LiveCloud::TextChange LiveCloud::describe(std::u16string_view Text, size_t Posit
   const char16_t before = Position > 0 ? Text[Position - 1] : 0;
   change.gone = countWords(before, Removed);
   if (follows) {
-    change.gone += countWords(Removed.empty() ? before : Removed.back(), Text.substr(after, 1));
+    change.gone += countWords(Removed.empty() ? before : Removed.back(), Text.run(after, 1));
   }
-  const std::u16string_view made = Text.substr(Position, Inserted + follows);
+  const std::u16string_view made = Text.run(Position, Inserted + follows);
   change.made = countWords(before, made);
   wordBytes(before, made, change.madeBytes);
   return change;
 }
 
-LiveCloud::Place LiveCloud::locate(std::u16string_view Text, size_t Position) const {
+LiveCloud::Place LiveCloud::locate(const TextUnits& Text, size_t Position) const {
   Place place;
   while (place.block + 1 < blocks_.size() &&
          place.blockStart + blocks_[place.block].units <= Position) {
@@ -190,7 +191,7 @@ LiveCloud::Edit LiveCloud::cloudEdit(const Place& At, const TextChange& Change) 
   return {std::min(start, cloudSize), 0, {}};  // no word changed
 }
 
-void LiveCloud::recount(std::u16string_view Text, const Place& At, const TextChange& Change) {
+void LiveCloud::recount(const TextUnits& Text, const Place& At, const TextChange& Change) {
   // The last block the change touched, as it was, and where it ended.
   const size_t oldEnd = Change.position + Change.gone.units;
   size_t last = At.block;
@@ -219,7 +220,7 @@ void LiveCloud::recount(std::u16string_view Text, const Place& At, const TextCha
   rebuild(Text, from, to, at);
 }
 
-LiveCloud::CloudSpan LiveCloud::cloudOf(std::u16string_view Text, size_t From, size_t To) const {
+LiveCloud::CloudSpan LiveCloud::cloudOf(const TextUnits& Text, size_t From, size_t To) const {
   const Place first = locate(Text, std::min(From, Text.size()));
   const Place end = locate(Text, std::min(To, Text.size()));
   const size_t start = std::min(first.digitsBefore + first.wordsBefore, size());
@@ -227,8 +228,7 @@ LiveCloud::CloudSpan LiveCloud::cloudOf(std::u16string_view Text, size_t From, s
   return {start, end.digitsBefore + end.wordsBefore - 1};
 }
 
-std::optional<LiveCloud::Word> LiveCloud::wordAt(std::u16string_view Text,
-                                                 size_t CloudOffset) const {
+std::optional<LiveCloud::Word> LiveCloud::wordAt(const TextUnits& Text, size_t CloudOffset) const {
   if (total_.words == 0) return std::nullopt;
   CloudOffset = std::min(CloudOffset, size());
   // The block that holds the first word ending at or after CloudOffset.
@@ -248,16 +248,19 @@ std::optional<LiveCloud::Word> LiveCloud::wordAt(std::u16string_view Text,
   const auto& bytes = bytesOfUnits();
   const size_t blockEnd = blockStart + blocks_[block].units;
   char16_t before = blockStart > 0 ? Text[blockStart - 1] : 0;
+  // The block and the unit after it, which may finish a surrogate pair.
+  const std::u16string_view run = Text.run(blockStart, blockEnd - blockStart + 1);
   for (size_t unit = blockStart; unit < blockEnd; ++unit) {
-    const char16_t here = Text[unit];
+    const char16_t here = run[unit - blockStart];
     if (hasWord(before, here)) {
       const uint8_t byte = bytes[here];
       const size_t start = digits + words;
       const auto length = static_cast<size_t>(std::bit_width(byte));
       if (start + length >= CloudOffset) {
-        const size_t units =
-            unit + 1 < Text.size() && isHighSurrogate(here) && isLowSurrogate(Text[unit + 1]) ? 2
-                                                                                              : 1;
+        const size_t units = unit + 1 < Text.size() && isHighSurrogate(here) &&
+                                     isLowSurrogate(run[unit + 1 - blockStart])
+                                 ? 2
+                                 : 1;
         return Word{words, start, length, unit, units, byte};
       }
       ++words;
@@ -268,7 +271,7 @@ std::optional<LiveCloud::Word> LiveCloud::wordAt(std::u16string_view Text,
   return std::nullopt;  // the counts do not hold this text
 }
 
-LiveCloud::TextSpan LiveCloud::textOf(std::u16string_view Text, size_t CloudFrom,
+LiveCloud::TextSpan LiveCloud::textOf(const TextUnits& Text, size_t CloudFrom,
                                       size_t CloudTo) const {
   const std::optional<Word> first = wordAt(Text, CloudFrom);
   if (!first) return {};
@@ -282,22 +285,25 @@ LiveCloud::TextSpan LiveCloud::textOf(std::u16string_view Text, size_t CloudFrom
   return {first->unit, last->unit + last->units};
 }
 
-bool LiveCloud::isCloudOf(std::u16string_view Text, std::u16string_view Cloud) const {
+bool LiveCloud::isCloudOf(const TextUnits& Text, std::u16string_view Cloud) const {
   if (Cloud.size() != size()) return false;
   const auto& bytes = bytesOfUnits();
   const auto& words = ConversionEngine::ByteWordsInBinary();
   size_t at = 0;
   bool first = true;
   char16_t before = 0;
-  for (const char16_t unit : Text) {
-    if (hasWord(before, unit)) {
-      if (!first && (at >= Cloud.size() || Cloud[at++] != u' ')) return false;
-      first = false;
-      for (const char digit : words[bytes[unit]]) {
-        if (at >= Cloud.size() || Cloud[at++] != static_cast<char16_t>(digit)) return false;
+  constexpr size_t kRun = 1 << 16;
+  for (size_t from = 0; from < Text.size(); from += kRun) {
+    for (const char16_t unit : Text.run(from, kRun)) {
+      if (hasWord(before, unit)) {
+        if (!first && (at >= Cloud.size() || Cloud[at++] != u' ')) return false;
+        first = false;
+        for (const char digit : words[bytes[unit]]) {
+          if (at >= Cloud.size() || Cloud[at++] != static_cast<char16_t>(digit)) return false;
+        }
       }
+      before = unit;
     }
-    before = unit;
   }
   return at == Cloud.size();
 }

@@ -9,11 +9,11 @@
 // about kBlock characters, so an edit costs a scan of the blocks' counts and
 // of one or two blocks, plus the words it makes, whatever the text's size.
 //
-// The text itself stays with its owner (the memo); each call is handed a
-// view of it as it is now. The cloud is the same as the whole conversion's
-// (ConversionEngine::TextToCloud of the text's lines).
-// Example: reset(u"Hi") (cloud "1001000 1101001"), then the text becomes
-// u"Hoi": update(u"Hoi", 1, u"", 1) gives {8, 0, "1101111 "}.
+// The text itself stays with its owner (the memo); each call is handed the
+// text as it is now, and reads only the runs it needs. The cloud is the same as the whole
+// conversion's (ConversionEngine::TextToCloud of the text's lines). Example: reset(u"Hi") (cloud
+// "1001000 1101001"), then the text becomes u"Hoi": update(u"Hoi", 1, u"", 1) gives {8, 0, "1101111
+// "}.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +22,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "text_units.h"
 
 namespace voskelin {
 
@@ -38,13 +40,12 @@ class LiveCloud {
   static constexpr size_t kBlock = 4096;
 
   // Takes Text whole; the cloud is then Text's.
-  void reset(std::u16string_view Text);
+  void reset(const TextUnits& Text);
 
   // Text is the text after a change: at Position, Removed gave way to the
   // Inserted units now at [Position, Position + Inserted). Returns the
   // change of the cloud.
-  Edit update(std::u16string_view Text, size_t Position, std::u16string_view Removed,
-              size_t Inserted);
+  Edit update(const TextUnits& Text, size_t Position, std::u16string_view Removed, size_t Inserted);
 
   // The cloud's length in characters, its words and their digits.
   [[nodiscard]] size_t size() const {
@@ -69,7 +70,7 @@ class LiveCloud {
   };
   // The span of the words of the text's units [From, To). Example: in "Hi",
   // cloudOf(u"Hi", 1, 2) is {8, 15}, the word 1101001.
-  [[nodiscard]] CloudSpan cloudOf(std::u16string_view Text, size_t From, size_t To) const;
+  [[nodiscard]] CloudSpan cloudOf(const TextUnits& Text, size_t From, size_t To) const;
 
   // One word of the cloud: its number (from 0), where its digits are, and
   // the unit(s) of the text that make it, with their byte.
@@ -83,12 +84,12 @@ class LiveCloud {
   };
   // The first word that ends at or after CloudOffset (the word a caret
   // there touches, the last word at the end); nothing without words.
-  [[nodiscard]] std::optional<Word> wordAt(std::u16string_view Text, size_t CloudOffset) const;
+  [[nodiscard]] std::optional<Word> wordAt(const TextUnits& Text, size_t CloudOffset) const;
 
   // Whether Cloud (as a memo holds it, without its final line break) is
   // the cloud of Text, the text the counts were made of: word by word,
   // without making the cloud. Example: u"1001000 1101001" is u"Hi"'s.
-  [[nodiscard]] bool isCloudOf(std::u16string_view Text, std::u16string_view Cloud) const;
+  [[nodiscard]] bool isCloudOf(const TextUnits& Text, std::u16string_view Cloud) const;
 
   struct TextSpan {
     size_t from = 0;
@@ -96,7 +97,7 @@ class LiveCloud {
   };
   // The units of the words that the cloud's [CloudFrom, CloudTo) touches;
   // with CloudFrom == CloudTo, those of wordAt(CloudFrom).
-  [[nodiscard]] TextSpan textOf(std::u16string_view Text, size_t CloudFrom, size_t CloudTo) const;
+  [[nodiscard]] TextSpan textOf(const TextUnits& Text, size_t CloudFrom, size_t CloudTo) const;
   // The text's length in UTF-16 units.
   [[nodiscard]] size_t units() const { return total_.units; }
 
@@ -135,21 +136,21 @@ class LiveCloud {
 
   // The steps of update(): what changed, where, the cloud's edit, and the
   // counts made again for the blocks the change touched.
-  static TextChange describe(std::u16string_view Text, size_t Position, std::u16string_view Removed,
+  static TextChange describe(const TextUnits& Text, size_t Position, std::u16string_view Removed,
                              size_t Inserted);
-  [[nodiscard]] Place locate(std::u16string_view Text, size_t Position) const;
+  [[nodiscard]] Place locate(const TextUnits& Text, size_t Position) const;
   [[nodiscard]] Edit cloudEdit(const Place& At, const TextChange& Change) const;
-  void recount(std::u16string_view Text, const Place& At, const TextChange& Change);
+  void recount(const TextUnits& Text, const Place& At, const TextChange& Change);
 
   // The counts of Units, the first of which comes after Before (0 for none).
   static Counts countWords(char16_t Before, std::u16string_view Units);
   // The counts of Text's units [From, To).
-  static Counts count(std::u16string_view Text, size_t From, size_t To);
+  static Counts count(const TextUnits& Text, size_t From, size_t To);
   // Appends the bytes of the words of Units to Bytes; Before is the unit
   // before them, or 0.
   static void wordBytes(char16_t Before, std::u16string_view Units, std::string& Bytes);
   // Splits Text's units [From, To) into blocks put at index At.
-  void rebuild(std::u16string_view Text, size_t From, size_t To, size_t At);
+  void rebuild(const TextUnits& Text, size_t From, size_t To, size_t At);
 
   std::vector<Counts> blocks_;
   Counts total_;

@@ -173,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const auto undoChecked = [&](int Times) {
     for (int i = 0; i < Times && model.isUndoAvailable(); ++i) {
       model.undo();
-      FUZZ_CHECK(texts.count(model.text()) == 1);
+      FUZZ_CHECK(texts.count(model.toString()) == 1);
     }
   };
 
@@ -328,16 +328,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
       }
       case 22: {
         undoChecked(1 << 20);
-        FUZZ_CHECK(model.text() == written);
+        FUZZ_CHECK(model.toString() == written);
         while (model.isRedoAvailable()) model.redo();
-        FUZZ_CHECK(model.text() == latest);
+        FUZZ_CHECK(model.toString() == latest);
         resync = true;
         break;
       }
       case 23: {
         // Moves by display lines: the cursor stays in the text and on a
         // line's characters, and the selection keeps its anchor.
-        FourColumns lines(model.text());
+        FourColumns lines(model.toString());
         const int anchor = model.anchor();
         const int how = in.next() % 4;
         const bool extend = in.next() & 1;
@@ -385,17 +385,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
       }
     }
     if (resync) {
-      plain.text = model.text();
+      plain.text = model.toString();
       plain.cursor = model.cursor();
       plain.anchor = model.anchor();
     }
-    FUZZ_CHECK(model.text() == plain.text);
+    FUZZ_CHECK(model.toString() == plain.text);
     FUZZ_CHECK(model.cursor() == plain.cursor);
     FUZZ_CHECK(model.anchor() == plain.anchor);
-    FUZZ_CHECK(follower.text == model.text());
+    FUZZ_CHECK(follower.text == model.toString());
     FUZZ_CHECK(follower.cursor == model.cursor() && follower.anchor == model.anchor());
-    texts.insert(model.text());
-    if (!model.isRedoAvailable()) latest = model.text();
+    texts.insert(model.toString());
+    if (!model.isRedoAvailable()) latest = model.toString();
   }
   return 0;
 }

@@ -25,7 +25,7 @@ QVariant CloudMimeData::retrieveData(const QString& MimeType, QMetaType) const {
   if (MimeType != kPlainText) return {};
   if (!cloud_) {
     QString cloud =
-        platform::fromAnsi(ConversionEngine().TextToCloud(platform::ansiLinesOf(text_)));
+        platform::fromAnsi(ConversionEngine().TextToCloud(platform::ansiLinesOf(text_->text())));
     cloud += QLatin1Char('\n');
     cloud_ = std::move(cloud);
   }

@@ -8,6 +8,7 @@
 
 #include "ansi.h"
 #include "ansi_codepage.h"
+#include "memo_units.h"
 
 namespace voskelin {
 
@@ -69,17 +70,17 @@ ConversionLink::~ConversionLink() {
 }
 
 std::optional<Counts::Word> ConversionLink::wordAtCloudCaret() const {
-  const std::u16string_view text = platform::unitsOf(text_->toPlainText());
+  const TextUnits text = unitsOf(text_->model().text());
   const std::optional<LiveCloud::Word> word =
       live_->counts().wordAt(text, static_cast<size_t>(cloud_->cursorPosition()));
   if (!word) return std::nullopt;
   Counts::Word shown;
   shown.number = word->index + 1;
-  shown.digits = cloud_->toPlainText().mid(static_cast<qsizetype>(word->start),
-                                           static_cast<qsizetype>(word->length));
+  shown.digits =
+      cloud_->model().text().mid(static_cast<int>(word->start), static_cast<int>(word->length));
   shown.value = word->byte;
-  shown.character = text_->toPlainText().mid(static_cast<qsizetype>(word->unit),
-                                             static_cast<qsizetype>(word->units));
+  shown.character =
+      text_->model().text().mid(static_cast<int>(word->unit), static_cast<int>(word->units));
   if (shown.character.front() < QLatin1Char(' ')) {
     shown.character = QStringLiteral("\\x%1").arg(word->byte, 2, 16, QLatin1Char('0'));
   }
@@ -89,7 +90,7 @@ std::optional<Counts::Word> ConversionLink::wordAtCloudCaret() const {
 void ConversionLink::update() {
   if (!text_ || !cloud_) return;
   const LiveCloud& live = live_->counts();
-  const std::u16string_view text = platform::unitsOf(text_->toPlainText());
+  const TextUnits text = unitsOf(text_->model().text());
   Counts counts;
   counts.characters = live.characters();
   counts.lost = live.lost();
@@ -147,7 +148,9 @@ void ConversionLink::countCloud() {
   cloudWords_ = 0;
   cloudDigits_ = 0;
   bool inWord = false;
-  for (const QChar c : cloud_->toPlainText()) {
+  const memo::TextStore& cloud = cloud_->model().text();
+  for (int i = 0; i < cloud.size(); ++i) {
+    const QChar c = cloud[i];
     const bool space = c == QLatin1Char(' ') || c == QLatin1Char('\n');
     if (!space && !inWord) ++cloudWords_;
     inWord = !space;

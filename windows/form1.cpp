@@ -61,10 +61,10 @@ void Tform1::OfferCloud() {
   if (live_->isEmpty()) return;
   QClipboard* clipboard = QGuiApplication::clipboard();
   // Still ours, from the same text: offered again, it would be the same.
-  if (offered_ && clipboard->mimeData() == offered_ && offered_->holds(memText->toPlainText())) {
+  if (offered_ && clipboard->mimeData() == offered_ && offered_->holds(memText->model())) {
     return;
   }
-  auto* data = new CloudMimeData(memText->toPlainText());
+  auto* data = new CloudMimeData(memText->model().snapshot());
   clipboard->setMimeData(data);
   offered_ = data;
 }
@@ -122,7 +122,7 @@ namespace {
 // reader reads the selection on the caret's line, which after the final line
 // break would be empty, and the view shows the text's start.
 void selectAllFromStart(memo::LazyMemo* Memo) {
-  Memo->select(static_cast<int>(Memo->toPlainText().size()), 0);
+  Memo->select(Memo->model().size(), 0);
 }
 
 }  // namespace

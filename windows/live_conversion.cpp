@@ -7,12 +7,13 @@
 #include "application.h"
 #include "heap_tuning.h"
 #include "memo_files.h"
+#include "memo_units.h"
 
 namespace voskelin {
 
 LiveConversion::LiveConversion(memo::LazyMemo* Text, memo::LazyMemo* Cloud, QObject* Parent)
     : QObject(Parent), text_(Text), cloud_(Cloud) {
-  live_.reset(platform::unitsOf(text_->toPlainText()));
+  live_.reset(unitsOf(text_->model().text()));
   text_->model().addListener(this);
 }
 
@@ -38,7 +39,7 @@ void LiveConversion::textChanged(const memo::TextChange& Change) {
 }
 
 void LiveConversion::follow(const memo::TextChange& Change) {
-  const std::u16string_view text = platform::unitsOf(text_->toPlainText());
+  const TextUnits text = unitsOf(text_->model().text());
   if (!Change.isUserEdit() || !isShown() || lost_) {
     // The program wrote the text, the cloud memo holds something else, or an
     // error cut the last change short: the counts are made afresh. A change
@@ -55,7 +56,7 @@ void LiveConversion::follow(const memo::TextChange& Change) {
       if (cloudMemoHoldsCloudOf(text)) shown_ = cloud_->model().revision();
       return;
     }
-    live_.reset({});
+    live_.reset(std::u16string_view());
     LiveCloud::Edit whole = live_.update(text, 0, {}, text.size());
     lost_ = false;
     cloud_->clearLines();
@@ -80,11 +81,11 @@ void LiveConversion::follow(const memo::TextChange& Change) {
   shown_ = cloud_->model().revision();
 }
 
-bool LiveConversion::cloudMemoHoldsCloudOf(std::u16string_view Text) const {
-  const QString& cloud = cloud_->toPlainText();
+bool LiveConversion::cloudMemoHoldsCloudOf(const TextUnits& Text) const {
+  const memo::TextStore& cloud = cloud_->model().text();
   if (live_.size() == 0) return cloud.isEmpty();
-  return cloud.endsWith(QLatin1Char('\n')) &&
-         live_.isCloudOf(Text, platform::unitsOf(QStringView(cloud).chopped(1)));
+  return !cloud.isEmpty() && cloud[cloud.size() - 1] == QLatin1Char('\n') &&
+         live_.isCloudOf(Text, platform::unitsOf(cloud.view(0, cloud.size() - 1)));
 }
 
 void LiveConversion::write(const LiveCloud::Edit& Edit, size_t CloudSizeBefore) {

@@ -49,7 +49,7 @@ class LiveConversion : public QObject, private memo::MemoModel::Listener {
   void textChanged(const memo::TextChange& Change) override;
   void follow(const memo::TextChange& Change);
   // Whether the cloud memo holds Text's cloud (and a line break after it).
-  [[nodiscard]] bool cloudMemoHoldsCloudOf(std::u16string_view Text) const;
+  [[nodiscard]] bool cloudMemoHoldsCloudOf(const TextUnits& Text) const;
   // Puts the cloud's change in the cloud memo.
   void write(const LiveCloud::Edit& Edit, size_t CloudSizeBefore);
 

@@ -3,7 +3,8 @@
 
 namespace voskelin::memo {
 
-TextChange EditHistory::replace(QString& Text, int From, int To, const QString& With, bool Typing) {
+TextChange EditHistory::replace(TextStore& Text, int From, int To, const QString& With,
+                                bool Typing) {
   const TextChange change{From, Text.mid(From, To - From), With, TextChange::Origin::UserEdit};
   redo_.clear();
   Edit* last = undo_.empty() ? nullptr : &undo_.back();
@@ -16,11 +17,11 @@ TextChange EditHistory::replace(QString& Text, int From, int To, const QString& 
   return apply(Text, change, false);
 }
 
-std::optional<TextChange> EditHistory::undo(QString& Text) {
+std::optional<TextChange> EditHistory::undo(TextStore& Text) {
   return replay(Text, undo_, redo_, true);
 }
 
-std::optional<TextChange> EditHistory::redo(QString& Text) {
+std::optional<TextChange> EditHistory::redo(TextStore& Text) {
   return replay(Text, redo_, undo_, false);
 }
 
@@ -29,19 +30,19 @@ void EditHistory::clear() {
   redo_.clear();
 }
 
-TextChange EditHistory::apply(QString& Text, const TextChange& Forward, bool Backward) {
+TextChange EditHistory::apply(TextStore& Text, const TextChange& Forward, bool Backward) {
   TextChange made = Forward;
   if (Backward) std::swap(made.removed, made.inserted);
   if (made.position == 0 && made.removed.size() == Text.size()) {
-    Text = made.inserted;  // all of it: shares the new text instead of copying it
+    Text.assign(made.inserted);  // all of it: shares the new text instead of copying it
   } else {
-    Text.replace(made.position, made.removed.size(), made.inserted);
+    Text.replace(made.position, static_cast<int>(made.removed.size()), made.inserted);
   }
   return made;
 }
 
 // Takes the latest edit of From, applies it, and keeps it in To.
-std::optional<TextChange> EditHistory::replay(QString& Text, std::vector<Edit>& From,
+std::optional<TextChange> EditHistory::replay(TextStore& Text, std::vector<Edit>& From,
                                               std::vector<Edit>& To, bool Backward) {
   if (From.empty()) return std::nullopt;
   Edit edit = std::move(From.back());

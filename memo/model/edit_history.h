@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "text_change.h"
+#include "text_store.h"
 
 namespace voskelin::memo {
 
@@ -21,11 +22,11 @@ class EditHistory {
  public:
   // Replaces [From, To) of Text with With and records it; Typing marks one
   // typed character, which may join the typing before it. Returns the change.
-  TextChange replace(QString& Text, int From, int To, const QString& With, bool Typing);
+  TextChange replace(TextStore& Text, int From, int To, const QString& With, bool Typing);
   // Takes the latest edit back (or forward again) in Text and returns the
   // change that made, or nothing when there is none to take.
-  std::optional<TextChange> undo(QString& Text);
-  std::optional<TextChange> redo(QString& Text);
+  std::optional<TextChange> undo(TextStore& Text);
+  std::optional<TextChange> redo(TextStore& Text);
   void clear();
 
   [[nodiscard]] bool isUndoAvailable() const { return !undo_.empty(); }
@@ -36,8 +37,8 @@ class EditHistory {
     TextChange change;
     bool typing;
   };
-  static TextChange apply(QString& Text, const TextChange& Forward, bool Backward);
-  static std::optional<TextChange> replay(QString& Text, std::vector<Edit>& From,
+  static TextChange apply(TextStore& Text, const TextChange& Forward, bool Backward);
+  static std::optional<TextChange> replay(TextStore& Text, std::vector<Edit>& From,
                                           std::vector<Edit>& To, bool Backward);
 
   std::vector<Edit> undo_;

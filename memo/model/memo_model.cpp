@@ -13,6 +13,42 @@ bool separatesWords(QChar Character) {
 
 }  // namespace
 
+MemoModel::~MemoModel() {
+  for (const auto& held : snapshots_) {
+    if (const auto snapshot = held.lock()) snapshot->keep(textAt(snapshot->revision_));
+  }
+}
+
+std::shared_ptr<const TextSnapshot> MemoModel::snapshot() {
+  auto made = std::make_shared<TextSnapshot>(*this, revision_);
+  snapshots_.push_back(made);
+  return made;
+}
+
+QString MemoModel::textAt(uint64_t Revision) const {
+  QString text = text_.toString();
+  for (auto undoing = journal_.rbegin(); undoing != journal_.rend(); ++undoing) {
+    if (undoing->revision <= Revision) break;
+    text.replace(undoing->position, undoing->inserted, undoing->removed);
+  }
+  return text;
+}
+
+void MemoModel::record(const TextChange& Change) {
+  std::erase_if(snapshots_, [](const auto& Held) { return Held.expired(); });
+  if (snapshots_.empty()) {
+    journal_.clear();
+    return;
+  }
+  uint64_t oldest = revision_;
+  for (const auto& held : snapshots_) oldest = std::min(oldest, held.lock()->revision_);
+  while (!journal_.empty() && journal_.front().revision <= oldest) journal_.pop_front();
+  if (oldest < revision_) {
+    journal_.push_back(
+        {revision_, Change.position, static_cast<int>(Change.inserted.size()), Change.removed});
+  }
+}
+
 QString MemoModel::selectedText() const {
   return text_.mid(selectionStart(), selectionEnd() - selectionStart());
 }
@@ -21,9 +57,10 @@ QString MemoModel::selectedText() const {
 // memos users know do, and keeps a cloud from piling up in the undo history
 // at every key release.
 void MemoModel::write(QString Text) {
-  QString before = std::exchange(text_, std::move(Text));
+  QString before = text_.take();
+  text_.assign(std::move(Text));
   history_.clear();
-  follow({0, std::move(before), text_}, TextChange::Origin::WholeWrite, size());
+  follow({0, std::move(before), text_.toString()}, TextChange::Origin::WholeWrite, size());
 }
 
 void MemoModel::replaceAll(const QString& Text) {
@@ -60,6 +97,7 @@ void MemoModel::follow(TextChange Made, TextChange::Origin Origin, int NewCursor
 
 void MemoModel::tellText(const TextChange& Change) {
   ++revision_;
+  record(Change);
   // A copy: a listener may add or remove listeners while it hears.
   const std::vector<Listener*> listeners = listeners_;
   for (Listener* listener : listeners) listener->textChanged(Change);
@@ -134,9 +172,9 @@ void MemoModel::commitComposition(const QString& Commit, int ReplacementStart,
   const int lo = std::min(s, from);
   const int hi = std::max(e, to + (e - s));
   QString inserted;
-  if (from > s) inserted += QStringView(text_).mid(e, from - s);
+  if (from > s) inserted += text_.mid(e, from - s);
   inserted += Commit;
-  if (to < s) inserted += QStringView(text_).mid(to, s - to);
+  if (to < s) inserted += text_.mid(to, s - to);
   // Text inserted at the cursor pushes it on; a change before it shifts it.
   int cursor = s;
   const int added = static_cast<int>(Commit.size());
@@ -226,11 +264,11 @@ void MemoModel::moveByWord(int Direction, bool Select) {
 }
 
 int MemoModel::paragraphStart(int Offset) const {
-  return Offset > 0 ? static_cast<int>(text_.lastIndexOf(QLatin1Char('\n'), Offset - 1)) + 1 : 0;
+  return Offset > 0 ? text_.lastIndexOf(QLatin1Char('\n'), Offset - 1) + 1 : 0;
 }
 
 int MemoModel::paragraphEnd(int Offset) const {
-  const int end = static_cast<int>(text_.indexOf(QLatin1Char('\n'), Offset));
+  const int end = text_.indexOf(QLatin1Char('\n'), Offset);
   return end < 0 ? size() : end;
 }
 

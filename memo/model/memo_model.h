@@ -23,11 +23,15 @@
 #include <QString>
 #include <algorithm>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <vector>
 
 #include "display_line.h"
 #include "edit_history.h"
 #include "text_change.h"
+#include "text_snapshot.h"
+#include "text_store.h"
 
 namespace voskelin::memo {
 
@@ -63,6 +67,10 @@ class MemoModel {
   explicit MemoModel(Listener* First = nullptr) {
     if (First) addListener(First);
   }
+  // Snapshots that outlive the model keep their text.
+  ~MemoModel();
+  MemoModel(const MemoModel&) = delete;
+  MemoModel& operator=(const MemoModel&) = delete;
   // A listener stays until removed; it must not outlive the model unless
   // removed first.
   void addListener(Listener* Listener) { listeners_.push_back(Listener); }
@@ -72,8 +80,13 @@ class MemoModel {
   // whether the text is still as it left it.
   [[nodiscard]] uint64_t revision() const { return revision_; }
 
-  [[nodiscard]] const QString& text() const { return text_; }
-  [[nodiscard]] int size() const { return static_cast<int>(text_.size()); }
+  // The text, read in place; toString() copies it whole.
+  [[nodiscard]] const TextStore& text() const { return text_; }
+  [[nodiscard]] QString toString() const { return text_.toString(); }
+  [[nodiscard]] int size() const { return text_.size(); }
+  // The text as it is now, for later: it costs nothing now, and a copy of
+  // the text when asked for after changes.
+  [[nodiscard]] std::shared_ptr<const TextSnapshot> snapshot();
   [[nodiscard]] int cursor() const { return cursor_; }
   [[nodiscard]] int anchor() const { return anchor_; }
   [[nodiscard]] int selectionStart() const { return std::min(cursor_, anchor_); }
@@ -158,6 +171,12 @@ class MemoModel {
   [[nodiscard]] int wordStartBefore(int Offset) const;
 
  private:
+  friend class TextSnapshot;
+  // The text as it was at Revision, which a live snapshot holds.
+  [[nodiscard]] QString textAt(uint64_t Revision) const;
+  // Notes how to take Change back while a snapshot needs it.
+  void record(const TextChange& Change);
+
   // Applies an edit of the user's as one step of undo; the cursor goes after
   // With, or with CaretAtStart before it.
   void edit(int From, int To, const QString& With, bool Typing, bool CaretAtStart = false);
@@ -176,7 +195,18 @@ class MemoModel {
 
   std::vector<Listener*> listeners_;
   uint64_t revision_ = 0;
-  QString text_;
+  TextStore text_;
+  // How to take back each change made after the oldest live snapshot: at
+  // position, inserted units give way to removed again. The change with
+  // revision r turned the text of r - 1 into that of r.
+  struct Undoing {
+    uint64_t revision;
+    int position;
+    int inserted;
+    QString removed;
+  };
+  std::deque<Undoing> journal_;
+  std::vector<std::weak_ptr<TextSnapshot>> snapshots_;
   int cursor_ = 0;
   int anchor_ = 0;
   double column_ = -1;  // the x kept by vertical moves, or -1

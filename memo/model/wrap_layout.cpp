@@ -6,7 +6,7 @@
 
 namespace voskelin::memo {
 
-WrapLayout::WrapLayout(const QString& Text, CharWidth Width)
+WrapLayout::WrapLayout(const TextStore& Text, CharWidth Width)
     : text_(Text), charWidth_(std::move(Width)) {}
 
 void WrapLayout::setCharWidth(CharWidth Width) {
@@ -65,8 +65,8 @@ bool WrapLayout::complete() const {
 }
 
 void WrapLayout::layoutThroughLine(int Index) {
-  const int size = static_cast<int>(text_.size());
-  const QChar* text = text_.constData();
+  const int size = text_.size();
+  const TextStore& text = text_;
   static_cast<void>(advance(QLatin1Char(' ')));  // fills the Latin-1 widths read below
   while (lineCount() <= Index && !complete()) {
     const int start = lines_.empty() ? 0 : lines_.back().next;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "display_line.h"
+#include "text_store.h"
 
 namespace voskelin::memo {
 
@@ -33,7 +34,7 @@ class WrapLayout {
   using CharWidth = std::function<qreal(QChar)>;
 
   // Text must outlive the layout; tell it of every change with invalidate*().
-  WrapLayout(const QString& Text, CharWidth Width);
+  WrapLayout(const TextStore& Text, CharWidth Width);
 
   // New character widths (another font): everything is worked out again.
   void setCharWidth(CharWidth Width);
@@ -68,7 +69,7 @@ class WrapLayout {
   // (0 when there are none).
   [[nodiscard]] int lineHolding(int Offset) const;
 
-  const QString& text_;
+  const TextStore& text_;
   CharWidth charWidth_;
   qreal width_ = 1;
   std::vector<Line> lines_;

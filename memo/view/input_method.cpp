@@ -41,14 +41,14 @@ QList<QTextLayout::FormatRange> Preedit::formatsAt(int At) const {
 }
 
 std::optional<QVariant> answerAboutText(const MemoModel& Model, Qt::InputMethodQuery Query) {
-  const QString& text = Model.text();
+  const TextStore& text = Model.text();
   const int cursor = Model.cursor();
   const auto surrounding = [&] {
     int start = cursor;
     const int first = qMax(0, cursor - kSurroundingReach);
     while (start > first && text[start - 1] != QLatin1Char('\n')) --start;
     int end = cursor;
-    const int last = static_cast<int>(qMin(text.size(), qsizetype{cursor} + kSurroundingReach));
+    const int last = qMin(text.size(), cursor + kSurroundingReach);
     while (end < last && text[end] != QLatin1Char('\n')) ++end;
     return std::pair{start, end};
   };

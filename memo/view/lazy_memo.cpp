@@ -49,7 +49,7 @@ QSize LazyMemo::sizeHint() const {
 // --- The line list -------------------------------------------------------
 
 QStringList LazyMemo::lines() const {
-  return linesOf(model_.text());
+  return linesOf(model_.toString());
 }
 
 void LazyMemo::setLines(const QStringList& NewLines) {
@@ -61,7 +61,7 @@ void LazyMemo::clearLines() {
 }
 
 void LazyMemo::addLine(QString Line) {
-  model_.write(withLineAdded(model_.text(), std::move(Line)));
+  model_.write(withLineAdded(model_.toString(), std::move(Line)));
 }
 
 QString LazyMemo::line(int Index) const {
@@ -69,7 +69,7 @@ QString LazyMemo::line(int Index) const {
 }
 
 int LazyMemo::lineCount() const {
-  return lineCountOf(model_.text());
+  return lineCountOf(model_.text().view(0, model_.size()));
 }
 
 void LazyMemo::setPlainText(const QString& Text) {
@@ -452,9 +452,8 @@ void LazyMemo::dragSelection() {
   const Qt::DropActions actions = isReadOnly() ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction;
   const Qt::DropAction done = drag.exec(actions, isReadOnly() ? Qt::CopyAction : Qt::MoveAction);
   // Moved to another place: the text leaves here, if it is still as dragged.
-  const QString& text = model_.text();
-  if (done == Qt::MoveAction && !movedWithin_ && to <= text.size() &&
-      QStringView(text).mid(from, to - from) == dragged) {
+  if (done == Qt::MoveAction && !movedWithin_ && to <= model_.size() &&
+      model_.text().mid(from, to - from) == dragged) {
     model_.replace(from, to, QString());
   }
   movedWithin_ = false;

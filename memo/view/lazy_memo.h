@@ -81,7 +81,7 @@ class LazyMemo : public QAbstractScrollArea, private MemoModel::Listener {
   // Every line followed by a line break.
   [[nodiscard]] QString text() const { return textOf(lines()); }
 
-  [[nodiscard]] const QString& toPlainText() const { return model_.text(); }
+  [[nodiscard]] QString toPlainText() const { return model_.toString(); }
   // The text, cursor and undo, for those who follow or script the memo.
   [[nodiscard]] MemoModel& model() { return model_; }
   [[nodiscard]] const MemoModel& model() const { return model_; }

@@ -120,15 +120,15 @@ void LazyMemoAccessible::setCursorPosition(int Position) {
 }
 
 QString LazyMemoAccessible::text(int StartOffset, int EndOffset) const {
-  const QString& whole = memo()->toPlainText();
-  const int size = static_cast<int>(whole.size());
+  const TextStore& whole = memo()->model().text();
+  const int size = whole.size();
   StartOffset = std::clamp(StartOffset, 0, size);
   EndOffset = std::clamp(EndOffset, StartOffset, size);
   return whole.mid(StartOffset, EndOffset - StartOffset);
 }
 
 int LazyMemoAccessible::characterCount() const {
-  return static_cast<int>(memo()->toPlainText().size());
+  return memo()->model().size();
 }
 
 QString LazyMemoAccessible::lineAround(int Offset, int* Start, int* End) const {

@@ -143,7 +143,7 @@ int MemoGeometry::offsetAt(const QPoint& Point) {
 }
 
 QRect MemoGeometry::characterRect(int Offset) {
-  const QString& text = model_.text();
+  const TextStore& text = model_.text();
   if (Offset < 0 || Offset >= text.size()) return {};
   // A character below the view needs no layout of all the text before it.
   const int last = top_ + visibleLineCount();
@@ -185,7 +185,7 @@ QList<QTextLayout::FormatRange> MemoGeometry::marksOf(int Index, const Marks& Ma
     formats.append(band);
   }
   if (!Marks.marked) return formats;
-  const QString& text = model_.text();
+  const TextStore& text = model_.text();
   for (int i = line.start; i < end; ++i) {
     if (!Marks.marked(text[i].unicode())) continue;
     int run = i + 1;

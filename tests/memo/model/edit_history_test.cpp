@@ -12,6 +12,7 @@ namespace {
 
 using voskelin::memo::EditHistory;
 using voskelin::memo::TextChange;
+using voskelin::memo::TextStore;
 
 struct Step {
   enum Kind { Type, Replace, Undo, Redo } kind;
@@ -74,7 +75,7 @@ TEST(EditHistory, UndoesRunsOfTypingAtOnceAndOtherEditsOneByOne) {
        true},
   };
   for (const Case& c : cases) {
-    QString text = c.start;
+    TextStore text(c.start);
     EditHistory history;
     for (const Step& step : c.steps) {
       switch (step.kind) {
@@ -90,14 +91,14 @@ TEST(EditHistory, UndoesRunsOfTypingAtOnceAndOtherEditsOneByOne) {
           break;
       }
     }
-    EXPECT_EQ(text, c.after) << c.name;
+    EXPECT_EQ(text.toString(), c.after) << c.name;
     EXPECT_EQ(history.isUndoAvailable(), c.undoAvailable) << c.name;
     EXPECT_EQ(history.isRedoAvailable(), c.redoAvailable) << c.name;
   }
 }
 
 TEST(EditHistory, TellsWhatEachStepChanged) {
-  QString text = "one two";
+  TextStore text(QStringLiteral("one two"));
   EditHistory history;
   const TextChange made = history.replace(text, 4, 7, "2", false);
   EXPECT_EQ(made.position, 4);
@@ -113,7 +114,7 @@ TEST(EditHistory, TellsWhatEachStepChanged) {
 
   history.clear();
   EXPECT_FALSE(history.redo(text));
-  EXPECT_EQ(text, "one two");
+  EXPECT_EQ(text.toString(), "one two");
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ class FixedLines final : public MemoModel::DisplayLines {
  private:
   std::vector<Line> lines() const {
     std::vector<Line> all;
-    const QString& text = model_.text();
+    const QString text = model_.toString();
     const int size = static_cast<int>(text.size());
     int start = 0;
     while (true) {
@@ -190,7 +190,7 @@ TEST(MemoModel, EditsAtTheCursorOrReplaceTheSelection) {
   model.write("a" + pair + "b");
   model.setCursorPosition(3);
   model.deleteBackward(Unit::Character);
-  EXPECT_EQ(model.text(), "ab") << "a surrogate pair goes whole";
+  EXPECT_EQ(model.toString(), "ab") << "a surrogate pair goes whole";
   model.moveByCharacter(-1, false);
   EXPECT_EQ(model.cursor(), 0);
 }
@@ -275,23 +275,23 @@ TEST(MemoModel, UndoesTheUsersEditsButNotTheProgramsWrites) {
   model.undo();
   EXPECT_EQ(show(model), "start|") << "a run of typing undoes at once";
   model.redo();
-  EXPECT_EQ(model.text(), "startabc");
+  EXPECT_EQ(model.toString(), "startabc");
   model.write("new");
   EXPECT_FALSE(model.isUndoAvailable());
   EXPECT_FALSE(model.isRedoAvailable());
 
   model.select(1, 3);
   model.commitComposition("X", 1, 0);
-  EXPECT_EQ(model.text(), "nX");
+  EXPECT_EQ(model.toString(), "nX");
   model.undo();
-  EXPECT_EQ(model.text(), "new") << "a commit over a selection undoes at once";
+  EXPECT_EQ(model.toString(), "new") << "a commit over a selection undoes at once";
   model.insertTyped("s");
   model.replaceAll("Hi\n");
   EXPECT_EQ(show(model), "Hi\n|");
   model.undo();
-  EXPECT_EQ(model.text(), "news") << "the program's replacement of all undoes";
+  EXPECT_EQ(model.toString(), "news") << "the program's replacement of all undoes";
   model.redo();
-  EXPECT_EQ(model.text(), "Hi\n");
+  EXPECT_EQ(model.toString(), "Hi\n");
   model.write("news");
   model.writeRange(0, 1, "N");
   EXPECT_FALSE(model.isUndoAvailable()) << "the program's change of a part clears undo";
@@ -302,9 +302,9 @@ TEST(MemoModel, UndoesTheUsersEditsButNotTheProgramsWrites) {
   model.replace(0, 1, "y");
   model.deleteBackward(Unit::Character);
   model.commitComposition("z", 0, 0);
-  EXPECT_EQ(model.text(), "new") << "a read-only model takes no edit";
+  EXPECT_EQ(model.toString(), "new") << "a read-only model takes no edit";
   model.write("by program");
-  EXPECT_EQ(model.text(), "by program");
+  EXPECT_EQ(model.toString(), "by program");
 }
 
 TEST(MemoModel, TellsOfEachChangeOnceWithWhoMadeIt) {

@@ -12,6 +12,7 @@
 
 namespace {
 
+using voskelin::memo::TextStore;
 using voskelin::memo::WrapLayout;
 
 // Every character one unit wide, so widths count characters.
@@ -50,7 +51,8 @@ TEST(WrapLayout, BreaksAfterTheLastSpaceThatFitsOrInsideALongWord) {
       {"a cloud", "1001000 1101001 100001", 16, {0, 16}},
   };
   for (const Case& c : cases) {
-    WrapLayout layout(c.text, unitWidth);
+    const TextStore store(c.text);
+    WrapLayout layout(store, unitWidth);
     layout.setWidth(c.width);
     EXPECT_EQ(startsOf(layout), c.starts) << c.name;
     EXPECT_TRUE(layout.complete()) << c.name;
@@ -60,7 +62,7 @@ TEST(WrapLayout, BreaksAfterTheLastSpaceThatFitsOrInsideALongWord) {
 }
 
 TEST(WrapLayout, WorksOutOnlyTheLinesAskedFor) {
-  const QString text = "1101000 1101001 " + QString(1000, '1');  // 1 + 1 + 100 lines
+  const TextStore text("1101000 1101001 " + QString(1000, '1'));  // 1 + 1 + 100 lines
   WrapLayout layout(text, unitWidth);
   layout.setWidth(10);
   layout.layoutThroughLine(2);
@@ -94,7 +96,7 @@ TEST(WrapLayout, AnEditRedoesTheLinesItTouchesAsAFreshLayoutWould) {
       {"a space at a line's start hangs on the line before", 8, 0, " "},
   };
   for (const Case& c : cases) {
-    QString text = "one two\nthree" + QString(10, 'x') + "\nfour five";
+    TextStore text("one two\nthree" + QString(10, 'x') + "\nfour five");
     WrapLayout layout(text, unitWidth);
     layout.setWidth(6);
     startsOf(layout);
@@ -111,7 +113,7 @@ TEST(WrapLayout, AnEditRedoesTheLinesItTouchesAsAFreshLayoutWould) {
   for (unsigned seed = 1; seed <= 300; ++seed) {
     std::mt19937 random(seed);
     const auto below = [&](int N) { return std::uniform_int_distribution<int>(0, N - 1)(random); };
-    QString text;
+    TextStore text;
     WrapLayout layout(text, unitWidth);
     layout.setWidth(7);
     for (int step = 0; step < 40; ++step) {
@@ -131,7 +133,7 @@ TEST(WrapLayout, AnEditRedoesTheLinesItTouchesAsAFreshLayoutWould) {
 }
 
 TEST(WrapLayout, AnotherWidthOrFontLaysOutAgain) {
-  const QString text = "ab cd ef";
+  const TextStore text(QStringLiteral("ab cd ef"));
   qreal wide = 1;
   WrapLayout layout(text, [&](QChar) { return wide; });
   layout.setWidth(5);

@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: MIT
+// The gap buffer against a plain QString: the same seeded random edits and
+// reads to both, compared after every step.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "qt_printers.h"
+#include "text_store.h"
+
+namespace {
+
+using voskelin::memo::TextStore;
+
+struct Op {
+  enum Kind { Replace, View, Mid, Find, FindBack, Assign, Take, ReplaceFromItself } kind;
+  int from;
+  int count;
+  QString with;
+};
+
+std::string describe(const Op& O) {
+  static const char* const names[] = {"replace",     "view",   "mid",  "indexOf",
+                                      "lastIndexOf", "assign", "take", "replace from itself"};
+  return std::string(names[O.kind]) + "(" + std::to_string(O.from) + ", " +
+         std::to_string(O.count) + ", \"" + O.with.toStdString() + "\")";
+}
+
+// Plays Ops on a store and a QString; the first difference, if any.
+std::optional<std::string> play(const std::vector<Op>& Ops) {
+  TextStore store;
+  QString plain;
+  for (size_t step = 0; step < Ops.size(); ++step) {
+    const Op& o = Ops[step];
+    const int size = static_cast<int>(plain.size());
+    const int from = size == 0 ? 0 : o.from % (size + 1);
+    const int count = std::min(o.count, size - from);
+    const QChar wanted = o.with.isEmpty() ? QLatin1Char('a') : o.with.front();
+    std::optional<std::string> wrong;
+    const auto expect = [&](bool Same, const char* What) {
+      if (!Same && !wrong) wrong = "step " + std::to_string(step) + ": " + What + " differs";
+    };
+    switch (o.kind) {
+      case Op::Replace:
+        store.replace(from, count, o.with);
+        plain.replace(from, count, o.with);
+        break;
+      case Op::ReplaceFromItself: {
+        // With read from the store's own buffer, which the edit moves.
+        const QStringView own = store.view(0, std::min(size, 3000));
+        const QString copy = own.toString();
+        store.replace(from, count, own);
+        plain.replace(from, count, copy);
+        break;
+      }
+      case Op::View:
+        expect(store.view(from, o.count) == QStringView(plain).mid(from, o.count), "view");
+        break;
+      case Op::Mid:
+        expect(store.mid(from, o.count) == plain.mid(from, o.count), "mid");
+        break;
+      case Op::Find:
+        expect(store.indexOf(wanted, from) == plain.indexOf(wanted, from), "indexOf");
+        break;
+      case Op::FindBack:
+        expect(store.lastIndexOf(wanted, from - 1) ==
+                   (from == 0 ? -1 : plain.lastIndexOf(wanted, from - 1)),
+               "lastIndexOf");
+        break;
+      case Op::Assign:
+        store.assign(o.with);
+        plain = o.with;
+        break;
+      case Op::Take:
+        expect(store.take() == plain, "take");
+        plain.clear();
+        break;
+    }
+    expect(store.size() == plain.size(), "size");
+    expect(store.toString() == plain, "text");
+    expect(store == plain, "operator==");
+    for (int i = 0; i < plain.size() && !wrong; i += 7) expect(store.at(i) == plain[i], "at");
+    if (wrong) return wrong;
+  }
+  return std::nullopt;
+}
+
+std::vector<Op> randomOps(unsigned Seed, int Length) {
+  std::mt19937 random(Seed);
+  const auto below = [&](int N) { return std::uniform_int_distribution<int>(0, N - 1)(random); };
+  std::vector<Op> ops;
+  for (int i = 0; i < Length; ++i) {
+    Op o{static_cast<Op::Kind>(0), below(5000), below(4) == 0 ? below(3000) : below(8), {}};
+    const int kind = below(40);
+    o.kind = kind < 18   ? Op::Replace
+             : kind < 24 ? Op::View
+             : kind < 28 ? Op::Mid
+             : kind < 32 ? Op::Find
+             : kind < 36 ? Op::FindBack
+             : kind < 37 ? Op::Assign
+             : kind < 38 ? Op::Take
+                         : Op::ReplaceFromItself;
+    // Mostly short insertions, now and then one longer than any gap.
+    const int length = below(10) == 0 ? below(3000) : below(6);
+    for (int n = 0; n < length; ++n) o.with += QChar(u"ab\n x"[below(5)]);
+    ops.push_back(o);
+  }
+  return ops;
+}
+
+// Cut after the failing step, then drop operations while it still fails.
+std::vector<Op> shortestFailing(std::vector<Op> Ops) {
+  for (bool shrunk = true; shrunk;) {
+    shrunk = false;
+    for (size_t at = 0; at < Ops.size();) {
+      std::vector<Op> candidate = Ops;
+      candidate.erase(candidate.begin() + static_cast<std::ptrdiff_t>(at));
+      if (play(candidate)) {
+        Ops = std::move(candidate);
+        shrunk = true;
+      } else {
+        ++at;
+      }
+    }
+  }
+  return Ops;
+}
+
+TEST(TextStore, AgreesWithQStringOnSeededRandomEditsAndReads) {
+  for (unsigned seed = 1; seed <= 400; ++seed) {
+    const std::vector<Op> ops = randomOps(seed, 80);
+    if (const auto fault = play(ops)) {
+      std::string report = "seed " + std::to_string(seed) + ": " + *fault + "\nshortest:\n";
+      const std::vector<Op> shortest = shortestFailing(ops);
+      for (const Op& o : shortest) report += "  " + describe(o) + "\n";
+      report += "which fails at " + play(shortest).value_or("(no longer)");
+      FAIL() << report;
+    }
+  }
+}
+
+TEST(TextStore, TypingAtOnePlaceMovesNothingAndAViewMovesTheGapOnlyOutOfItsRun) {
+  TextStore store(QString(100000, QLatin1Char('x')));
+  store.replace(50000, 0, u"a");
+  const int gap = store.gapLength();
+  EXPECT_GT(gap, 0);
+  for (int i = 1; i < 10; ++i) store.replace(50000 + i, 0, u"b");
+  EXPECT_EQ(store.gapStart(), 50010) << "typing fills the gap where it is";
+  EXPECT_EQ(store.gapLength(), gap - 9) << "without growing it";
+
+  // A run before the gap needs no move; one across it moves the gap to its
+  // nearer end.
+  static_cast<void>(store.view(100, 200));
+  EXPECT_EQ(store.gapStart(), 50010);
+  EXPECT_EQ(store.view(50000, 20), QString("abbbbbbbbb" + QString(10, 'x')));
+  EXPECT_EQ(store.gapStart(), 50000);
+}
+
+TEST(TextStore, AssignedTextIsSharedUntilTheFirstEdit) {
+  const QString text(1000, QLatin1Char('x'));
+  TextStore store(text);
+  EXPECT_TRUE(store.toString().isSharedWith(text));
+  store.replace(0, 1, u"y");
+  EXPECT_EQ(text, QString(1000, QLatin1Char('x'))) << "the edit leaves the assigned string alone";
+  EXPECT_EQ(store.toString(), "y" + QString(999, QLatin1Char('x')));
+}
+
+}  // namespace
