@@ -6,10 +6,8 @@
 #include <QApplication>
 
 #include "application.h"
-#include "heap_tuning.h"
 
 int main(int argc, char** argv) {
-  voskelin::platform::keepLargeBuffersInHeap();  // as the program does
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   voskelin::platform::substituteMissingFonts();

@@ -16,13 +16,11 @@
 
 #include "ansi.h"
 #include "form1.h"
-#include "heap_tuning.h"
 #include "key_events.h"
 #include "sample_text.h"
 #include "whole_run.h"
 
 int main(int argc, char** argv) {
-  voskelin::platform::keepLargeBuffersInHeap();  // as the program does
   voskelin::bench::preferOffscreen();
   QApplication application(argc, argv);
   const long megabytes =

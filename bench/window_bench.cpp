@@ -161,7 +161,7 @@ BENCHMARK(Backspace)->Arg(10000)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit
     benchmark::kMillisecond);
 BENCHMARK(CaretMove)->Arg(10000)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(
     benchmark::kMillisecond);
-BENCHMARK(PasteInTheMiddle)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PasteInTheMiddle)->Arg(10000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ModifierRelease)->Arg(10000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BinaryToText)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Paste)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);

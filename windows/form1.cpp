@@ -9,7 +9,6 @@
 
 #include "ansi.h"
 #include "application.h"
-#include "heap_tuning.h"
 #include "memo_files.h"
 #include "program_icon.h"
 #include "progress_wait.h"
@@ -91,7 +90,6 @@ void Tform1::ConvertBinaryToText(bool Interactive) {
   // The cloud's bytes go as soon as the first stage has read them.
   const std::string codes = engine_.BinaryToCodes(platform::ansiLinesOf(*memBinary));
   const std::string text = engine_.CodesToText(codes);
-  platform::returnFreeHeap();  // the stages' buffers, before the text's
   // The text as the memo's only line, in one step that Ctrl+Z takes back:
   // whatever the user had typed there is not lost.
   QString line = platform::fromAnsi(text);

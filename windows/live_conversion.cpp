@@ -5,7 +5,6 @@
 
 #include "ansi.h"
 #include "application.h"
-#include "heap_tuning.h"
 #include "memo_files.h"
 #include "memo_units.h"
 
@@ -28,7 +27,6 @@ bool LiveConversion::isShown() const {
 void LiveConversion::showWhole() {
   shown_.reset();
   const std::string cloud = engine_.TextToCloud(platform::ansiLinesOf(*text_));
-  platform::returnFreeHeap();  // the stages' buffers, before the cloud's text
   cloud_->clearLines();
   if (!cloud.empty()) cloud_->addLine(platform::fromAnsi(cloud));
   shown_ = cloud_->model().revision();
@@ -61,7 +59,6 @@ void LiveConversion::follow(const memo::TextChange& Change) {
     lost_ = false;
     cloud_->clearLines();
     if (!whole.inserted.empty()) {
-      platform::returnFreeHeap();  // the counts' buffers, before the cloud's text
       QString cloud = platform::fromAnsi(whole.inserted);
       std::string().swap(whole.inserted);
       cloud_->addLine(std::move(cloud));

@@ -7,13 +7,11 @@
 
 #include "application.h"
 #include "form1.h"
-#include "heap_tuning.h"
 #include "program_icon.h"
 #include "uabout.h"
 #include "utitle.h"
 
 int main(int argc, char* argv[]) {
-  voskelin::platform::keepLargeBuffersInHeap();
   QApplication application(argc, argv);
   // Lets the desktop match the windows to the menu entry and its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.voskelin.Voskelin"));

@@ -9,10 +9,10 @@ namespace voskelin::memo {
 
 namespace {
 
-// Spare room when the gap fills up: a sixteenth of the text, so that growing
-// costs little per unit typed, and at least a line's worth.
+// Spare room when the gap fills up: a sixty-fourth of the text, so that
+// growing costs little per unit typed, and at least a line's worth.
 constexpr int kLeastSpare = 1024;
-constexpr int kSpareShare = 16;
+constexpr int kSpareShare = 64;
 
 void moveUnits(QChar* To, const QChar* From, int Count) {
   if (Count > 0) std::memmove(To, From, static_cast<size_t>(Count) * sizeof(QChar));
@@ -126,12 +126,28 @@ void TextStore::moveGap(int Offset) const {
 }
 
 void TextStore::reserveGap(int Units) {
-  const int grow = Units - gapLength_ + std::max(kLeastSpare, size() / kSpareShare);
+  const int needed = Units - gapLength_;
+  const int wanted = needed + std::max(kLeastSpare, size() / kSpareShare);
   const int oldEnd = static_cast<int>(buffer_.size());
   const int tail = oldEnd - gapStart_ - gapLength_;
-  buffer_.resize(oldEnd + grow);
-  QChar* data = buffer_.data();
-  moveUnits(data + gapStart_ + gapLength_ + grow, data + gapStart_ + gapLength_, tail);
+  int grow = wanted;
+  if (buffer_.isDetached()) {
+    // The buffer grows where it lies (the C library's realloc maps a large
+    // one anew without copying it), or uses the room a text was made with;
+    // only what follows the gap moves.
+    const qsizetype room = buffer_.capacity() - oldEnd;
+    if (room >= needed) grow = static_cast<int>(std::min<qsizetype>(room, wanted));
+    buffer_.resize(oldEnd + grow);
+    QChar* data = buffer_.data();
+    moveUnits(data + gapStart_ + gapLength_ + grow, data + gapStart_ + gapLength_, tail);
+  } else {
+    // Shared with a copy handed out: a buffer of its own, into which each
+    // side of the gap is copied once.
+    QString larger(oldEnd + grow, Qt::Uninitialized);
+    moveUnits(larger.data(), buffer_.constData(), gapStart_);
+    moveUnits(larger.data() + oldEnd + grow - tail, buffer_.constData() + oldEnd - tail, tail);
+    buffer_ = std::move(larger);
+  }
   gapLength_ += grow;
 }
 

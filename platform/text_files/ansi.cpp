@@ -40,10 +40,12 @@ std::string toAnsi(QStringView Text) {
 }
 
 QString fromAnsi(std::string_view Ansi) {
-  // Room for one more character: a memo adds a line break to the cloud it
-  // receives without moving tens of megabytes.
+  // Room for a line break and a sixty-fourth more: a memo adds a line break
+  // to the cloud it receives, and opens the gap for its first edits there,
+  // without copying tens of megabytes into a larger buffer.
   QString text;
-  text.reserve(static_cast<qsizetype>(Ansi.size()) + 1);
+  const auto size = static_cast<qsizetype>(Ansi.size());
+  text.reserve(size + size / 64 + 1);
   text.resize(static_cast<qsizetype>(Ansi.size()));
   preferHugePages(text.data(), Ansi.size() * sizeof(char16_t));
   AnsiToUtf16(Ansi, reinterpret_cast<char16_t*>(text.data()));
