@@ -10,55 +10,18 @@
 #include <QTextBlock>
 #include <memory>
 
-#include "ansi.h"
-#include "form1.h"
 #include "key_events.h"
-#include "sample_text.h"
+#include "window_with_text.h"
 
 namespace {
 
 using voskelin::Tform1;
+using voskelin::bench::paintNow;
+using voskelin::bench::paragraphs;
 using voskelin::bench::pressAndRelease;
-
-// Paragraphs of ordinary sentences, Chars characters in all.
-QString paragraphs(size_t Chars) {
-  std::string text = voskelin::bench::sampleText(Chars);
-  for (size_t i = 600; i < text.size(); i += 601) text[i] = '\n';
-  return voskelin::platform::fromAnsi(text);
-}
-
-std::unique_ptr<Tform1> shownWindow() {
-  auto form = std::make_unique<Tform1>();
-  form->mmCTC->setChecked(true);
-  form->show();
-  QApplication::processEvents();
-  return form;
-}
-
-// Paints the memo now: its visible lines are laid out and drawn.
-void paintNow(QWidget* Memo) {
-  Memo->repaint();
-  QApplication::processEvents();
-}
-
-void releaseKey(QWidget* Memo) {
-  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
-  QApplication::sendEvent(Memo, &release);
-}
-
-// A window whose text memo holds Chars characters of paragraphs, with their
-// cloud shown and the cursor in the middle of the text, as after typing
-// there.
-std::unique_ptr<Tform1> windowWithText(size_t Chars) {
-  auto form = shownWindow();
-  form->memText->setFocus();
-  form->memText->setPlainText(paragraphs(Chars));
-  releaseKey(form->memText);  // the whole conversion, once
-  form->memText->setCursorPosition(static_cast<int>(Chars / 2));
-  paintNow(form->memText);
-  paintNow(form->memBinary);
-  return form;
-}
+using voskelin::bench::releaseKey;
+using voskelin::bench::shownWindow;
+using voskelin::bench::windowWithText;
 
 // What a user waits for after a key in the middle of the text: press and
 // release, until both memos are painted.

@@ -23,6 +23,7 @@ void moveUnits(QChar* To, const QChar* From, int Count) {
 QString TextStore::mid(int From, int Count) const {
   From = std::clamp(From, 0, size());
   Count = std::clamp(Count, 0, size() - From);
+  if (From == 0 && Count == size()) return toString();
   const QChar* data = buffer_.constData();
   if (From + Count <= gapStart_) return QString(data + From, Count);
   if (From >= gapStart_) return QString(data + From + gapLength_, Count);
@@ -34,8 +35,15 @@ QString TextStore::mid(int From, int Count) const {
 }
 
 QString TextStore::toString() const {
-  if (gapLength_ == 0) return buffer_;
-  return mid(0, size());
+  // The gap goes to the end and out of the string, which keeps its capacity:
+  // the copy handed out shares the buffer, and the next edit finds the room
+  // again, or (while the copy lives) a buffer of its own.
+  if (gapLength_ > 0) {
+    moveGap(size());
+    buffer_.resize(size());
+    gapLength_ = 0;
+  }
+  return buffer_;
 }
 
 QStringView TextStore::view(int From, int Count) const {

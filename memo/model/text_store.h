@@ -10,8 +10,8 @@
 // Reads go through at(), mid() and the other accessors, which step over the
 // gap. view() hands out a contiguous run, moving the gap out of it first
 // (the nearer way), so it stays cheap near the last edit; a view holds until
-// the next change or view. The whole text as a QString is a copy, except
-// right after assign(), where the store still shares its buffer.
+// the next change or read of the whole. The whole text as a QString shares
+// the store's buffer, with the gap moved to its end.
 // Example: "abcd" with the gap at 2 is "ab", gap, "cd"; replace(2, 0, u"x")
 // puts "x" into the gap and gives "abxcd".
 #pragma once
@@ -34,7 +34,9 @@ class TextStore {
   }
   [[nodiscard]] QChar operator[](int Offset) const { return at(Offset); }
 
-  // Copies of [From, From + Count) (clamped to the text) and of all of it.
+  // [From, From + Count) (clamped to the text), and all of it: a copy of a
+  // part; the whole shares the buffer, which the next edit then copies if
+  // the whole is still held.
   [[nodiscard]] QString mid(int From, int Count) const;
   [[nodiscard]] QString toString() const;
   // [From, From + Count) (clamped) in one piece, valid until the next change
@@ -69,7 +71,7 @@ class TextStore {
   // move it are const.
   mutable QString buffer_;
   mutable int gapStart_ = 0;
-  int gapLength_ = 0;
+  mutable int gapLength_ = 0;
 };
 
 }  // namespace voskelin::memo

@@ -66,18 +66,21 @@ bool WrapLayout::complete() const {
 
 void WrapLayout::layoutThroughLine(int Index) {
   const int size = text_.size();
-  const TextStore& text = text_;
   static_cast<void>(advance(QLatin1Char(' ')));  // fills the Latin-1 widths read below
   while (lineCount() <= Index && !complete()) {
     const int start = lines_.empty() ? 0 : lines_.back().next;
+    // The rest of the text in one piece: the store's gap moves out of it
+    // only when it lies there, to the nearer end, near where the lines are.
+    const QStringView rest = text_.view(start, size - start);
+    const auto text = [&rest, start](int Offset) { return rest[Offset - start]; };
     // The paragraph's end is found on the way: a cloud is one paragraph of
     // millions of characters, of which a view shows a few hundred.
     qreal x = 0;
     int lastBreak = -1;
     int i = start;
     bool wrapped = false;
-    while (i < size && text[i] != QLatin1Char('\n')) {
-      const QChar c = text[i];
+    while (i < size && text(i) != QLatin1Char('\n')) {
+      const QChar c = text(i);
       const qreal w = c.unicode() < 256 ? latinAdvance_[c.unicode()] : advance(c);
       if (c == QLatin1Char(' ')) {
         x += w;
@@ -86,7 +89,7 @@ void WrapLayout::layoutThroughLine(int Index) {
       }
       if (x + w > width_ && i > start) {
         int end = lastBreak > start ? lastBreak : i;
-        if (end == i && text[i].isLowSurrogate() && i - 1 > start) --end;
+        if (end == i && text(i).isLowSurrogate() && i - 1 > start) --end;
         lines_.push_back({start, end - start, end});
         wrapped = true;
         break;
