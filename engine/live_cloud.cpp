@@ -166,9 +166,11 @@ LiveCloud::Edit LiveCloud::cloudEdit(const Place& At, const TextChange& Change) 
   const size_t cloudSize = size();
   const auto& words = ConversionEngine::ByteWordsInBinary();
   std::string joined;
-  // Made to measure, with room for the space an edit may add: a paste of
-  // megabytes makes a cloud of tens of megabytes here.
-  joined.reserve(Change.made.digits + made + 1);
+  // Made to measure, with room for the space an edit may add (a paste of
+  // megabytes makes a cloud of tens of megabytes here), and a sixty-fourth
+  // more: a whole cloud moves into the memo as it is, and the memo's next
+  // edits find room there.
+  joined.reserve(Change.made.digits + made + 1 + (Change.made.digits + made) / 64);
   for (size_t i = 0; i < made; ++i) {
     if (i > 0) joined += ' ';
     joined += words[static_cast<uint8_t>(Change.madeBytes[i])];
@@ -285,21 +287,32 @@ LiveCloud::TextSpan LiveCloud::textOf(const TextUnits& Text, size_t CloudFrom,
   return {first->unit, last->unit + last->units};
 }
 
-bool LiveCloud::isCloudOf(const TextUnits& Text, std::u16string_view Cloud) const {
+bool LiveCloud::isCloudOf(const TextUnits& Text, const TextUnits& Cloud) const {
   if (Cloud.size() != size()) return false;
   const auto& bytes = bytesOfUnits();
   const auto& words = ConversionEngine::ByteWordsInBinary();
+  constexpr size_t kRun = 1 << 16;
+  // The cloud, read run by run: whether its next unit is Expected.
   size_t at = 0;
+  size_t runStart = 0;
+  std::u16string_view run;
+  const auto nextIs = [&](char16_t Expected) {
+    if (at >= Cloud.size()) return false;
+    if (at - runStart >= run.size()) {
+      runStart = at;
+      run = Cloud.run(at, kRun);
+    }
+    return run[at++ - runStart] == Expected;
+  };
   bool first = true;
   char16_t before = 0;
-  constexpr size_t kRun = 1 << 16;
   for (size_t from = 0; from < Text.size(); from += kRun) {
     for (const char16_t unit : Text.run(from, kRun)) {
       if (hasWord(before, unit)) {
-        if (!first && (at >= Cloud.size() || Cloud[at++] != u' ')) return false;
+        if (!first && !nextIs(u' ')) return false;
         first = false;
         for (const char digit : words[bytes[unit]]) {
-          if (at >= Cloud.size() || Cloud[at++] != static_cast<char16_t>(digit)) return false;
+          if (!nextIs(static_cast<char16_t>(digit))) return false;
         }
       }
       before = unit;

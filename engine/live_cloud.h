@@ -89,7 +89,7 @@ class LiveCloud {
   // Whether Cloud (as a memo holds it, without its final line break) is
   // the cloud of Text, the text the counts were made of: word by word,
   // without making the cloud. Example: u"1001000 1101001" is u"Hi"'s.
-  [[nodiscard]] bool isCloudOf(const TextUnits& Text, std::u16string_view Cloud) const;
+  [[nodiscard]] bool isCloudOf(const TextUnits& Text, const TextUnits& Cloud) const;
 
   struct TextSpan {
     size_t from = 0;

@@ -113,8 +113,9 @@ class Follower : public MemoModel::Listener {
   void textChanged(const voskelin::memo::TextChange& Change) override {
     FUZZ_CHECK(model->revision() == ++changes);
     FUZZ_CHECK(Change.position >= 0 && Change.position + Change.removed.size() <= text.size());
-    FUZZ_CHECK(QStringView(text).mid(Change.position, Change.removed.size()) == Change.removed);
-    text.replace(Change.position, Change.removed.size(), Change.inserted);
+    FUZZ_CHECK(QStringView(text).mid(Change.position, Change.removed.size()) ==
+               Change.removed.toString());
+    text.replace(Change.position, Change.removed.size(), Change.inserted.toString());
     FUZZ_CHECK(text == model->text());
   }
   void caretMoved(int OldCursor, int OldAnchor) override {

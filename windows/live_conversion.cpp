@@ -26,9 +26,7 @@ bool LiveConversion::isShown() const {
 
 void LiveConversion::showWhole() {
   shown_.reset();
-  const std::string cloud = engine_.TextToCloud(platform::ansiLinesOf(*text_));
-  cloud_->clearLines();
-  if (!cloud.empty()) cloud_->addLine(platform::fromAnsi(cloud));
+  showCloud(engine_.TextToCloud(platform::ansiLinesOf(*text_)));
   shown_ = cloud_->model().revision();
 }
 
@@ -57,24 +55,20 @@ void LiveConversion::follow(const memo::TextChange& Change) {
     live_.reset(std::u16string_view());
     LiveCloud::Edit whole = live_.update(text, 0, {}, text.size());
     lost_ = false;
-    cloud_->clearLines();
-    if (!whole.inserted.empty()) {
-      QString cloud = platform::fromAnsi(whole.inserted);
-      std::string().swap(whole.inserted);
-      cloud_->addLine(std::move(cloud));
-    }
+    showCloud(std::move(whole.inserted));
     shown_ = cloud_->model().revision();
     return;
   }
   const size_t before = live_.size();
   lost_ = true;
-  const LiveCloud::Edit edit =
-      live_.update(text, static_cast<size_t>(Change.position), platform::unitsOf(Change.removed),
+  const QString removed = Change.removed.toString();
+  LiveCloud::Edit edit =
+      live_.update(text, static_cast<size_t>(Change.position), platform::unitsOf(removed),
                    static_cast<size_t>(Change.inserted.size()));
   lost_ = false;
   if (edit.removed == 0 && edit.inserted.empty()) return;
   shown_.reset();  // until the cloud memo took the change
-  write(edit, before);
+  write(std::move(edit), before);
   shown_ = cloud_->model().revision();
 }
 
@@ -82,17 +76,26 @@ bool LiveConversion::cloudMemoHoldsCloudOf(const TextUnits& Text) const {
   const memo::TextStore& cloud = cloud_->model().text();
   if (live_.size() == 0) return cloud.isEmpty();
   return !cloud.isEmpty() && cloud[cloud.size() - 1] == QLatin1Char('\n') &&
-         live_.isCloudOf(Text, platform::unitsOf(cloud.view(0, cloud.size() - 1)));
+         live_.isCloudOf(Text, unitsOf(cloud, static_cast<size_t>(cloud.size() - 1)));
 }
 
-void LiveConversion::write(const LiveCloud::Edit& Edit, size_t CloudSizeBefore) {
+void LiveConversion::showCloud(std::string Cloud) {
+  if (Cloud.empty()) {
+    cloud_->clearLines();
+    return;
+  }
+  // Its digits and spaces move in as they are, one byte each, followed by
+  // the line break.
+  Cloud.push_back('\n');
+  cloud_->setLatin1Text(std::move(Cloud));
+}
+
+void LiveConversion::write(LiveCloud::Edit Edit, size_t CloudSizeBefore) {
   if (live_.size() == 0) {
     // No word left, or only the empty words of NUL characters.
     cloud_->clearLines();
   } else if (CloudSizeBefore == 0 || (Edit.position == 0 && Edit.removed == CloudSizeBefore)) {
-    // All of the cloud is new: it moves in whole, followed by its line break.
-    cloud_->clearLines();
-    cloud_->addLine(platform::fromAnsi(Edit.inserted));
+    showCloud(std::move(Edit.inserted));  // all of the cloud is new
   } else {
     cloud_->writeRange(static_cast<int>(Edit.position),
                        static_cast<int>(Edit.position + Edit.removed),

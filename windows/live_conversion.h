@@ -51,7 +51,9 @@ class LiveConversion : public QObject, private memo::MemoModel::Listener {
   // Whether the cloud memo holds Text's cloud (and a line break after it).
   [[nodiscard]] bool cloudMemoHoldsCloudOf(const TextUnits& Text) const;
   // Puts the cloud's change in the cloud memo.
-  void write(const LiveCloud::Edit& Edit, size_t CloudSizeBefore);
+  void write(LiveCloud::Edit Edit, size_t CloudSizeBefore);
+  // Shows Cloud (without its line break) as the cloud memo's whole text.
+  void showCloud(std::string Cloud);
 
   QPointer<memo::LazyMemo> text_;
   QPointer<memo::LazyMemo> cloud_;

@@ -2,6 +2,7 @@
 // A memo's text as the live conversion reads it: run by run, in place.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "text_store.h"
@@ -9,10 +10,14 @@
 
 namespace voskelin {
 
-// Text must outlive the result and not change while it is read.
-inline TextUnits unitsOf(const memo::TextStore& Text) {
-  return {static_cast<size_t>(Text.size()), [&Text](size_t From, size_t Count) {
-            const QStringView run = Text.view(static_cast<int>(From), static_cast<int>(Count));
+// Count units of Text (all unless told); Text must outlive the result and
+// not change while it is read. A run of a text held as Latin-1 bytes is
+// widened into a buffer the result keeps.
+inline TextUnits unitsOf(const memo::TextStore& Text, std::optional<size_t> Count = {}) {
+  return {Count.value_or(static_cast<size_t>(Text.size())),
+          [&Text, scratch = QString()](size_t From, size_t Units) mutable {
+            const QStringView run =
+                Text.run(static_cast<int>(From), static_cast<int>(Units), scratch);
             return std::u16string_view(reinterpret_cast<const char16_t*>(run.utf16()),
                                        static_cast<size_t>(run.size()));
           }};

@@ -5,12 +5,16 @@ namespace voskelin::memo {
 
 TextChange EditHistory::replace(TextStore& Text, int From, int To, const QString& With,
                                 bool Typing) {
-  const TextChange change{From, Text.mid(From, To - From), With, TextChange::Origin::UserEdit};
+  // All of the text goes as it is held (a text of Latin-1 bytes stays bytes).
+  ChangedText removed =
+      From == 0 && To == Text.size() ? Text.whole() : ChangedText(Text.mid(From, To - From));
+  const TextChange change{From, std::move(removed), With, TextChange::Origin::UserEdit};
   redo_.clear();
   Edit* last = undo_.empty() ? nullptr : &undo_.back();
   if (Typing && last && last->typing && last->change.removed.isEmpty() &&
       change.removed.isEmpty() && last->change.position + last->change.inserted.size() == From) {
-    last->change.inserted += With;  // a run of typing undoes as one
+    last->change.inserted =
+        last->change.inserted.toString() + With;  // a run of typing undoes as one
   } else {
     undo_.push_back({change, Typing});
   }
@@ -36,7 +40,7 @@ TextChange EditHistory::apply(TextStore& Text, const TextChange& Forward, bool B
   if (made.position == 0 && made.removed.size() == Text.size()) {
     Text.assign(made.inserted);  // all of it: shares the new text instead of copying it
   } else {
-    Text.replace(made.position, static_cast<int>(made.removed.size()), made.inserted);
+    Text.replace(made.position, static_cast<int>(made.removed.size()), made.inserted.toString());
   }
   return made;
 }

@@ -29,7 +29,7 @@ QString MemoModel::textAt(uint64_t Revision) const {
   QString text = text_.toString();
   for (auto undoing = journal_.rbegin(); undoing != journal_.rend(); ++undoing) {
     if (undoing->revision <= Revision) break;
-    text.replace(undoing->position, undoing->inserted, undoing->removed);
+    text.replace(undoing->position, undoing->inserted, undoing->removed.toString());
   }
   return text;
 }
@@ -56,11 +56,18 @@ QString MemoModel::selectedText() const {
 // What the program writes is not the user's editing: it clears undo, as the
 // memos users know do, and keeps a cloud from piling up in the undo history
 // at every key release.
-void MemoModel::write(QString Text) {
-  QString before = text_.take();
-  text_.assign(std::move(Text));
+void MemoModel::write(const QString& Text) {
+  ChangedText before = text_.take();
+  text_.assign(Text);
   history_.clear();
-  follow({0, std::move(before), text_.toString()}, TextChange::Origin::WholeWrite, size());
+  follow({0, std::move(before), text_.whole()}, TextChange::Origin::WholeWrite, size());
+}
+
+void MemoModel::writeLatin1(std::string Bytes) {
+  ChangedText before = text_.take();
+  text_.assignLatin1(std::move(Bytes));
+  history_.clear();
+  follow({0, std::move(before), text_.whole()}, TextChange::Origin::WholeWrite, size());
 }
 
 void MemoModel::replaceAll(const QString& Text) {

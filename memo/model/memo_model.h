@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "display_line.h"
@@ -101,7 +102,10 @@ class MemoModel {
 
   // The program's write: replaces the whole text, clears undo, and puts the
   // cursor at the end.
-  void write(QString Text);
+  void write(const QString& Text);
+  // The same with a text of Latin-1 bytes, which the model takes over: a
+  // cloud moves in without being widened to UTF-16.
+  void writeLatin1(std::string Bytes);
   // The program's replacement of the whole text as one step the user can
   // undo (Binary to Text writes the text memo so). It tells of it as the
   // program's change; the cursor goes to the end, as after write().
@@ -203,7 +207,7 @@ class MemoModel {
     uint64_t revision;
     int position;
     int inserted;
-    QString removed;
+    ChangedText removed;
   };
   std::deque<Undoing> journal_;
   std::vector<std::weak_ptr<TextSnapshot>> snapshots_;

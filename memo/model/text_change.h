@@ -10,7 +10,7 @@
 // Example: typing "i" after "H" is {1, "", "i", Origin::UserEdit}.
 #pragma once
 
-#include <QString>
+#include "changed_text.h"
 
 namespace voskelin::memo {
 
@@ -18,8 +18,8 @@ struct TextChange {
   enum class Origin { UserEdit, WholeWrite, RangeWrite };
 
   int position = 0;
-  QString removed;
-  QString inserted;
+  ChangedText removed;
+  ChangedText inserted;
   Origin origin = Origin::UserEdit;
 
   [[nodiscard]] bool isUserEdit() const { return origin == Origin::UserEdit; }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace voskelin::memo {
@@ -14,66 +15,150 @@ namespace {
 constexpr int kLeastSpare = 1024;
 constexpr int kSpareShare = 64;
 
-void moveUnits(QChar* To, const QChar* From, int Count) {
-  if (Count > 0) std::memmove(To, From, static_cast<size_t>(Count) * sizeof(QChar));
+template <typename Unit>
+void moveUnits(Unit* To, const Unit* From, int Count) {
+  if (Count > 0) std::memmove(To, From, static_cast<size_t>(Count) * sizeof(Unit));
+}
+
+// Moves a gap of GapLength at GapStart of Data to To.
+template <typename Unit>
+void shiftGap(Unit* Data, int GapStart, int GapLength, int To) {
+  if (To < GapStart) {
+    moveUnits(Data + To + GapLength, Data + To, GapStart - To);
+  } else {
+    moveUnits(Data + GapStart, Data + GapStart + GapLength, To - GapStart);
+  }
+}
+
+bool allLatin1(QStringView Text) {
+  return std::all_of(Text.begin(), Text.end(), [](QChar C) { return C.unicode() < 256; });
+}
+
+std::string latin1Of(QStringView Text) {
+  std::string bytes(static_cast<size_t>(Text.size()), '\0');
+  std::transform(Text.begin(), Text.end(), bytes.begin(),
+                 [](QChar C) { return static_cast<char>(C.unicode()); });
+  return bytes;
+}
+
+void widenInto(QChar* To, const char* From, int Count) {
+  for (int i = 0; i < Count; ++i) To[i] = QChar(static_cast<uchar>(From[i]));
 }
 
 }  // namespace
+
+std::string& TextStore::ownBytes() const {
+  if (narrow_.use_count() > 1) narrow_ = std::make_shared<std::string>(*narrow_);
+  return *narrow_;
+}
 
 QString TextStore::mid(int From, int Count) const {
   From = std::clamp(From, 0, size());
   Count = std::clamp(Count, 0, size() - From);
   if (From == 0 && Count == size()) return toString();
-  const QChar* data = buffer_.constData();
-  if (From + Count <= gapStart_) return QString(data + From, Count);
-  if (From >= gapStart_) return QString(data + From + gapLength_, Count);
   QString copy(Count, Qt::Uninitialized);
-  const int before = gapStart_ - From;
-  moveUnits(copy.data(), data + From, before);
-  moveUnits(copy.data() + before, data + gapStart_ + gapLength_, Count - before);
+  // The part before the gap, then the part after it.
+  const int before = std::clamp(gapStart_ - From, 0, Count);
+  const int beforeAt = From;
+  const int afterAt = From + before + gapLength_;
+  if (narrow_) {
+    widenInto(copy.data(), narrow_->data() + beforeAt, before);
+    widenInto(copy.data() + before, narrow_->data() + afterAt, Count - before);
+  } else {
+    moveUnits(copy.data(), wide_.constData() + beforeAt, before);
+    moveUnits(copy.data() + before, wide_.constData() + afterAt, Count - before);
+  }
   return copy;
 }
 
 QString TextStore::toString() const {
+  if (narrow_) {
+    QString copy(size(), Qt::Uninitialized);
+    widenInto(copy.data(), narrow_->data(), gapStart_);
+    widenInto(copy.data() + gapStart_, narrow_->data() + gapStart_ + gapLength_,
+              size() - gapStart_);
+    return copy;
+  }
   // The gap goes to the end and out of the string, which keeps its capacity:
   // the copy handed out shares the buffer, and the next edit finds the room
   // again, or (while the copy lives) a buffer of its own.
-  if (gapLength_ > 0) {
-    moveGap(size());
-    buffer_.resize(size());
-    gapLength_ = 0;
-  }
-  return buffer_;
+  closeGap();
+  return wide_;
 }
 
-QStringView TextStore::view(int From, int Count) const {
+ChangedText TextStore::whole() const {
+  if (!narrow_) return toString();
+  closeGap();
+  return ChangedText::latin1(narrow_);
+}
+
+void TextStore::closeGap() const {
+  if (gapLength_ == 0) return;
+  moveGap(size());
+  if (narrow_) {
+    ownBytes().resize(narrow_->size() - static_cast<size_t>(gapLength_));
+  } else {
+    wide_.resize(wide_.size() - gapLength_);
+  }
+  gapLength_ = 0;
+}
+
+QStringView TextStore::run(int From, int Count, QString& Scratch) const {
   From = std::clamp(From, 0, size());
   Count = std::clamp(Count, 0, size() - From);
+  if (narrow_) {
+    Scratch = mid(From, Count);
+    return Scratch;
+  }
   if (From < gapStart_ && From + Count > gapStart_) {
     // The gap goes to whichever end of the run is nearer.
     moveGap(gapStart_ - From <= From + Count - gapStart_ ? From : From + Count);
   }
-  const QChar* data = buffer_.constData();
-  return {data + (From < gapStart_ ? From : From + gapLength_), Count};
+  return {wide_.constData() + (From < gapStart_ ? From : From + gapLength_), Count};
 }
 
 int TextStore::indexOf(QChar Character, int From) const {
   From = std::max(From, 0);
-  const QStringView all(buffer_);
+  if (From >= size()) return -1;
+  if (narrow_) {
+    if (Character.unicode() >= 256) return -1;
+    const auto byte = static_cast<char>(Character.unicode());
+    const std::string_view all(*narrow_);
+    if (From < gapStart_) {
+      const size_t found = all.substr(0, gapStart_).find(byte, From);
+      if (found != std::string_view::npos) return static_cast<int>(found);
+      From = gapStart_;
+    }
+    const size_t found = all.substr(gapStart_ + gapLength_).find(byte, From - gapStart_);
+    return found == std::string_view::npos ? -1 : gapStart_ + static_cast<int>(found);
+  }
+  const QStringView all(wide_);
   if (From < gapStart_) {
     const auto found = all.first(gapStart_).indexOf(Character, From);
     if (found >= 0) return static_cast<int>(found);
     From = gapStart_;
   }
-  if (From >= size()) return -1;
   const auto found = all.sliced(gapStart_ + gapLength_).indexOf(Character, From - gapStart_);
   return found < 0 ? -1 : gapStart_ + static_cast<int>(found);
 }
 
 int TextStore::lastIndexOf(QChar Character, int From) const {
-  if (From < 0) return -1;
+  if (From < 0 || isEmpty()) return -1;
   From = std::min(From, size() - 1);
-  const QStringView all(buffer_);
+  if (narrow_) {
+    if (Character.unicode() >= 256) return -1;
+    const auto byte = static_cast<char>(Character.unicode());
+    const std::string_view all(*narrow_);
+    if (From >= gapStart_) {
+      const size_t found = all.substr(gapStart_ + gapLength_).rfind(byte, From - gapStart_);
+      if (found != std::string_view::npos) return gapStart_ + static_cast<int>(found);
+      From = gapStart_ - 1;
+    }
+    if (From < 0) return -1;
+    const size_t found = all.substr(0, gapStart_).rfind(byte, From);
+    return found == std::string_view::npos ? -1 : static_cast<int>(found);
+  }
+  const QStringView all(wide_);
   if (From >= gapStart_) {
     const auto found = all.sliced(gapStart_ + gapLength_).lastIndexOf(Character, From - gapStart_);
     if (found >= 0) return gapStart_ + static_cast<int>(found);
@@ -84,38 +169,68 @@ int TextStore::lastIndexOf(QChar Character, int From) const {
 }
 
 bool TextStore::operator==(QStringView Text) const {
-  const QStringView all(buffer_);
-  return Text.size() == size() && Text.first(gapStart_) == all.first(gapStart_) &&
-         Text.sliced(gapStart_) == all.sliced(gapStart_ + gapLength_);
+  if (Text.size() != size()) return false;
+  const QStringView before = Text.first(gapStart_);
+  const QStringView after = Text.sliced(gapStart_);
+  if (narrow_) {
+    const QLatin1StringView all(narrow_->data(), static_cast<qsizetype>(narrow_->size()));
+    return before == all.first(gapStart_) && after == all.sliced(gapStart_ + gapLength_);
+  }
+  const QStringView all(wide_);
+  return before == all.first(gapStart_) && after == all.sliced(gapStart_ + gapLength_);
 }
 
-void TextStore::assign(QString Text) {
-  buffer_ = std::move(Text);
+void TextStore::assign(const ChangedText& Text) {
+  if (const auto& bytes = Text.latin1Bytes()) {
+    assignLatin1(*bytes);
+    return;
+  }
+  const QString text = Text.toString();
+  if (allLatin1(text)) {
+    assignLatin1(latin1Of(text));
+    return;
+  }
+  narrow_.reset();
+  wide_ = text;
   gapLength_ = 0;
   gapStart_ = size();
 }
 
-QString TextStore::take() {
-  QString whole = gapLength_ == 0 ? std::exchange(buffer_, {}) : mid(0, size());
-  assign({});
+void TextStore::assignLatin1(std::string Bytes) {
+  narrow_ = std::make_shared<std::string>(std::move(Bytes));
+  wide_ = QString();
+  gapLength_ = 0;
+  gapStart_ = size();
+}
+
+ChangedText TextStore::take() {
+  ChangedText whole = this->whole();
+  assignLatin1({});
   return whole;
 }
 
 void TextStore::replace(int From, int Count, QStringView With) {
   // With may lie in the buffer itself, which the edit moves: it is copied
   // out first then.
-  const QChar* start = buffer_.constData();
-  if (!With.isEmpty() && With.data() >= start && With.data() < start + buffer_.size()) {
+  const QChar* start = wide_.constData();
+  if (!narrow_ && !With.isEmpty() && With.data() >= start && With.data() < start + wide_.size()) {
     const QString copy = With.toString();
     replace(From, Count, copy);
     return;
   }
+  if (narrow_ && !allLatin1(With)) widen();
   const int inserted = static_cast<int>(With.size());
   // The gap goes where the removed run starts, then swallows it.
   moveGap(From);
   gapLength_ += Count;
   if (inserted > gapLength_) reserveGap(inserted);
-  moveUnits(buffer_.data() + gapStart_, With.data(), inserted);
+  if (narrow_) {
+    char* to = ownBytes().data() + gapStart_;
+    std::transform(With.begin(), With.end(), to,
+                   [](QChar C) { return static_cast<char>(C.unicode()); });
+  } else {
+    moveUnits(wide_.data() + gapStart_, With.data(), inserted);
+  }
   gapStart_ += inserted;
   gapLength_ -= inserted;
 }
@@ -123,11 +238,10 @@ void TextStore::replace(int From, int Count, QStringView With) {
 void TextStore::moveGap(int Offset) const {
   if (Offset == gapStart_) return;
   if (gapLength_ > 0) {
-    QChar* data = buffer_.data();
-    if (Offset < gapStart_) {
-      moveUnits(data + Offset + gapLength_, data + Offset, gapStart_ - Offset);
+    if (narrow_) {
+      shiftGap(ownBytes().data(), gapStart_, gapLength_, Offset);
     } else {
-      moveUnits(data + gapStart_, data + gapStart_ + gapLength_, Offset - gapStart_);
+      shiftGap(wide_.data(), gapStart_, gapLength_, Offset);
     }
   }
   gapStart_ = Offset;
@@ -136,27 +250,41 @@ void TextStore::moveGap(int Offset) const {
 void TextStore::reserveGap(int Units) {
   const int needed = Units - gapLength_;
   const int wanted = needed + std::max(kLeastSpare, size() / kSpareShare);
-  const int oldEnd = static_cast<int>(buffer_.size());
+  const int oldEnd = bufferSize();
   const int tail = oldEnd - gapStart_ - gapLength_;
   int grow = wanted;
-  if (buffer_.isDetached()) {
+  if (narrow_) {
+    std::string& bytes = ownBytes();
+    const auto room = static_cast<qsizetype>(bytes.capacity()) - oldEnd;
+    if (room >= needed) grow = static_cast<int>(std::min<qsizetype>(room, wanted));
+    bytes.resize(static_cast<size_t>(oldEnd + grow));
+    moveUnits(bytes.data() + gapStart_ + gapLength_ + grow, bytes.data() + gapStart_ + gapLength_,
+              tail);
+  } else if (wide_.isDetached()) {
     // The buffer grows where it lies (the C library's realloc maps a large
     // one anew without copying it), or uses the room a text was made with;
     // only what follows the gap moves.
-    const qsizetype room = buffer_.capacity() - oldEnd;
+    const qsizetype room = wide_.capacity() - oldEnd;
     if (room >= needed) grow = static_cast<int>(std::min<qsizetype>(room, wanted));
-    buffer_.resize(oldEnd + grow);
-    QChar* data = buffer_.data();
+    wide_.resize(oldEnd + grow);
+    QChar* data = wide_.data();
     moveUnits(data + gapStart_ + gapLength_ + grow, data + gapStart_ + gapLength_, tail);
   } else {
     // Shared with a copy handed out: a buffer of its own, into which each
     // side of the gap is copied once.
     QString larger(oldEnd + grow, Qt::Uninitialized);
-    moveUnits(larger.data(), buffer_.constData(), gapStart_);
-    moveUnits(larger.data() + oldEnd + grow - tail, buffer_.constData() + oldEnd - tail, tail);
-    buffer_ = std::move(larger);
+    moveUnits(larger.data(), wide_.constData(), gapStart_);
+    moveUnits(larger.data() + oldEnd + grow - tail, wide_.constData() + oldEnd - tail, tail);
+    wide_ = std::move(larger);
   }
   gapLength_ += grow;
+}
+
+void TextStore::widen() {
+  QString wide(bufferSize(), Qt::Uninitialized);
+  widenInto(wide.data(), narrow_->data(), bufferSize());
+  wide_ = std::move(wide);
+  narrow_.reset();
 }
 
 }  // namespace voskelin::memo

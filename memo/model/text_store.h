@@ -7,41 +7,56 @@
 // between. So a keystroke in a cloud of eighty million characters moves a
 // few units, where a plain string moves all that follow.
 //
+// While every character is Latin-1 (a cloud's digits, most texts), the
+// buffer holds one byte per character; the first character beyond widens it
+// to UTF-16 for good. Offsets count UTF-16 units either way.
+//
 // Reads go through at(), mid() and the other accessors, which step over the
-// gap. view() hands out a contiguous run, moving the gap out of it first
-// (the nearer way), so it stays cheap near the last edit; a view holds until
-// the next change or read of the whole. The whole text as a QString shares
-// the store's buffer, with the gap moved to its end.
+// gap; run() hands out a run of UTF-16 units in one piece, moving the gap out
+// of it first (the nearer way), so it stays cheap near the last edit. The
+// whole text as a QString shares the store's UTF-16 buffer, or is a copy of
+// its bytes.
 // Example: "abcd" with the gap at 2 is "ab", gap, "cd"; replace(2, 0, u"x")
 // puts "x" into the gap and gives "abxcd".
 #pragma once
 
 #include <QString>
 #include <QStringView>
+#include <memory>
+#include <string>
+
+#include "changed_text.h"
 
 namespace voskelin::memo {
 
 class TextStore {
  public:
   TextStore() = default;
-  explicit TextStore(QString Text) { assign(std::move(Text)); }
+  explicit TextStore(const QString& Text) { assign(Text); }
 
-  [[nodiscard]] int size() const { return static_cast<int>(buffer_.size()) - gapLength_; }
+  [[nodiscard]] int size() const { return bufferSize() - gapLength_; }
   [[nodiscard]] bool isEmpty() const { return size() == 0; }
+  // Whether the store holds one byte per character.
+  [[nodiscard]] bool isLatin1() const { return narrow_ != nullptr; }
   // The unit at Offset, which is in the text.
   [[nodiscard]] QChar at(int Offset) const {
-    return buffer_.constData()[Offset < gapStart_ ? Offset : Offset + gapLength_];
+    const int in = Offset < gapStart_ ? Offset : Offset + gapLength_;
+    return narrow_ ? QChar(static_cast<uchar>((*narrow_)[static_cast<size_t>(in)]))
+                   : wide_.constData()[in];
   }
   [[nodiscard]] QChar operator[](int Offset) const { return at(Offset); }
 
-  // [From, From + Count) (clamped to the text), and all of it: a copy of a
-  // part; the whole shares the buffer, which the next edit then copies if
-  // the whole is still held.
+  // [From, From + Count) (clamped to the text): a copy.
   [[nodiscard]] QString mid(int From, int Count) const;
+  // All of it: it shares the store's UTF-16 buffer, which the next edit then
+  // copies if the string is still held; of Latin-1 bytes it is a copy.
   [[nodiscard]] QString toString() const;
-  // [From, From + Count) (clamped) in one piece, valid until the next change
-  // or view.
-  [[nodiscard]] QStringView view(int From, int Count) const;
+  // All of it as a change carries it: Latin-1 bytes stay bytes, shared.
+  [[nodiscard]] ChangedText whole() const;
+  // The UTF-16 units [From, From + Count) (clamped) in one piece, valid
+  // until the next change or read of a run or of the whole. Latin-1 bytes
+  // are widened into Scratch.
+  [[nodiscard]] QStringView run(int From, int Count, QString& Scratch) const;
 
   // The first Character at or after From, the last at or before From; -1
   // where there is none.
@@ -49,10 +64,12 @@ class TextStore {
   [[nodiscard]] int lastIndexOf(QChar Character, int From) const;
   [[nodiscard]] bool operator==(QStringView Text) const;
 
-  // The whole text becomes Text, whose buffer the store takes over.
-  void assign(QString Text);
+  // The whole text becomes Text, held as bytes where it is all Latin-1.
+  void assign(const ChangedText& Text);
+  // The whole text becomes the Latin-1 Bytes, taken over.
+  void assignLatin1(std::string Bytes);
   // Hands the whole text out and leaves the store empty.
-  [[nodiscard]] QString take();
+  [[nodiscard]] ChangedText take();
   // Replaces [From, From + Count) with With; From and Count lie in the text.
   void replace(int From, int Count, QStringView With);
 
@@ -61,15 +78,25 @@ class TextStore {
   [[nodiscard]] int gapLength() const { return gapLength_; }
 
  private:
+  [[nodiscard]] int bufferSize() const {
+    return narrow_ ? static_cast<int>(narrow_->size()) : static_cast<int>(wide_.size());
+  }
   // Moves the gap to Offset of the text; moves the units in between.
   void moveGap(int Offset) const;
+  // The gap moved to the end and dropped (the buffer keeps its capacity).
+  void closeGap() const;
   // Makes the gap hold at least Units, with room to spare.
   void reserveGap(int Units);
+  // Latin-1 bytes become UTF-16 units, for good.
+  void widen();
+  // The bytes, the store's own before it writes them.
+  std::string& ownBytes() const;
 
-  // The text's units and, at gapStart_, gapLength_ units of no meaning.
-  // Moving the gap changes where the units lie, not the text: reads that
-  // move it are const.
-  mutable QString buffer_;
+  // The text's units, in wide_ or (while all are Latin-1) narrow_, and at
+  // gapStart_, gapLength_ units of no meaning. Moving the gap changes where
+  // the units lie, not the text: reads that move it are const.
+  mutable QString wide_;
+  mutable std::shared_ptr<std::string> narrow_ = std::make_shared<std::string>();
   mutable int gapStart_ = 0;
   mutable int gapLength_ = 0;
 };

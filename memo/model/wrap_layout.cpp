@@ -69,10 +69,7 @@ void WrapLayout::layoutThroughLine(int Index) {
   static_cast<void>(advance(QLatin1Char(' ')));  // fills the Latin-1 widths read below
   while (lineCount() <= Index && !complete()) {
     const int start = lines_.empty() ? 0 : lines_.back().next;
-    // The rest of the text in one piece: the store's gap moves out of it
-    // only when it lies there, to the nearer end, near where the lines are.
-    const QStringView rest = text_.view(start, size - start);
-    const auto text = [&rest, start](int Offset) { return rest[Offset - start]; };
+    const auto text = [this](int Offset) { return text_.at(Offset); };
     // The paragraph's end is found on the way: a cloud is one paragraph of
     // millions of characters, of which a view shows a few hundred.
     qreal x = 0;

@@ -61,7 +61,7 @@ void LazyMemo::clearLines() {
 }
 
 void LazyMemo::addLine(QString Line) {
-  model_.write(withLineAdded(model_.toString(), std::move(Line)));
+  model_.write(withLineAdded(model_.size() == 0 ? QString() : model_.toString(), std::move(Line)));
 }
 
 QString LazyMemo::line(int Index) const {
@@ -69,7 +69,8 @@ QString LazyMemo::line(int Index) const {
 }
 
 int LazyMemo::lineCount() const {
-  return lineCountOf(model_.text().view(0, model_.size()));
+  QString scratch;
+  return lineCountOf(model_.text().run(0, model_.size(), scratch));
 }
 
 void LazyMemo::setPlainText(const QString& Text) {

@@ -76,6 +76,9 @@ class LazyMemo : public QAbstractScrollArea, private MemoModel::Listener {
   void clearLines();
   // Takes Line by value: a cloud of millions of characters moves in.
   void addLine(QString Line);
+  // The whole text becomes Latin1, bytes the memo takes over, as the
+  // program's doing: a cloud moves in at one byte a digit.
+  void setLatin1Text(std::string Latin1) { model_.writeLatin1(std::move(Latin1)); }
   [[nodiscard]] QString line(int Index) const;
   [[nodiscard]] int lineCount() const;
   // Every line followed by a line break.

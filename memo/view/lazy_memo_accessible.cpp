@@ -32,13 +32,14 @@ void LazyMemoAccessible::install() {
 
 void LazyMemoAccessible::tellTextChange(QObject* Memo, const TextChange& Change) {
   if (Change.removed.isEmpty()) {
-    QAccessibleTextInsertEvent event(Memo, Change.position, Change.inserted);
+    QAccessibleTextInsertEvent event(Memo, Change.position, Change.inserted.toString());
     QAccessible::updateAccessibility(&event);
   } else if (Change.inserted.isEmpty()) {
-    QAccessibleTextRemoveEvent event(Memo, Change.position, Change.removed);
+    QAccessibleTextRemoveEvent event(Memo, Change.position, Change.removed.toString());
     QAccessible::updateAccessibility(&event);
   } else {
-    QAccessibleTextUpdateEvent event(Memo, Change.position, Change.removed, Change.inserted);
+    QAccessibleTextUpdateEvent event(Memo, Change.position, Change.removed.toString(),
+                                    Change.inserted.toString());
     QAccessible::updateAccessibility(&event);
   }
 }

@@ -16,15 +16,16 @@ namespace {
 using voskelin::memo::TextStore;
 
 struct Op {
-  enum Kind { Replace, View, Mid, Find, FindBack, Assign, Take, ReplaceFromItself } kind;
+  enum Kind { Replace, Run, Mid, Find, FindBack, Assign, Take, ReplaceFromItself, Whole } kind;
   int from;
   int count;
   QString with;
 };
 
 std::string describe(const Op& O) {
-  static const char* const names[] = {"replace",     "view",   "mid",  "indexOf",
-                                      "lastIndexOf", "assign", "take", "replace from itself"};
+  static const char* const names[] = {"replace",     "run",    "mid",  "indexOf",
+                                      "lastIndexOf", "assign", "take", "replace from itself",
+                                      "whole"};
   return std::string(names[O.kind]) + "(" + std::to_string(O.from) + ", " +
          std::to_string(O.count) + ", \"" + O.with.toStdString() + "\")";
 }
@@ -49,15 +50,22 @@ std::optional<std::string> play(const std::vector<Op>& Ops) {
         plain.replace(from, count, o.with);
         break;
       case Op::ReplaceFromItself: {
-        // With read from the store's own buffer, which the edit moves.
-        const QStringView own = store.view(0, std::min(size, 3000));
+        // With read from the store's own buffer (when it is UTF-16), which
+        // the edit moves.
+        QString scratch;
+        const QStringView own = store.run(0, std::min(size, 3000), scratch);
         const QString copy = own.toString();
         store.replace(from, count, own);
         plain.replace(from, count, copy);
         break;
       }
-      case Op::View:
-        expect(store.view(from, o.count) == QStringView(plain).mid(from, o.count), "view");
+      case Op::Run: {
+        QString scratch;
+        expect(store.run(from, o.count, scratch) == QStringView(plain).mid(from, o.count), "run");
+        break;
+      }
+      case Op::Whole:
+        expect(store.whole().toString() == plain, "whole");
         break;
       case Op::Mid:
         expect(store.mid(from, o.count) == plain.mid(from, o.count), "mid");
@@ -96,16 +104,20 @@ std::vector<Op> randomOps(unsigned Seed, int Length) {
     Op o{static_cast<Op::Kind>(0), below(5000), below(4) == 0 ? below(3000) : below(8), {}};
     const int kind = below(40);
     o.kind = kind < 18   ? Op::Replace
-             : kind < 24 ? Op::View
+             : kind < 24 ? Op::Run
              : kind < 28 ? Op::Mid
              : kind < 32 ? Op::Find
              : kind < 36 ? Op::FindBack
              : kind < 37 ? Op::Assign
              : kind < 38 ? Op::Take
+             : kind < 39 ? Op::Whole
                          : Op::ReplaceFromItself;
     // Mostly short insertions, now and then one longer than any gap.
     const int length = below(10) == 0 ? below(3000) : below(6);
-    for (int n = 0; n < length; ++n) o.with += QChar(u"ab\n x"[below(5)]);
+    // Now and then a character beyond Latin-1, which widens the store.
+    for (int n = 0; n < length; ++n) {
+      o.with += QChar(u"ab\n x\u00e9\u03a9"[below(300) == 0 ? 6 : below(6)]);
+    }
     ops.push_back(o);
   }
   return ops;
@@ -143,7 +155,8 @@ TEST(TextStore, AgreesWithQStringOnSeededRandomEditsAndReads) {
 }
 
 TEST(TextStore, TypingAtOnePlaceMovesNothingAndAViewMovesTheGapOnlyOutOfItsRun) {
-  TextStore store(QString(100000, QLatin1Char('x')));
+  const QChar omega(0x3A9);  // UTF-16, where a run is read in place
+  TextStore store(QString(100000, omega));
   store.replace(50000, 0, u"a");
   const int gap = store.gapLength();
   EXPECT_GT(gap, 0);
@@ -153,18 +166,38 @@ TEST(TextStore, TypingAtOnePlaceMovesNothingAndAViewMovesTheGapOnlyOutOfItsRun) 
 
   // A run before the gap needs no move; one across it moves the gap to its
   // nearer end.
-  static_cast<void>(store.view(100, 200));
+  QString scratch;
+  static_cast<void>(store.run(100, 200, scratch));
   EXPECT_EQ(store.gapStart(), 50010);
-  EXPECT_EQ(store.view(50000, 20), QString("abbbbbbbbb" + QString(10, 'x')));
+  EXPECT_EQ(store.run(50000, 20, scratch), QString("abbbbbbbbb" + QString(10, omega)));
   EXPECT_EQ(store.gapStart(), 50000);
+  EXPECT_TRUE(scratch.isEmpty()) << "read in place";
 }
 
-TEST(TextStore, AssignedTextIsSharedUntilTheFirstEdit) {
-  const QString text(1000, QLatin1Char('x'));
-  TextStore store(text);
-  EXPECT_TRUE(store.toString().isSharedWith(text));
+TEST(TextStore, LatinOneIsHeldInBytesUntilAWiderCharacterComes) {
+  TextStore store(QStringLiteral("caf\u00e9 1100001"));
+  EXPECT_TRUE(store.isLatin1());
+  ASSERT_TRUE(store.whole().latin1Bytes());
+  EXPECT_EQ(*store.whole().latin1Bytes(), "caf\xe9 1100001");
+  store.replace(4, 0, u"\u03a9");
+  EXPECT_FALSE(store.isLatin1());
+  EXPECT_EQ(store.toString(), QStringLiteral("caf\u00e9\u03a9 1100001"));
+}
+
+TEST(TextStore, AWholeTextHandedOutIsSharedUntilTheNextEdit) {
+  // UTF-16: the QString shares the buffer.
+  const QString wide(1000, QChar(0x3A9));
+  TextStore store(wide);
+  EXPECT_TRUE(store.toString().isSharedWith(wide));
   store.replace(0, 1, u"y");
-  EXPECT_EQ(text, QString(1000, QLatin1Char('x'))) << "the edit leaves the assigned string alone";
+  EXPECT_EQ(wide, QString(1000, QChar(0x3A9))) << "the edit leaves the assigned string alone";
+  EXPECT_EQ(store.toString(), "y" + QString(999, QChar(0x3A9)));
+
+  // Latin-1: the change's text shares the bytes.
+  store.assignLatin1(std::string(1000, 'x'));
+  const auto held = store.whole();
+  store.replace(0, 1, u"y");
+  EXPECT_EQ(held.toString(), QString(1000, QLatin1Char('x')));
   EXPECT_EQ(store.toString(), "y" + QString(999, QLatin1Char('x')));
 }
 

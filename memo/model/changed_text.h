@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+// The text a change removed or inserted.
+//
+// Mostly a QString. A memo whose text is all Latin-1 keeps one byte per
+// character (a cloud of eighty million digits takes 80 MB, not 160), and
+// when such a text goes or comes whole, the change shares its bytes instead
+// of widening them: only a follower that reads it as a QString pays for the
+// copy. Its size counts UTF-16 units either way, which is characters here.
+// Example: ChangedText("abc") and ChangedText::latin1 of "abc" are equal.
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <string>
+
+namespace voskelin::memo {
+
+class ChangedText {
+ public:
+  ChangedText() = default;
+  ChangedText(QString Text) : wide_(std::move(Text)) {}  // NOLINT(google-explicit-constructor)
+  ChangedText(const char* Utf8)
+      : wide_(QString::fromUtf8(Utf8)) {}  // NOLINT(google-explicit-constructor)
+  // Latin-1 bytes, shared.
+  [[nodiscard]] static ChangedText latin1(std::shared_ptr<const std::string> Bytes) {
+    ChangedText text;
+    text.narrow_ = std::move(Bytes);
+    return text;
+  }
+
+  [[nodiscard]] qsizetype size() const {
+    return narrow_ ? static_cast<qsizetype>(narrow_->size()) : wide_.size();
+  }
+  [[nodiscard]] bool isEmpty() const { return size() == 0; }
+  // The text as a QString: a copy for Latin-1 bytes.
+  [[nodiscard]] QString toString() const {
+    return narrow_ ? QString::fromLatin1(narrow_->data(), static_cast<qsizetype>(narrow_->size()))
+                   : wide_;
+  }
+  // The Latin-1 bytes, where the text is held so; else nothing.
+  [[nodiscard]] const std::shared_ptr<const std::string>& latin1Bytes() const { return narrow_; }
+
+  friend bool operator==(const ChangedText& Left, const ChangedText& Right) {
+    return Left.size() == Right.size() && Left.toString() == Right.toString();
+  }
+
+ private:
+  QString wide_;
+  std::shared_ptr<const std::string> narrow_;
+};
+
+}  // namespace voskelin::memo
