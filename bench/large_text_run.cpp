@@ -31,8 +31,7 @@ int main(int argc, char** argv) {
   std::string text = voskelin::bench::sampleText(static_cast<size_t>(megabytes) << 20);
   for (size_t i = 80; i < text.size(); i += 81) text[i] = '\n';
   const QString pasted = voskelin::platform::fromAnsi(text);
-  std::erase(text, '\n');
-  const QString expected = voskelin::platform::fromAnsi(text);
+  std::string().swap(text);  // what the run holds is the program's alone
 
   QTimer answer;
   voskelin::bench::answerMessageBoxes(answer);
@@ -50,13 +49,22 @@ int main(int argc, char** argv) {
   voskelin::bench::pressAndRelease(form->memText, Qt::Key_V, {}, Qt::ControlModifier);
   QApplication::processEvents();
   const qint64 pasteMs = clock.restart();
-  const qsizetype cloudChars = form->memBinary->toPlainText().size();
+  const qsizetype cloudChars = form->memBinary->model().size();
 
   form->btnKWM->click();
   QApplication::processEvents();
   const qint64 backMs = clock.restart();
 
-  const bool same = form->memText->lines() == QStringList{expected};
+  // The text memo holds the pasted text without its line breaks as its one
+  // line, followed by a break; compared in place.
+  const voskelin::memo::TextStore& back = form->memText->model().text();
+  int at = 0;
+  bool same = true;
+  for (const QChar c : pasted) {
+    if (c == QLatin1Char('\n')) continue;
+    same = same && at < back.size() && back[at++] == c;
+  }
+  same = same && at + 1 == back.size() && back[at] == QLatin1Char('\n');
   std::printf(
       "%ld MB: paste and convert %lld ms (cloud of %lld characters), "
       "Binary to Text %lld ms, text %s\n",

@@ -133,9 +133,16 @@ LiveCloud::TextChange LiveCloud::describe(const TextUnits& Text, size_t Position
   if (follows) {
     change.gone += countWords(Removed.empty() ? before : Removed.back(), Text.run(after, 1));
   }
-  const std::u16string_view made = Text.run(Position, Inserted + follows);
-  change.made = countWords(before, made);
-  wordBytes(before, made, change.madeBytes);
+  // The made units, run by run: a paste of megabytes is read in pieces.
+  constexpr size_t kRun = 1 << 16;
+  const size_t made = Inserted + follows;
+  char16_t previous = before;
+  for (size_t from = 0; from < made; from += kRun) {
+    const std::u16string_view run = Text.run(Position + from, std::min(kRun, made - from));
+    change.made += countWords(previous, run);
+    wordBytes(previous, run, change.madeBytes);
+    previous = run.back();
+  }
   return change;
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ansi.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "ansi_codepage.h"
@@ -36,6 +38,19 @@ std::string toAnsi(QStringView Text) {
   preferHugePages(ansi.data(), units.size());
   ansi.resize(units.size());
   ansi.resize(Utf16ToAnsi(units, ansi.data()));
+  return ansi;
+}
+
+std::string latin1ToAnsi(std::string_view Latin1) {
+  static const auto table = [] {
+    std::array<char, 256> bytes{};
+    for (char16_t unit = 0; unit < 256; ++unit)
+      Utf16ToAnsi(std::u16string_view(&unit, 1), &bytes[unit]);
+    return bytes;
+  }();
+  std::string ansi(Latin1.size(), '\0');
+  std::transform(Latin1.begin(), Latin1.end(), ansi.begin(),
+                 [](char Byte) { return table[static_cast<uchar>(Byte)]; });
   return ansi;
 }
 

@@ -16,6 +16,9 @@ namespace voskelin::platform {
 }
 
 [[nodiscard]] std::string toAnsi(QStringView Text);
+// The same for text held as Latin-1 bytes: most bytes are their own ANSI
+// byte; those of U+0080 to U+009F are not.
+[[nodiscard]] std::string latin1ToAnsi(std::string_view Latin1);
 [[nodiscard]] QString fromAnsi(std::string_view Ansi);
 
 }  // namespace voskelin::platform
