@@ -204,11 +204,14 @@ std::string ConversionEngine::BinaryToCodes(const Lines& MemoLines) {
   // copying it into a table first: a cloud holds millions of short words.
   // A cloud of one line, as the window writes it, is read where it lies.
   const std::string joined = MemoLines.size() == 1 ? std::string() : joinLines(MemoLines);
-  const std::string_view cloud = MemoLines.size() == 1 ? std::string_view(MemoLines[0]) : joined;
+  return BinaryLineToCodes(MemoLines.size() == 1 ? std::string_view(MemoLines[0]) : joined);
+}
+
+std::string ConversionEngine::BinaryLineToCodes(std::string_view Cloud) {
   const ByteWords& words = byteWords();
   std::string codes;
-  codes.reserve(cloud.size() / 2 + 4);
-  const size_t count = forEachElement(cloud, [&](std::string_view word, size_t) {
+  codes.reserve(Cloud.size() / 2 + 4);
+  const size_t count = forEachElement(Cloud, [&](std::string_view word, size_t) {
     const int32_t code = readBinaryWord(word);
     if (code < 256) {
       codes += words.decimal[code];

@@ -76,6 +76,8 @@ class ConversionEngine {
   // word as BinaryToInt does, where it lies in the joined text.
   // Example: {"1100001 11", "00010"} -> "97 98".
   [[nodiscard]] std::string BinaryToCodes(const Lines& MemoLines);
+  // The same for a cloud of one line, read where it lies.
+  [[nodiscard]] std::string BinaryLineToCodes(std::string_view Cloud);
 
   // The text of a code list: one byte per code, its low 8 bits.
   // Example: "72 105" -> "Hi"; "257" -> "\x01".

@@ -9,6 +9,7 @@
 
 #include "ansi.h"
 #include "application.h"
+#include "conversion_error.h"
 #include "memo_files.h"
 #include "program_icon.h"
 #include "progress_wait.h"
@@ -86,9 +87,32 @@ void Tform1::ConvertTextToBinary(bool Interactive) {
   memBinary->setFocus(Qt::OtherFocusReason);
 }
 
+namespace {
+
+// The codes of the cloud memo's words. A cloud held as Latin-1 bytes on one
+// line, as the conversion writes it, is read where it lies: a cloud's digits
+// and separators are the same bytes in ANSI, and no byte that differs can
+// be part of a cloud that reads. One that does not read is read again as
+// ANSI lines, for the error to name its word as the memo shows it.
+std::string codesOfCloud(ConversionEngine& Engine, const memo::LazyMemo& Cloud) {
+  const memo::ChangedText whole = Cloud.model().text().whole();
+  if (const auto& bytes = whole.latin1Bytes()) {
+    std::string_view line(*bytes);
+    if (line.ends_with('\n')) line.remove_suffix(1);
+    if (line.find('\n') == std::string_view::npos) {
+      try {
+        return Engine.BinaryLineToCodes(line);
+      } catch (const ConversionError&) {  // NOLINT(bugprone-empty-catch): read again below
+      }
+    }
+  }
+  return Engine.BinaryToCodes(platform::ansiLinesOf(Cloud));
+}
+
+}  // namespace
+
 void Tform1::ConvertBinaryToText(bool Interactive) {
-  // The cloud's bytes go as soon as the first stage has read them.
-  const std::string codes = engine_.BinaryToCodes(platform::ansiLinesOf(*memBinary));
+  const std::string codes = codesOfCloud(engine_, *memBinary);
   const std::string text = engine_.CodesToText(codes);
   // The text as the memo's only line, in one step that Ctrl+Z takes back:
   // whatever the user had typed there is not lost.

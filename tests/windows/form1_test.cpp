@@ -568,6 +568,8 @@ TEST_F(MainWindow, BadCloudsAreReportedOrReadAndTheWindowGoesOn) {
       {"NUL", "1001000 " + QString(QChar(0)) + " 1101001", "'\u2400' is not a valid integer value.",
        ""},
       {"outside the code page", "1001000 1101001\u0101", "'?' is not a valid integer value.", ""},
+      // Latin-1, as the memo holds it, but no character of the code page.
+      {"a C1 control", "1001000 1101001\u0085", "'?' is not a valid integer value.", ""},
       // A CR is a line break, and line breaks are joined away: one word.
       {"CR-only line breaks", "1001000\r1101001", "", "i"},
       {"10,000,000 ones", QString(10'000'000, '1'), "'2147483648' is not a valid integer value.",
