@@ -319,8 +319,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         break;
       }
       case 21: {
+        // The program's write, of Latin-1 bytes now and then, as a cloud
+        // moves in.
         const QString t = in.text() + in.text();
-        model.write(t);
+        const bool bytes = (in.next() & 1) && std::all_of(t.begin(), t.end(), [](QChar C) {
+          return C.unicode() < 256;
+        });
+        if (bytes) {
+          model.writeLatin1(t.toLatin1().toStdString());
+        } else {
+          model.write(t);
+        }
         plain.text = t;
         plain.cursor = plain.anchor = plain.size();
         written = t;
