@@ -141,13 +141,21 @@ def main():
              ("Backspace/1000000", 16), ("Backspace/10000000", 33),
              ("CaretMove/10000", 5), ("CaretMove/100000", 5),
              ("CaretMove/1000000", 5), ("CaretMove/10000000", 5),
-             ("PasteInTheMiddle/1000000", 16), ("ModifierRelease/10000000", 5),
+             ("PasteInTheMiddle/1000000", 16), ("PasteInTheMiddle/10000000", 5),
+             ("ModifierRelease/10000000", 5),
              ("BinaryToText/10000", 16), ("BinaryToText/100000", 100),
              ("PasteThenKeyRelease/1000000", 1000)]
     for name, limit in goals:
         value = medians.get(name)
         if value is not None:
             rows.append((f"window {name} (ms)", value, None, None, f"<= {limit} ms", value <= limit))
+    # A keystroke costs the edit, not the text: at 10 million characters at
+    # most three times what it costs at 10 thousand.
+    for case in ("TypedLetter", "Backspace"):
+        small, large = medians.get(f"{case}/10000"), medians.get(f"{case}/10000000")
+        if small and large:
+            rows.append((f"window {case} 10M / 10k (ratio)", large / small, None, None, "<= 3",
+                         large <= 3 * small))
     for name in sorted(medians):
         if name.startswith(("TextToCloud/", "CloudToText/")) or \
                 name in ("BinaryToText/1000", "Paste/1000000"):

@@ -44,9 +44,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   file.close();
-  std::erase(text, '\r');
-  const QString expected = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-  std::string().swap(text);
+  std::erase(text, '\r');  // the text expected back, as bytes
 
   QTimer answer;
   voskelin::bench::answerMessageBoxes(answer);
@@ -67,12 +65,17 @@ int main(int argc, char** argv) {
   form->memBinary->viewport()->repaint();
   const qint64 openMs = clock.elapsed();
 
-  const bool same = form->memText->toPlainText() == expected;
+  // Compared and measured in place: the run's figures are the program's.
+  const voskelin::memo::TextStore& opened = form->memText->model().text();
+  bool same = opened.size() == static_cast<int>(text.size());
+  for (int i = 0; same && i < opened.size(); ++i) {
+    same = opened[i] == QLatin1Char(text[static_cast<size_t>(i)]);
+  }
   std::printf(
       "%ld MB file: opened, converted and painted in %lld ms (cloud of %lld characters), "
       "text %s\n",
       megabytes, static_cast<long long>(openMs),
-      static_cast<long long>(form->memBinary->toPlainText().size()),
+      static_cast<long long>(form->memBinary->model().size()),
       same ? "as in the file" : "DIFFERENT");
   return same ? 0 : 1;
 }

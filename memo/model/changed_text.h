@@ -37,6 +37,14 @@ class ChangedText {
     return narrow_ ? QString::fromLatin1(narrow_->data(), static_cast<qsizetype>(narrow_->size()))
                    : wide_;
   }
+  // More text at the end (a run of typing grows so).
+  void append(QStringView More) {
+    if (narrow_) {
+      wide_ = toString();
+      narrow_.reset();
+    }
+    wide_ += More;
+  }
   // The Latin-1 bytes, where the text is held so; else nothing.
   [[nodiscard]] const std::shared_ptr<const std::string>& latin1Bytes() const { return narrow_; }
 

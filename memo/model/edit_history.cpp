@@ -13,8 +13,7 @@ TextChange EditHistory::replace(TextStore& Text, int From, int To, const QString
   Edit* last = undo_.empty() ? nullptr : &undo_.back();
   if (Typing && last && last->typing && last->change.removed.isEmpty() &&
       change.removed.isEmpty() && last->change.position + last->change.inserted.size() == From) {
-    last->change.inserted =
-        last->change.inserted.toString() + With;  // a run of typing undoes as one
+    last->change.inserted.append(With);  // a run of typing undoes as one
   } else {
     undo_.push_back({change, Typing});
   }
@@ -38,7 +37,7 @@ TextChange EditHistory::apply(TextStore& Text, const TextChange& Forward, bool B
   TextChange made = Forward;
   if (Backward) std::swap(made.removed, made.inserted);
   if (made.position == 0 && made.removed.size() == Text.size()) {
-    Text.assign(made.inserted);  // all of it: shares the new text instead of copying it
+    Text.assign(made.inserted);  // all of it, taken whole (shared where it can be)
   } else {
     Text.replace(made.position, static_cast<int>(made.removed.size()), made.inserted.toString());
   }
