@@ -323,8 +323,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         // moves in.
         const QString t = in.text() + in.text();
         const bool bytes = (in.next() & 1) && std::all_of(t.begin(), t.end(), [](QChar C) {
-          return C.unicode() < 256;
-        });
+                             return C.unicode() < 256;
+                           });
         if (bytes) {
           model.writeLatin1(t.toLatin1().toStdString());
         } else {

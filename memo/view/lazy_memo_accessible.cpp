@@ -39,7 +39,7 @@ void LazyMemoAccessible::tellTextChange(QObject* Memo, const TextChange& Change)
     QAccessible::updateAccessibility(&event);
   } else {
     QAccessibleTextUpdateEvent event(Memo, Change.position, Change.removed.toString(),
-                                    Change.inserted.toString());
+                                     Change.inserted.toString());
     QAccessible::updateAccessibility(&event);
   }
 }
