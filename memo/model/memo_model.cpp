@@ -27,9 +27,11 @@ std::shared_ptr<const TextSnapshot> MemoModel::snapshot() {
 
 QString MemoModel::textAt(uint64_t Revision) const {
   QString text = text_.toString();
-  for (auto undoing = journal_.rbegin(); undoing != journal_.rend(); ++undoing) {
-    if (undoing->revision <= Revision) break;
-    text.replace(undoing->position, undoing->inserted, undoing->removed.toString());
+  // The latest change first, back to the one after Revision.
+  for (size_t i = journal_.size(); i-- > 0;) {
+    const Undoing& undoing = journal_[i];
+    if (undoing.revision <= Revision) break;
+    text.replace(undoing.position, undoing.inserted, undoing.removed.toString());
   }
   return text;
 }

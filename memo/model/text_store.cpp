@@ -257,7 +257,7 @@ void TextStore::reserveGap(int Units) {
     std::string& bytes = ownBytes();
     const auto room = static_cast<qsizetype>(bytes.capacity()) - oldEnd;
     if (room >= needed) grow = static_cast<int>(std::min<qsizetype>(room, wanted));
-    bytes.resize(static_cast<size_t>(oldEnd + grow));
+    bytes.resize(static_cast<size_t>(oldEnd) + static_cast<size_t>(grow));
     moveUnits(bytes.data() + gapStart_ + gapLength_ + grow, bytes.data() + gapStart_ + gapLength_,
               tail);
   } else if (wide_.isDetached()) {
