@@ -55,7 +55,7 @@ std::string& TextStore::ownBytes() const {
 QString TextStore::mid(int From, int Count) const {
   From = std::clamp(From, 0, size());
   Count = std::clamp(Count, 0, size() - From);
-  if (From == 0 && Count == size()) return toString();
+  if (From == 0 && Count == size() && !narrow_) return toString();  // shared
   QString copy(Count, Qt::Uninitialized);
   // The part before the gap, then the part after it.
   const int before = std::clamp(gapStart_ - From, 0, Count);
@@ -72,13 +72,7 @@ QString TextStore::mid(int From, int Count) const {
 }
 
 QString TextStore::toString() const {
-  if (narrow_) {
-    QString copy(size(), Qt::Uninitialized);
-    widenInto(copy.data(), narrow_->data(), gapStart_);
-    widenInto(copy.data() + gapStart_, narrow_->data() + gapStart_ + gapLength_,
-              size() - gapStart_);
-    return copy;
-  }
+  if (narrow_) return mid(0, size());
   // The gap goes to the end and out of the string, which keeps its capacity:
   // the copy handed out shares the buffer, and the next edit finds the room
   // again, or (while the copy lives) a buffer of its own.

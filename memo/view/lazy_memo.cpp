@@ -61,7 +61,7 @@ void LazyMemo::clearLines() {
 }
 
 void LazyMemo::addLine(QString Line) {
-  model_.write(withLineAdded(model_.size() == 0 ? QString() : model_.toString(), std::move(Line)));
+  model_.write(withLineAdded(model_.toString(), std::move(Line)));
 }
 
 QString LazyMemo::line(int Index) const {
