@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string_view>
 #include <utility>
 
 namespace voskelin::memo {
@@ -111,67 +110,63 @@ QStringView TextStore::run(int From, int Count, QString& Scratch) const {
   return {wide_.constData() + (From < gapStart_ ? From : From + gapLength_), Count};
 }
 
+namespace {
+
+// The searches in a buffer of either form (QLatin1StringView or QStringView,
+// which search alike) with a gap of GapLength at GapStart.
+template <typename View>
+int indexIn(View All, int GapStart, int GapLength, int Size, QChar Character, int From) {
+  if (From < GapStart) {
+    const auto found = All.first(GapStart).indexOf(Character, From);
+    if (found >= 0) return static_cast<int>(found);
+    From = GapStart;
+  }
+  if (From >= Size) return -1;
+  const auto found = All.sliced(GapStart + GapLength).indexOf(Character, From - GapStart);
+  return found < 0 ? -1 : GapStart + static_cast<int>(found);
+}
+
+template <typename View>
+int lastIndexIn(View All, int GapStart, int GapLength, QChar Character, int From) {
+  if (From >= GapStart) {
+    const auto found = All.sliced(GapStart + GapLength).lastIndexOf(Character, From - GapStart);
+    if (found >= 0) return GapStart + static_cast<int>(found);
+    From = GapStart - 1;
+  }
+  if (From < 0) return -1;
+  return static_cast<int>(All.first(GapStart).lastIndexOf(Character, From));
+}
+
+template <typename View>
+bool equalIn(View All, int GapStart, int GapLength, QStringView Text) {
+  return Text.first(GapStart) == All.first(GapStart) &&
+         Text.sliced(GapStart) == All.sliced(GapStart + GapLength);
+}
+
+}  // namespace
+
+QLatin1StringView TextStore::bytes() const {
+  return {narrow_->data(), static_cast<qsizetype>(narrow_->size())};
+}
+
 int TextStore::indexOf(QChar Character, int From) const {
   From = std::max(From, 0);
   if (From >= size()) return -1;
-  if (narrow_) {
-    if (Character.unicode() >= 256) return -1;
-    const auto byte = static_cast<char>(Character.unicode());
-    const std::string_view all(*narrow_);
-    if (From < gapStart_) {
-      const size_t found = all.substr(0, gapStart_).find(byte, From);
-      if (found != std::string_view::npos) return static_cast<int>(found);
-      From = gapStart_;
-    }
-    const size_t found = all.substr(gapStart_ + gapLength_).find(byte, From - gapStart_);
-    return found == std::string_view::npos ? -1 : gapStart_ + static_cast<int>(found);
-  }
-  const QStringView all(wide_);
-  if (From < gapStart_) {
-    const auto found = all.first(gapStart_).indexOf(Character, From);
-    if (found >= 0) return static_cast<int>(found);
-    From = gapStart_;
-  }
-  const auto found = all.sliced(gapStart_ + gapLength_).indexOf(Character, From - gapStart_);
-  return found < 0 ? -1 : gapStart_ + static_cast<int>(found);
+  return narrow_ ? indexIn(bytes(), gapStart_, gapLength_, size(), Character, From)
+                 : indexIn(QStringView(wide_), gapStart_, gapLength_, size(), Character, From);
 }
 
 int TextStore::lastIndexOf(QChar Character, int From) const {
   if (From < 0 || isEmpty()) return -1;
   From = std::min(From, size() - 1);
-  if (narrow_) {
-    if (Character.unicode() >= 256) return -1;
-    const auto byte = static_cast<char>(Character.unicode());
-    const std::string_view all(*narrow_);
-    if (From >= gapStart_) {
-      const size_t found = all.substr(gapStart_ + gapLength_).rfind(byte, From - gapStart_);
-      if (found != std::string_view::npos) return gapStart_ + static_cast<int>(found);
-      From = gapStart_ - 1;
-    }
-    if (From < 0) return -1;
-    const size_t found = all.substr(0, gapStart_).rfind(byte, From);
-    return found == std::string_view::npos ? -1 : static_cast<int>(found);
-  }
-  const QStringView all(wide_);
-  if (From >= gapStart_) {
-    const auto found = all.sliced(gapStart_ + gapLength_).lastIndexOf(Character, From - gapStart_);
-    if (found >= 0) return gapStart_ + static_cast<int>(found);
-    From = gapStart_ - 1;
-  }
-  if (From < 0) return -1;
-  return static_cast<int>(all.first(gapStart_).lastIndexOf(Character, From));
+  return narrow_ ? lastIndexIn(bytes(), gapStart_, gapLength_, Character, From)
+                 : lastIndexIn(QStringView(wide_), gapStart_, gapLength_, Character, From);
 }
 
 bool TextStore::operator==(QStringView Text) const {
   if (Text.size() != size()) return false;
-  const QStringView before = Text.first(gapStart_);
-  const QStringView after = Text.sliced(gapStart_);
-  if (narrow_) {
-    const QLatin1StringView all(narrow_->data(), static_cast<qsizetype>(narrow_->size()));
-    return before == all.first(gapStart_) && after == all.sliced(gapStart_ + gapLength_);
-  }
-  const QStringView all(wide_);
-  return before == all.first(gapStart_) && after == all.sliced(gapStart_ + gapLength_);
+  return narrow_ ? equalIn(bytes(), gapStart_, gapLength_, Text)
+                 : equalIn(QStringView(wide_), gapStart_, gapLength_, Text);
 }
 
 void TextStore::assign(const ChangedText& Text) {

@@ -91,6 +91,8 @@ class TextStore {
   void widen();
   // The bytes, the store's own before it writes them.
   std::string& ownBytes() const;
+  // The bytes as they lie, gap and all.
+  [[nodiscard]] QLatin1StringView bytes() const;
 
   // The text's units, in wide_ or (while all are Latin-1) narrow_, and at
   // gapStart_, gapLength_ units of no meaning. Moving the gap changes where
