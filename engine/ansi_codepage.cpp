@@ -73,4 +73,18 @@ std::string Utf16ToAnsi(std::u16string_view Text) {
   return ansi;
 }
 
+const std::array<uint8_t, 0x10000>& AnsiBytesOfUnits() {
+  static const auto table = [] {
+    std::array<uint8_t, 0x10000> bytes{};
+    for (size_t unit = 0; unit < bytes.size(); ++unit) {
+      const auto alone = static_cast<char16_t>(unit);
+      char byte = 0;
+      Utf16ToAnsi(std::u16string_view(&alone, 1), &byte);
+      bytes[unit] = static_cast<uint8_t>(byte);
+    }
+    return bytes;
+  }();
+  return table;
+}
+
 }  // namespace voskelin

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The program's ANSI code page, Windows-1252, on every platform. The engine
 // works on bytes; the memos, the clipboard and file names hold Unicode. These
-// two functions are the only bridge between them.
+// functions are the only bridge between them.
 //
 // Every byte 0 to 255 survives AnsiToUtf16 followed by Utf16ToAnsi. The five
 // bytes that Windows-1252 leaves unassigned (0x81, 0x8D, 0x8F, 0x90, 0x9D) map
 // to the control characters of the same value.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -33,5 +35,9 @@ void AnsiToUtf16(std::string_view Ansi, char16_t* Out);
 // The same into Out, which has room for Text.size() bytes; returns how many
 // it wrote (a surrogate pair makes one '?').
 size_t Utf16ToAnsi(std::u16string_view Text, char* Out);
+
+// The byte of every UTF-16 unit standing alone, as Utf16ToAnsi writes it (a
+// half of a surrogate pair alone is '?'). Example: [0x20AC] is 0x80.
+[[nodiscard]] const std::array<uint8_t, 0x10000>& AnsiBytesOfUnits();
 
 }  // namespace voskelin

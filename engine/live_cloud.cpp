@@ -2,7 +2,6 @@
 #include "live_cloud.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstdint>
 #include <optional>
@@ -13,21 +12,6 @@
 namespace voskelin {
 
 namespace {
-
-// The ANSI byte of every UTF-16 unit standing alone.
-const std::array<uint8_t, 0x10000>& bytesOfUnits() {
-  static const auto table = [] {
-    std::array<uint8_t, 0x10000> bytes{};
-    for (size_t unit = 0; unit < bytes.size(); ++unit) {
-      const auto alone = static_cast<char16_t>(unit);
-      char byte = 0;
-      Utf16ToAnsi(std::u16string_view(&alone, 1), &byte);
-      bytes[unit] = static_cast<uint8_t>(byte);
-    }
-    return bytes;
-  }();
-  return table;
-}
 
 // Whether Unit, after Before, has a word: a line break has none, nor has the
 // second half of a surrogate pair.
@@ -62,7 +46,7 @@ LiveCloud::Counts& LiveCloud::Counts::operator-=(const Counts& Less) {
 }
 
 LiveCloud::Counts LiveCloud::countWords(char16_t Before, std::u16string_view Units) {
-  const auto& bytes = bytesOfUnits();
+  const auto& bytes = AnsiBytesOfUnits();
   Counts counts;
   counts.units = Units.size();
   for (const char16_t unit : Units) {
@@ -83,7 +67,7 @@ LiveCloud::Counts LiveCloud::count(const TextUnits& Text, size_t From, size_t To
 }
 
 void LiveCloud::wordBytes(char16_t Before, std::u16string_view Units, std::string& Bytes) {
-  const auto& bytes = bytesOfUnits();
+  const auto& bytes = AnsiBytesOfUnits();
   for (const char16_t unit : Units) {
     if (hasWord(Before, unit)) Bytes += static_cast<char>(bytes[unit]);
     Before = unit;
@@ -134,7 +118,6 @@ LiveCloud::TextChange LiveCloud::describe(const TextUnits& Text, size_t Position
     change.gone += countWords(Removed.empty() ? before : Removed.back(), Text.run(after, 1));
   }
   // The made units, run by run: a paste of megabytes is read in pieces.
-  constexpr size_t kRun = 1 << 16;
   const size_t made = Inserted + follows;
   char16_t previous = before;
   for (size_t from = 0; from < made; from += kRun) {
@@ -254,7 +237,7 @@ std::optional<LiveCloud::Word> LiveCloud::wordAt(const TextUnits& Text, size_t C
     digits += counts.digits;
     ++block;
   }
-  const auto& bytes = bytesOfUnits();
+  const auto& bytes = AnsiBytesOfUnits();
   const size_t blockEnd = blockStart + blocks_[block].units;
   char16_t before = blockStart > 0 ? Text[blockStart - 1] : 0;
   // The block and the unit after it, which may finish a surrogate pair.
@@ -296,9 +279,8 @@ LiveCloud::TextSpan LiveCloud::textOf(const TextUnits& Text, size_t CloudFrom,
 
 bool LiveCloud::isCloudOf(const TextUnits& Text, const TextUnits& Cloud) const {
   if (Cloud.size() != size()) return false;
-  const auto& bytes = bytesOfUnits();
+  const auto& bytes = AnsiBytesOfUnits();
   const auto& words = ConversionEngine::ByteWordsInBinary();
-  constexpr size_t kRun = 1 << 16;
   // The cloud, read run by run: whether its next unit is Expected.
   size_t at = 0;
   size_t runStart = 0;

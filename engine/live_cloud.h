@@ -38,6 +38,8 @@ class LiveCloud {
   };
 
   static constexpr size_t kBlock = 4096;
+  // How many units a long read (a paste, a whole comparison) takes at a time.
+  static constexpr size_t kRun = size_t{1} << 16;
 
   // Takes Text whole; the cloud is then Text's.
   void reset(const TextUnits& Text);

@@ -33,10 +33,15 @@ bool allLatin1(QStringView Text) {
   return std::all_of(Text.begin(), Text.end(), [](QChar C) { return C.unicode() < 256; });
 }
 
+// Text, all Latin-1, as its bytes into To.
+void narrowInto(char* To, QStringView Text) {
+  std::transform(Text.begin(), Text.end(), To,
+                 [](QChar C) { return static_cast<char>(C.unicode()); });
+}
+
 std::string latin1Of(QStringView Text) {
   std::string bytes(static_cast<size_t>(Text.size()), '\0');
-  std::transform(Text.begin(), Text.end(), bytes.begin(),
-                 [](QChar C) { return static_cast<char>(C.unicode()); });
+  narrowInto(bytes.data(), Text);
   return bytes;
 }
 
@@ -214,9 +219,7 @@ void TextStore::replace(int From, int Count, QStringView With) {
   gapLength_ += Count;
   if (inserted > gapLength_) reserveGap(inserted);
   if (narrow_) {
-    char* to = ownBytes().data() + gapStart_;
-    std::transform(With.begin(), With.end(), to,
-                   [](QChar C) { return static_cast<char>(C.unicode()); });
+    narrowInto(ownBytes().data() + gapStart_, With);
   } else {
     moveUnits(wide_.data() + gapStart_, With.data(), inserted);
   }

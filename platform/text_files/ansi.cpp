@@ -2,7 +2,6 @@
 #include "ansi.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 
 #include "ansi_codepage.h"
@@ -42,22 +41,19 @@ std::string toAnsi(QStringView Text) {
 }
 
 std::string latin1ToAnsi(std::string_view Latin1) {
-  static const auto table = [] {
-    std::array<char, 256> bytes{};
-    for (char16_t unit = 0; unit < 256; ++unit)
-      Utf16ToAnsi(std::u16string_view(&unit, 1), &bytes[unit]);
-    return bytes;
-  }();
+  const auto& bytes = AnsiBytesOfUnits();
   std::string ansi(Latin1.size(), '\0');
-  std::transform(Latin1.begin(), Latin1.end(), ansi.begin(),
-                 [](char Byte) { return table[static_cast<uchar>(Byte)]; });
+  std::transform(Latin1.begin(), Latin1.end(), ansi.begin(), [&bytes](char Byte) {
+    return static_cast<char>(bytes[static_cast<uchar>(Byte)]);
+  });
   return ansi;
 }
 
 QString fromAnsi(std::string_view Ansi) {
   // Room for a line break and a sixty-fourth more: a memo adds a line break
-  // to the cloud it receives, and opens the gap for its first edits there,
-  // without copying tens of megabytes into a larger buffer.
+  // to a text it receives (Binary to Text's), and a memo that keeps it in
+  // UTF-16 opens the gap for its first edits there, without copying tens of
+  // megabytes into a larger buffer.
   QString text;
   const auto size = static_cast<qsizetype>(Ansi.size());
   text.reserve(size + size / 64 + 1);
