@@ -211,9 +211,10 @@ void MemoModel::dropText(int At, const QString& Text, bool MoveSelection) {
   select(At, At + static_cast<int>(Text.size()));
 }
 
+// With nothing to take, undo and redo leave everything, the column of
+// vertical moves too, as in Qt's editors.
 void MemoModel::undo() {
   if (readOnly_) return;
-  forgetColumn();
   if (const auto made = history_.undo(text_)) {
     follow(*made, TextChange::Origin::UserEdit,
            made->position + static_cast<int>(made->inserted.size()));
@@ -222,7 +223,6 @@ void MemoModel::undo() {
 
 void MemoModel::redo() {
   if (readOnly_) return;
-  forgetColumn();
   if (const auto made = history_.redo(text_)) {
     follow(*made, TextChange::Origin::UserEdit,
            made->position + static_cast<int>(made->inserted.size()));

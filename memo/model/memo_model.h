@@ -166,7 +166,8 @@ class MemoModel {
   void moveToLineStart(bool Select, DisplayLines& Layout);
   void moveToLineEnd(bool Select, DisplayLines& Layout);
   // Forgets the column of vertical moves, as every key or input that is no
-  // vertical move does, even one that changes nothing.
+  // vertical move does, even a deleting key that deletes nothing; only undo
+  // and redo with nothing to take keep it, as in Qt's editors.
   void forgetColumn() { column_ = -1; }
 
   // Word bounds: the end of the word at or after Offset, the start of the

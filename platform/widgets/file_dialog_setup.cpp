@@ -33,7 +33,9 @@ QString startFolderFor(const QString& Offered) {
   if (offered.isRelative() && !QFileInfo(QDir::currentPath()).isWritable()) {
     return QDir::homePath();
   }
-  return offered.absolutePath();
+  // No name at all starts in the working folder too, not in the folder Qt's
+  // dialogs showed last.
+  return Offered.isEmpty() ? QDir::currentPath() : offered.absolutePath();
 }
 
 void startAt(QFileDialog& Dialog, const QString& Folder, const QString& Offered) {

@@ -16,8 +16,8 @@ namespace voskelin::platform {
 [[nodiscard]] QStringList nameFiltersOf(const QString& Filter);
 
 // The folder a dialog offering Offered opens in: Offered's own, not one Qt's
-// dialogs remember from before. A name without a folder is offered in the
-// working folder, or at home where that cannot be written. Give it to the
+// dialogs remember from before. A name without a folder, or no name, is
+// offered in the working folder, or at home where that cannot be written. Give it to the
 // dialog's constructor, so that no other folder is listed first.
 [[nodiscard]] QString startFolderFor(const QString& Offered);
 

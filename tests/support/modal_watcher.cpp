@@ -16,9 +16,34 @@ ModalWatcher::ModalWatcher(Handler OnOtherModal) : onOtherModal_(std::move(OnOth
   timer_.start();
 }
 
+namespace {
+
+// A window the test handles but never closes would hold the test for ever.
+constexpr qint64 kPatienceMs = 60'000;
+
+void closeModal(QWidget* Modal) {
+  if (auto* dialog = qobject_cast<QDialog*>(Modal)) {
+    dialog->reject();
+  } else {
+    Modal->close();
+  }
+}
+
+}  // namespace
+
 void ModalWatcher::poll() {
   QWidget* modal = QApplication::activeModalWidget();
-  if (!modal || !modal->isVisible() || modal == handled_) return;
+  if (!modal || !modal->isVisible()) return;
+  if (modal == handled_) {
+    if (handledFor_.hasExpired(kPatienceMs)) {
+      ADD_FAILURE() << "a window the test handled was still open after " << kPatienceMs / 1000
+                    << " s, and is closed: " << modal->metaObject()->className() << " \""
+                    << modal->windowTitle().toStdString() << '"';
+      handledFor_.restart();
+      closeModal(modal);
+    }
+    return;
+  }
   if (auto* box = qobject_cast<QMessageBox*>(modal)) {
     SeenMessageBox seen{box->windowTitle(), box->text(), box->icon(), {}};
     for (QAbstractButton* button : box->buttons()) seen.buttons.append(button->text());
@@ -31,23 +56,23 @@ void ModalWatcher::poll() {
     if (button) button->click();
   } else if (onOtherModal_) {
     markHandled(modal);
+    const QPointer<QWidget> handled = modal;
     onOtherModal_(modal);
+    // A handler whose assertion failed returned early, with its window open.
+    if (::testing::Test::HasFatalFailure() && handled && handled->isVisible()) closeModal(handled);
   } else {
     // Left open, it would hold the test until its time runs out.
     ADD_FAILURE() << "a window no test expects opened: " << modal->metaObject()->className()
                   << " \"" << modal->windowTitle().toStdString() << '"';
     markHandled(modal);
-    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-      dialog->reject();
-    } else {
-      modal->close();
-    }
+    closeModal(modal);
   }
 }
 
 // A window that closes may open again later as a new modal.
 void ModalWatcher::markHandled(QWidget* Modal) {
   handled_ = Modal;
+  handledFor_.start();
   Modal->installEventFilter(this);
 }
 

@@ -4,9 +4,11 @@
 // `answer` (OK unless told), or with OK, its escape button or its first
 // button where it has none such; any other modal window goes to the test's
 // handler, which must close it. A modal window that no handler expects fails
-// the test and is closed.
+// the test and is closed, and so does one that a handler leaves open after a
+// failed assertion or for a minute: no test waits for ever on a window.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
@@ -43,6 +45,7 @@ class ModalWatcher : public QObject {
   Handler onOtherModal_;
   QTimer timer_;
   QPointer<QWidget> handled_;
+  QElapsedTimer handledFor_;
 };
 
 }  // namespace voskelin::testing

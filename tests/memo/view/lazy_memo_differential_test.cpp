@@ -18,7 +18,8 @@
 //   that existed since the program last wrote, undoing everything gives that
 //   written text, and redoing everything gives the text before the undos
 //   began.
-//   The reference is brought to the memo's state after undos.
+//   The reference is brought to the memo's state after undos that took
+//   anything.
 // - Word moves are the memo's own (words end at spaces only), so they are
 //   not in the sequences. Lines wrap differently too: both editors are made
 //   far wider than any line a sequence makes, in one fixed-pitch font, so
@@ -137,6 +138,40 @@ const std::vector<QChar>& typeableCharacters() {
   return characters;
 }
 
+// Every key Qt binds to undo and redo.
+const std::vector<QKeyCombination>& undoAndRedoKeys() {
+  static const std::vector<QKeyCombination> keys = [] {
+    std::vector<QKeyCombination> all;
+    for (const auto standard : {QKeySequence::Undo, QKeySequence::Redo}) {
+      for (const QKeySequence& bound : QKeySequence::keyBindings(standard)) all.push_back(bound[0]);
+    }
+    return all;
+  }();
+  return keys;
+}
+
+bool isUndoOrRedoKey(QKeyCombination Combination) {
+  const std::vector<QKeyCombination>& keys = undoAndRedoKeys();
+  return std::find(keys.begin(), keys.end(), Combination) != keys.end();
+}
+
+// The keys that can leave the text and the cursor as they are: undo and redo
+// with nothing to take, Backspace and Delete at an end of the text, and cut
+// and copy without a selection. (Deleting a word is left out: the memo's
+// words are its own.)
+const std::vector<QKeyCombination>& keysThatMayDoNothing() {
+  static const std::vector<QKeyCombination> keys = [] {
+    std::vector<QKeyCombination> all = undoAndRedoKeys();
+    all.emplace_back(Qt::Key_Backspace);
+    all.emplace_back(Qt::Key_Delete);
+    for (const auto standard : {QKeySequence::Cut, QKeySequence::Copy}) {
+      for (const QKeySequence& bound : QKeySequence::keyBindings(standard)) all.push_back(bound[0]);
+    }
+    return all;
+  }();
+  return keys;
+}
+
 class Generator {
  public:
   explicit Generator(unsigned Seed) : random_(Seed) {}
@@ -146,15 +181,19 @@ class Generator {
     while (static_cast<int>(ops.size()) < Length) {
       ops.push_back(next());
       // A vertical move often lands at the start or the end of the text,
-      // where Backspace or Delete deletes nothing; the next vertical move
-      // shows which column is remembered then.
+      // where a deleting key deletes nothing, or leaves nothing to undo or
+      // to redo; the next vertical move shows which column is remembered
+      // after a key that did nothing.
       const Qt::Key key = ops.back().kind == Op::Key ? ops.back().combination.key() : Qt::Key(0);
       if ((key == Qt::Key_Up || key == Qt::Key_Down) && below(2) == 0) {
-        for (const Qt::Key then : {below(2) ? Qt::Key_Backspace : Qt::Key_Delete,
-                                   below(2) ? Qt::Key_Up : Qt::Key_Down}) {
+        const std::vector<QKeyCombination>& idle = keysThatMayDoNothing();
+        for (const QKeyCombination then :
+             {idle[below(static_cast<int>(idle.size()))],
+              QKeyCombination(below(2) ? Qt::ShiftModifier : Qt::NoModifier,
+                              below(2) ? Qt::Key_Up : Qt::Key_Down)}) {
           Op pressed{};
           pressed.kind = Op::Key;
-          pressed.combination = QKeyCombination(then);
+          pressed.combination = then;
           ops.push_back(pressed);
         }
       }
@@ -318,9 +357,9 @@ class PairedRun {
   }
 
   std::optional<std::string> undoChecked(int Times) {
-    // The first undo is pressed even with nothing to undo: the key still
-    // makes the memo forget the column of vertical moves, as resync() makes
-    // the reference.
+    // The first undo is pressed even with nothing to undo: a key that does
+    // nothing keeps the column of vertical moves, in the memo as in Qt's
+    // editors.
     for (int i = 0; i < Times && (i == 0 || memo_.isUndoAvailable()); ++i) {
       press(&memo_, standardKey(QKeySequence::Undo));
       if (!texts_.contains(memo_.toPlainText())) {
@@ -348,6 +387,13 @@ class PairedRun {
         const QString after = memo_.toPlainText().mid(memo_.cursorPosition());
         if ((O.combination.key() == Qt::Key_Up && !before.contains(u'\n')) ||
             (O.combination.key() == Qt::Key_Down && !after.contains(u'\n'))) {
+          break;
+        }
+        // Undo and redo keys are pressed only where neither editor has
+        // anything to take, as the undo operations judge the rest.
+        if (isUndoOrRedoKey(O.combination) &&
+            (memo_.isUndoAvailable() || memo_.isRedoAvailable() ||
+             reference_.document()->isUndoAvailable() || reference_.document()->isRedoAvailable())) {
           break;
         }
         const QKeySequence sequence(O.combination);
@@ -399,11 +445,14 @@ class PairedRun {
 
         texts_ = {written_};
         break;
-      case Op::UndoSome:
+      case Op::UndoSome: {
+        const uint64_t revision = memo_.model().revision();
         if (auto fault = undoChecked(O.count)) return fault;
-        resync();
+        if (memo_.model().revision() != revision) resync();
         break;
+      }
       case Op::UndoAll: {
+        const uint64_t revision = memo_.model().revision();
         if (auto fault = undoChecked(1 << 20)) return fault;
         if (memo_.toPlainText() != written_) {
           return "undoing everything gave " + visible(memo_.toPlainText()).toStdString() +
@@ -416,7 +465,7 @@ class PairedRun {
           return "redoing everything gave " + visible(memo_.toPlainText()).toStdString() +
                  ", not " + visible(latest_).toStdString();
         }
-        resync();
+        if (memo_.model().revision() != revision) resync();
         break;
       }
     }

@@ -19,6 +19,7 @@
 #include <QTextCharFormat>
 #include <QTimer>
 #include <QWheelEvent>
+#include <vector>
 
 #include "context_menu.h"
 
@@ -403,6 +404,35 @@ TEST_F(LazyMemoTest, AClickForgetsTheColumnThatUpAndDownKeep) {
   ASSERT_EQ(memo_.cursorPosition(), 10);
   key(Qt::Key_Down);
   EXPECT_EQ(memo_.cursorPosition(), 19);
+}
+
+// Undo and redo with nothing to take change nothing, not even the column
+// that Up and Down keep, as in Qt's editors; Backspace at the start forgets
+// it, as there.
+TEST_F(LazyMemoTest, UndoOrRedoWithNothingToTakeKeepsTheColumn) {
+  memo_.resize(400, 120);
+  std::vector<QKeyCombination> idle;
+  for (const auto standard : {QKeySequence::Undo, QKeySequence::Redo}) {
+    for (const QKeySequence& bound : QKeySequence::keyBindings(standard)) idle.push_back(bound[0]);
+  }
+  ASSERT_FALSE(idle.empty());
+  for (const QKeyCombination pressed : idle) {
+    SCOPED_TRACE(QKeySequence(pressed).toString().toStdString());
+    memo_.setPlainText("abcdefgh\n\nabcdefgh");
+    key(Qt::Key_Home, Qt::ControlModifier);
+    key(Qt::Key_End);
+    key(Qt::Key_Down);
+    ASSERT_EQ(memo_.cursorPosition(), 9);
+    key(pressed.key(), pressed.keyboardModifiers());
+    key(Qt::Key_Down);
+    EXPECT_EQ(memo_.cursorPosition(), 18);
+  }
+  memo_.setPlainText("\nabcdefgh");
+  key(Qt::Key_End);
+  key(Qt::Key_Up);
+  key(Qt::Key_Backspace);
+  key(Qt::Key_Down);
+  EXPECT_EQ(memo_.cursorPosition(), 1);
 }
 
 // An input method that replaces text before the cursor leaves the cursor
