@@ -391,9 +391,9 @@ class PairedRun {
         }
         // Undo and redo keys are pressed only where neither editor has
         // anything to take, as the undo operations judge the rest.
-        if (isUndoOrRedoKey(O.combination) &&
-            (memo_.isUndoAvailable() || memo_.isRedoAvailable() ||
-             reference_.document()->isUndoAvailable() || reference_.document()->isRedoAvailable())) {
+        if (isUndoOrRedoKey(O.combination) && (memo_.isUndoAvailable() || memo_.isRedoAvailable() ||
+                                               reference_.document()->isUndoAvailable() ||
+                                               reference_.document()->isRedoAvailable())) {
           break;
         }
         const QKeySequence sequence(O.combination);
