@@ -119,13 +119,16 @@ void appendDecimal(std::string& Out, int32_t Value) {
   Out.append(digits, result.ptr);
 }
 
-// The value of a binary word read from the right (see BinaryToInt).
-int32_t readBinaryWord(std::string_view Word) {
+// The value of a binary word read from the right (see BinaryToInt); Word
+// lies at WordOffset of the text read.
+int32_t readBinaryWord(std::string_view Word, size_t WordOffset = 0) {
   int32_t result = 0;
   uint64_t position = 0;
   for (auto it = Word.rbegin(); it != Word.rend(); ++it, ++position) {
     const char c = *it;
-    if (c < '0' || c > '9') throw ConversionError(std::string_view(&c, 1));
+    if (c < '0' || c > '9') {
+      throw ConversionError(std::string_view(&c, 1), WordOffset + Word.size() - 1 - position);
+    }
     if (c != '1') continue;
     if (position >= kIntegerBits) throw ConversionError(FormatPowerOfTwo(position));
     result += int32_t{1} << position;
@@ -212,7 +215,7 @@ std::string ConversionEngine::BinaryLineToCodes(std::string_view Cloud) {
   std::string codes;
   codes.reserve(Cloud.size() / 2 + 4);
   const size_t count = forEachElement(Cloud, [&](std::string_view word, size_t) {
-    const int32_t code = readBinaryWord(word);
+    const int32_t code = readBinaryWord(word, static_cast<size_t>(word.data() - Cloud.data()));
     if (code < 256) {
       codes += words.decimal[code];
     } else {

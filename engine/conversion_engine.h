@@ -73,7 +73,8 @@ class ConversionEngine {
   [[nodiscard]] int32_t BinaryToInt(const std::string& Word);
 
   // The code list of a binary cloud given as lines: joins them and reads each
-  // word as BinaryToInt does, where it lies in the joined text.
+  // word as BinaryToInt does, where it lies in the joined text. A word's bad
+  // character is thrown with its offset in the joined text.
   // Example: {"1100001 11", "00010"} -> "97 98".
   [[nodiscard]] std::string BinaryToCodes(const Lines& MemoLines);
   // The same for a cloud of one line, read where it lies.

@@ -6,7 +6,8 @@
 namespace voskelin {
 
 std::u16string ConversionError::displayMessage() const {
-  std::u16string text = u"'" + AnsiToUtf16(element_) + u"' is not a valid integer value";
+  std::u16string text =
+      u"'" + shown_.value_or(AnsiToUtf16(element_)) + u"' is not a valid integer value";
   for (char16_t& unit : text) {
     if (unit < 0x20) {
       unit = static_cast<char16_t>(0x2400 + unit);

@@ -170,6 +170,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   std::set<QString> texts{QString()};  // every text since the program last wrote
   QString written;
   QString latest;  // the text before any undo that can be redone
+  // The same as they were before the latest replacement of all, which the
+  // program's writes leave to undo.
+  std::set<QString> textsBeforeWhole;
+  QString writtenBeforeWhole;
+
+  // After the program's write: undo keeps the steps up to the latest
+  // replacement of all, if any is left to undo; they lead back to the texts
+  // before it.
+  const auto programWrote = [&](const QString& Text) {
+    if (model.isUndoAvailable()) {
+      texts = textsBeforeWhole;
+      written = writtenBeforeWhole;
+    } else {
+      texts.clear();
+      written = Text;
+    }
+    texts.insert(Text);
+  };
 
   const auto undoChecked = [&](int Times) {
     for (int i = 0; i < Times && model.isUndoAvailable(); ++i) {
@@ -332,8 +350,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         }
         plain.text = t;
         plain.cursor = plain.anchor = plain.size();
-        written = t;
-        texts = {t};
+        programWrote(t);
         break;
       }
       case 22: {
@@ -363,9 +380,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         break;
       }
       case 25: {
-        // The program's replacement of all, as one step of undo.
+        // The program's replacement of all, as one step of undo, of Latin-1
+        // bytes now and then.
         const QString t = in.text();
-        model.replaceAll(t);
+        textsBeforeWhole = texts;
+        writtenBeforeWhole = written;
+        if ((in.next() & 1) &&
+            std::all_of(t.begin(), t.end(), [](QChar C) { return C.unicode() < 256; })) {
+          model.replaceAllLatin1(t.toLatin1().toStdString());
+        } else {
+          model.replaceAll(t);
+        }
         plain.text = t;
         plain.cursor = plain.anchor = plain.size();
         break;
@@ -386,8 +411,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
           };
           plain.cursor = kept(plain.cursor);
           plain.anchor = kept(plain.anchor);
-          texts = {plain.text};
-          written = plain.text;
+          programWrote(plain.text);
         }
         follower.cursor = plain.cursor;
         follower.anchor = plain.anchor;

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QTimer>
 
 #include "ansi.h"
 #include "ansi_codepage.h"
@@ -30,17 +29,20 @@ bool outsideCodePage(char16_t Unit) {
 }  // namespace
 
 QStringList countLines(const Counts& Of) {
-  QStringList lines{counted(Of.characters, "character", "characters")};
-  if (Of.words) lines.append(counted(*Of.words, "word", "words"));
-  if (Of.digits) lines.append(counted(*Of.digits, "digit", "digits"));
+  QStringList lines{counted(Of.characters, "character", "characters"),
+                    counted(Of.words, "word", "words"), counted(Of.digits, "digit", "digits")};
   if (Of.word) {
-    lines.append(
+    QString word =
         QStringLiteral("word %1: %2 = %3 = 0x%4 = '%5'")
             .arg(Of.word->number)
             .arg(Of.word->digits)
             .arg(Of.word->value)
             .arg(QStringLiteral("%1").arg(Of.word->value, 2, 16, QLatin1Char('0')).toUpper())
-            .arg(Of.word->character));
+            .arg(Of.word->character);
+    if (!Of.word->standsFor.isEmpty()) {
+      word += QStringLiteral(", for '%1', which Windows-1252 lacks").arg(Of.word->standsFor);
+    }
+    lines.append(word);
   }
   if (Of.lost > 0) {
     lines.append(counted(Of.lost, "outside Windows-1252", "outside Windows-1252") +
@@ -49,11 +51,58 @@ QStringList countLines(const Counts& Of) {
   return lines;
 }
 
+CloudTally& CloudTally::operator+=(const CloudTally& More) {
+  spaces += More.spaces;
+  digits += More.digits;
+  characters += More.characters;
+  return *this;
+}
+
+CloudTally& CloudTally::operator-=(const CloudTally& Less) {
+  spaces -= Less.spaces;
+  digits -= Less.digits;
+  characters -= Less.characters;
+  return *this;
+}
+
+namespace {
+
+template <typename Unit>
+CloudTally tallyOfUnits(const Unit* Units, size_t Count) {
+  CloudTally tally;
+  size_t breaks = 0;
+  for (size_t i = 0; i < Count; ++i) {
+    const auto c = static_cast<char16_t>(static_cast<std::make_unsigned_t<Unit>>(Units[i]));
+    tally.spaces += c == u' ' ? 1 : 0;
+    tally.digits += c >= u'0' && c <= u'9' ? 1 : 0;
+    breaks += c == u'\n' ? 1 : 0;
+  }
+  tally.characters = Count - breaks;
+  return tally;
+}
+
+CloudTally tallyOfLive(const LiveCloud& Live) {
+  CloudTally tally;
+  tally.characters = Live.size();
+  tally.spaces = Live.words() > 0 ? Live.words() - 1 : 0;
+  tally.digits = Live.digits();
+  return tally;
+}
+
+}  // namespace
+
+CloudTally tallyOf(const memo::ChangedText& Cloud) {
+  if (const auto& bytes = Cloud.latin1Bytes()) return tallyOfUnits(bytes->data(), bytes->size());
+  const QString units = Cloud.toString();
+  return tallyOfUnits(units.utf16(), static_cast<size_t>(units.size()));
+}
+
 ConversionLink::ConversionLink(memo::LazyMemo* Text, memo::LazyMemo* Cloud,
                                const LiveConversion* Live, QLabel* CountLine, QObject* Parent)
     : QObject(Parent), text_(Text), cloud_(Cloud), live_(Live), line_(CountLine), source_(Text) {
-  text_->model().addListener(&follower_);
-  cloud_->model().addListener(&follower_);
+  text_->model().addListener(&textFollower_);
+  cloud_->model().addListener(&cloudFollower_);
+  connect(Live, &LiveConversion::shownWhole, this, &ConversionLink::update);
   text_->setMarkedCharacters(outsideCodePage);
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* Now) {
     if (Now == text_ || Now == cloud_) {
@@ -65,8 +114,8 @@ ConversionLink::ConversionLink(memo::LazyMemo* Text, memo::LazyMemo* Cloud,
 }
 
 ConversionLink::~ConversionLink() {
-  if (text_) text_->model().removeListener(&follower_);
-  if (cloud_) cloud_->model().removeListener(&follower_);
+  if (text_) text_->model().removeListener(&textFollower_);
+  if (cloud_) cloud_->model().removeListener(&cloudFollower_);
 }
 
 std::optional<Counts::Word> ConversionLink::wordAtCloudCaret() const {
@@ -79,12 +128,41 @@ std::optional<Counts::Word> ConversionLink::wordAtCloudCaret() const {
   shown.digits =
       cloud_->model().text().mid(static_cast<int>(word->start), static_cast<int>(word->length));
   shown.value = word->byte;
-  shown.character =
-      text_->model().text().mid(static_cast<int>(word->unit), static_cast<int>(word->units));
+  const char byte = static_cast<char>(word->byte);
+  shown.character = platform::fromAnsi(std::string_view(&byte, 1));
   if (shown.character.front() < QLatin1Char(' ')) {
     shown.character = QStringLiteral("\\x%1").arg(word->byte, 2, 16, QLatin1Char('0'));
   }
+  const QString standsFor =
+      text_->model().text().mid(static_cast<int>(word->unit), static_cast<int>(word->units));
+  if (standsFor.size() > 1 || outsideCodePage(standsFor.front().unicode())) {
+    shown.standsFor = standsFor;
+  }
   return shown;
+}
+
+void ConversionLink::cloudChanged(const memo::TextChange& Change) {
+  // The live conversion's own writes are counted from its counts, once done.
+  if (live_->isWriting()) return;
+  const uint64_t revision = cloud_->model().revision();
+  if (talliedRevision_ && *talliedRevision_ + 1 == revision) {
+    tally_ -= tallyOf(Change.removed);
+    tally_ += tallyOf(Change.inserted);
+    talliedRevision_ = revision;
+  }
+  update();
+}
+
+const CloudTally& ConversionLink::cloudTally() {
+  const uint64_t revision = cloud_->model().revision();
+  if (live_->isShown()) {
+    tally_ = tallyOfLive(live_->counts());
+    talliedRevision_ = revision;
+  } else if (talliedRevision_ != revision) {
+    tally_ = tallyOf(cloud_->model().text().whole());
+    talliedRevision_ = revision;
+  }
+  return tally_;
 }
 
 void ConversionLink::update() {
@@ -94,29 +172,16 @@ void ConversionLink::update() {
   Counts counts;
   counts.characters = live.characters();
   counts.lost = live.lost();
+  const CloudTally& tally = cloudTally();
+  counts.words = tally.words();
+  counts.digits = tally.digits;
   if (!live_->isShown()) {
+    // The cloud memo holds something else: no band links the memos.
     text_->setBand(0, 0);
     cloud_->setBand(0, 0);
-    // The cloud memo holds something else: its words and digits as they are,
-    // counted once the event at hand is done. The live conversion's own
-    // writes pass through here too, and need no count.
-    if (countedRevision_ != cloud_->model().revision()) {
-      if (!countPending_) {
-        countPending_ = true;
-        QTimer::singleShot(0, this, [this] {
-          countPending_ = false;
-          countCloud();
-        });
-      }
-      return;  // the line keeps what it said until then
-    }
-    counts.words = cloudWords_;
-    counts.digits = cloudDigits_;
     showCounts(counts);
     return;
   }
-  counts.words = live.words();
-  counts.digits = live.digits();
   if (source_ == cloud_) {
     const LiveCloud::TextSpan span =
         live.textOf(text, static_cast<size_t>(cloud_->selectionStart()),
@@ -140,23 +205,6 @@ void ConversionLink::update() {
     if (span.to > span.from) cloud_->scrollToShow(static_cast<int>(span.from));
   }
   showCounts(counts);
-}
-
-void ConversionLink::countCloud() {
-  if (!cloud_ || live_->isShown()) return;
-  countedRevision_ = cloud_->model().revision();
-  cloudWords_ = 0;
-  cloudDigits_ = 0;
-  bool inWord = false;
-  const memo::TextStore& cloud = cloud_->model().text();
-  for (int i = 0; i < cloud.size(); ++i) {
-    const QChar c = cloud[i];
-    const bool space = c == QLatin1Char(' ') || c == QLatin1Char('\n');
-    if (!space && !inWord) ++cloudWords_;
-    inWord = !space;
-    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ++cloudDigits_;
-  }
-  update();
 }
 
 void ConversionLink::showCounts(const Counts& Of) {

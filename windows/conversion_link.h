@@ -11,7 +11,8 @@
 // Binary to Text too, where the cloud read back is the text's own); once the
 // cloud was edited by hand, the band is off until the cloud is the text's
 // again. Everything comes from the live
-// conversion's counts per block, so a caret move costs no scan of the text.
+// conversion's counts per block, so a caret move costs no scan of the text;
+// the counts of a cloud edited by hand follow its edits.
 #pragma once
 
 #include <QObject>
@@ -31,15 +32,17 @@ namespace voskelin {
 // What the count line tells.
 struct Counts {
   size_t characters = 0;
-  size_t lost = 0;              // characters outside Windows-1252
-  std::optional<size_t> words;  // of the cloud memo, where known
-  std::optional<size_t> digits;
+  size_t lost = 0;  // characters outside Windows-1252
+  // The cloud memo's words, as Binary to Text reads them, and their digits.
+  size_t words = 0;
+  size_t digits = 0;
   // The word at the cloud memo's caret, where the caret is there.
   struct Word {
     size_t number = 0;  // from 1
     QString digits;
     unsigned value = 0;
-    QString character;
+    QString character;  // what the word reads back as
+    QString standsFor;  // the text's character, where Windows-1252 lacks it
   };
   std::optional<Word> word;
 };
@@ -47,6 +50,21 @@ struct Counts {
 // The count line's lines, in the singular where a count is 1. Example:
 // {"2 characters", "2 words", "14 digits"}.
 [[nodiscard]] QStringList countLines(const Counts& Of);
+
+// What the count line counts of a cloud: its spaces, its digits and its
+// characters other than line breaks, which Binary to Text joins away. Its
+// words are its spaces and one, as Binary to Text reads them (two spaces in
+// a row hold an empty word), where it has any character at all.
+struct CloudTally {
+  size_t spaces = 0;
+  size_t digits = 0;
+  size_t characters = 0;
+
+  [[nodiscard]] size_t words() const { return characters == 0 ? 0 : spaces + 1; }
+  CloudTally& operator+=(const CloudTally& More);
+  CloudTally& operator-=(const CloudTally& Less);
+};
+[[nodiscard]] CloudTally tallyOf(const memo::ChangedText& Cloud);
 
 class ConversionLink : public QObject {
   Q_OBJECT
@@ -60,33 +78,42 @@ class ConversionLink : public QObject {
   void update();
 
  private:
-  // Follows a memo's model: each change of its text and each move of its caret.
+  // Follows a memo's model: each change of its text and each move of its
+  // caret. The cloud memo's changes also keep its tally.
   class Follower final : public memo::MemoModel::Listener {
    public:
-    explicit Follower(ConversionLink& Link) : link_(Link) {}
-    void textChanged(const memo::TextChange&) override { link_.update(); }
+    Follower(ConversionLink& Link, bool Cloud) : link_(Link), cloud_(Cloud) {}
+    void textChanged(const memo::TextChange& Change) override {
+      if (cloud_) {
+        link_.cloudChanged(Change);
+      } else {
+        link_.update();
+      }
+    }
     void caretMoved(int, int) override { link_.update(); }
 
    private:
     ConversionLink& link_;
+    bool cloud_;
   };
 
+  void cloudChanged(const memo::TextChange& Change);
+  // The tally of what the cloud memo holds, made afresh where it is not up
+  // to date.
+  const CloudTally& cloudTally();
   void showCounts(const Counts& Of);
-  // Counts the cloud memo's words and digits, where it holds no text's cloud.
-  void countCloud();
   [[nodiscard]] std::optional<Counts::Word> wordAtCloudCaret() const;
 
   QPointer<memo::LazyMemo> text_;
   QPointer<memo::LazyMemo> cloud_;
   const LiveConversion* live_;
   QPointer<QLabel> line_;
-  Follower follower_{*this};
+  Follower textFollower_{*this, false};
+  Follower cloudFollower_{*this, true};
   QPointer<memo::LazyMemo> source_;
-  // The cloud memo's words and digits, counted when it holds no text's cloud.
-  std::optional<uint64_t> countedRevision_;
-  size_t cloudWords_ = 0;
-  size_t cloudDigits_ = 0;
-  bool countPending_ = false;
+  // The cloud memo's tally, and the cloud model's revision it is of.
+  CloudTally tally_;
+  std::optional<uint64_t> talliedRevision_;
 };
 
 }  // namespace voskelin

@@ -45,6 +45,10 @@ Tform1::Tform1(QWidget* Parent)
   dlgOpenBinary->setFileName(QStringLiteral("binarydata.txt"));
   live_ = new LiveConversion(memText, memBinary, this);
   link_ = new ConversionLink(memText, memBinary, live_, lblCounts, this);
+  released_ = memText->model().revision();
+  // What the user copies or cuts is theirs: the key's release leaves it.
+  connect(memText, &memo::LazyMemo::copiedToClipboard, this,
+          [this] { released_ = memText->model().revision(); });
   // A file dropped from a file manager opens in the memo it is dropped on.
   memText->setAcceptsFileDrops(true);
   memBinary->setAcceptsFileDrops(true);
@@ -70,15 +74,22 @@ void Tform1::OfferCloud() {
 }
 
 void Tform1::ConvertTextToBinary(bool Interactive) {
+  const uint64_t text = memText->model().revision();
   if (!Interactive) {
-    // The live conversion keeps the cloud up to date; a key release after
-    // anything else wrote memBinary shows the whole cloud again. It selects
-    // nothing, and copies nothing until another program asks.
-    if (!live_->isShown()) live_->showWhole();
-    if (mmCTC->isChecked()) OfferCloud();
+    // The live conversion keeps the cloud up to date, so a key release has
+    // something to do only where the text changed since the last one: a key
+    // that changed nothing leaves a cloud the user opened or typed where it
+    // is, and the clipboard as it is. The cloud is made again only where an
+    // error cut the live conversion short. It selects nothing, and copies
+    // nothing until another program asks.
+    if (text == released_) return;
+    released_ = text;
+    if (!live_->isShown() && live_->convertedRevision() != text) live_->showWhole();
+    if (live_->isShown() && mmCTC->isChecked()) OfferCloud();
     return;
   }
   live_->showWhole();
+  released_ = text;
   if (mmCTC->isChecked()) {
     memBinary->selectAll();
     memBinary->copy();
@@ -89,11 +100,26 @@ void Tform1::ConvertTextToBinary(bool Interactive) {
 
 namespace {
 
+// The memo's character at Offset of its ANSI lines joined: a line break is
+// none of them, and a surrogate pair is one, as the code page makes them.
+QString characterAtJoined(const memo::TextStore& Text, size_t Offset) {
+  size_t at = 0;
+  for (int i = 0; i < Text.size(); ++i) {
+    if (Text[i] == QLatin1Char('\n')) continue;
+    const bool pair =
+        Text[i].isHighSurrogate() && i + 1 < Text.size() && Text[i + 1].isLowSurrogate();
+    if (at++ == Offset) return Text.mid(i, pair ? 2 : 1);
+    if (pair) ++i;
+  }
+  return {};
+}
+
 // The codes of the cloud memo's words. A cloud held as Latin-1 bytes on one
 // line, as the conversion writes it, is read where it lies: a cloud's digits
 // and separators are the same bytes in ANSI, and no byte that differs can
 // be part of a cloud that reads. One that does not read is read again as
-// ANSI lines, for the error to name its word as the memo shows it.
+// ANSI lines, for the error to name its word as the memo shows it: a
+// character the code page lacks, which the engine reads as '?', by itself.
 std::string codesOfCloud(ConversionEngine& Engine, const memo::LazyMemo& Cloud) {
   const memo::ChangedText whole = Cloud.model().text().whole();
   if (const auto& bytes = whole.latin1Bytes()) {
@@ -106,7 +132,21 @@ std::string codesOfCloud(ConversionEngine& Engine, const memo::LazyMemo& Cloud) 
       }
     }
   }
-  return Engine.BinaryToCodes(platform::ansiLinesOf(Cloud));
+  try {
+    return Engine.BinaryToCodes(platform::ansiLinesOf(Cloud));
+  } catch (ConversionError& error) {
+    if (error.element() == "?" && error.offset()) {
+      QString shown = characterAtJoined(Cloud.model().text(), *error.offset());
+      // One that shows nothing (a C1 control) by its code.
+      const char32_t code = shown.toUcs4().value(0);
+      if (!QChar::isPrint(code)) {
+        shown =
+            QStringLiteral("U+%1").arg(static_cast<uint>(code), 4, 16, QLatin1Char('0')).toUpper();
+      }
+      if (shown != QLatin1String("?")) error.showAs(shown.toStdU16String());
+    }
+    throw;
+  }
 }
 
 }  // namespace
@@ -119,6 +159,8 @@ void Tform1::ConvertBinaryToText(bool Interactive) {
   QString line = platform::fromAnsi(text);
   line.append(QLatin1Char('\n'));
   memText->replaceAll(line);
+  // The text is the cloud's now: a key release has nothing to convert or copy.
+  released_ = memText->model().revision();
   if (mmCTC->isChecked()) {
     memText->selectAll();
     memText->copy();

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The main converter window. LiveConversion keeps memBinary's cloud on
 // memText's text, replacing the words each change changed; a key release in
-// memText runs memTextKeyUp, which makes sure the cloud is there and, with
-// auto-copy on, offers it on the clipboard. Binary to Text runs the road
-// backwards. Every handler runs through
+// memText runs memTextKeyUp, which, where the text changed since the last
+// release, makes sure the cloud is there and, with auto-copy on, offers it
+// on the clipboard. A key that changed nothing, or the user's own copy or
+// cut, leaves both memos and the clipboard alone. Binary to Text runs the
+// road backwards. Every handler runs through
 // platform::dispatch, so an error becomes an error report and leaves the memos
 // as they were. docs/architecture.md follows both roads through the code.
 #pragma once
@@ -73,6 +75,9 @@ class Tform1 : public QMainWindow, public Ui::Tform1 {
   LiveConversion* live_ = nullptr;
   ConversionLink* link_ = nullptr;
   QPointer<CloudMimeData> offered_;
+  // memText's revision at the last key release that acted, or after the
+  // last result or copy that a key release must not replace.
+  uint64_t released_ = 0;
   bool captionHasVersion_ = false;
 };
 

@@ -2,6 +2,7 @@
 #include "live_conversion.h"
 
 #include <string>
+#include <utility>
 
 #include "ansi.h"
 #include "application.h"
@@ -11,7 +12,7 @@
 namespace voskelin {
 
 LiveConversion::LiveConversion(memo::LazyMemo* Text, memo::LazyMemo* Cloud, QObject* Parent)
-    : QObject(Parent), text_(Text), cloud_(Cloud) {
+    : QObject(Parent), text_(Text), cloud_(Cloud), design_(Cloud->model().revision()) {
   live_.reset(unitsOf(text_->model().text()));
   text_->model().addListener(this);
 }
@@ -24,10 +25,17 @@ bool LiveConversion::isShown() const {
   return shown_ && cloud_ && cloud_->model().revision() == *shown_;
 }
 
+bool LiveConversion::holdsUsersCloud() const {
+  return !isShown() && cloud_->model().revision() != design_ && !cloud_->model().text().isEmpty();
+}
+
 void LiveConversion::showWhole() {
+  const bool overUsers = holdsUsersCloud();
   shown_.reset();
-  showCloud(engine_.TextToCloud(platform::ansiLinesOf(*text_)));
+  showCloud(engine_.TextToCloud(platform::ansiLinesOf(*text_)), overUsers);
   shown_ = cloud_->model().revision();
+  converted_ = text_->model().revision();
+  Q_EMIT shownWhole();
 }
 
 void LiveConversion::textChanged(const memo::TextChange& Change) {
@@ -36,6 +44,7 @@ void LiveConversion::textChanged(const memo::TextChange& Change) {
 
 void LiveConversion::follow(const memo::TextChange& Change) {
   const TextUnits text = unitsOf(text_->model().text());
+  const bool overUsers = holdsUsersCloud();
   if (!Change.isUserEdit() || !isShown() || lost_) {
     // The program wrote the text, the cloud memo holds something else, or an
     // error cut the last change short: the counts are made afresh. A change
@@ -46,17 +55,20 @@ void LiveConversion::follow(const memo::TextChange& Change) {
     if (!Change.isUserEdit()) {
       live_.reset(text);
       lost_ = false;
-      // Binary to Text read the cloud memo back into the text: where that
-      // cloud is the text's own, as Text to Binary wrote it, the two stay
-      // linked and the next change of the text follows edit by edit.
+      // Binary to Text read the cloud memo back into the text, which is then
+      // the cloud's: nothing to convert. Where that cloud is the text's own,
+      // as Text to Binary wrote it, the two stay linked and the next change
+      // of the text follows edit by edit.
+      converted_ = text_->model().revision();
       if (cloudMemoHoldsCloudOf(text)) shown_ = cloud_->model().revision();
       return;
     }
     live_.reset(std::u16string_view());
     LiveCloud::Edit whole = live_.update(text, 0, {}, text.size());
     lost_ = false;
-    showCloud(std::move(whole.inserted));
+    showCloud(std::move(whole.inserted), overUsers);
     shown_ = cloud_->model().revision();
+    converted_ = text_->model().revision();
     return;
   }
   const size_t before = live_.size();
@@ -66,6 +78,7 @@ void LiveConversion::follow(const memo::TextChange& Change) {
       live_.update(text, static_cast<size_t>(Change.position), platform::unitsOf(removed),
                    static_cast<size_t>(Change.inserted.size()));
   lost_ = false;
+  converted_ = text_->model().revision();
   if (edit.removed == 0 && edit.inserted.empty()) return;
   shown_.reset();  // until the cloud memo took the change
   write(std::move(edit), before);
@@ -79,23 +92,42 @@ bool LiveConversion::cloudMemoHoldsCloudOf(const TextUnits& Text) const {
          live_.isCloudOf(Text, unitsOf(cloud, static_cast<size_t>(cloud.size() - 1)));
 }
 
-void LiveConversion::showCloud(std::string Cloud) {
-  if (Cloud.empty()) {
-    cloud_->clearLines();
-    return;
-  }
+namespace {
+
+// Marks the cloud memo as being written for as long as it lives.
+class Writing {
+ public:
+  explicit Writing(bool& Flag) : flag_(Flag), was_(std::exchange(Flag, true)) {}
+  ~Writing() { flag_ = was_; }
+  Writing(const Writing&) = delete;
+  Writing& operator=(const Writing&) = delete;
+
+ private:
+  bool& flag_;
+  bool was_;
+};
+
+}  // namespace
+
+void LiveConversion::showCloud(std::string Cloud, bool OverUsers) {
+  const Writing writing(writing_);
   // Its digits and spaces move in as they are, one byte each, followed by
   // the line break.
-  Cloud.push_back('\n');
-  cloud_->setLatin1Text(std::move(Cloud));
+  if (!Cloud.empty()) Cloud.push_back('\n');
+  if (OverUsers) {
+    cloud_->replaceAllLatin1(std::move(Cloud));
+  } else {
+    cloud_->setLatin1Text(std::move(Cloud));
+  }
 }
 
 void LiveConversion::write(LiveCloud::Edit Edit, size_t CloudSizeBefore) {
+  const Writing writing(writing_);
   if (live_.size() == 0) {
-    // No word left, or only the empty words of NUL characters.
+    // No word left, or only the empty word of one NUL character.
     cloud_->clearLines();
   } else if (CloudSizeBefore == 0 || (Edit.position == 0 && Edit.removed == CloudSizeBefore)) {
-    showCloud(std::move(Edit.inserted));  // all of the cloud is new
+    showCloud(std::move(Edit.inserted), false);  // all of the cloud is new
   } else {
     cloud_->writeRange(static_cast<int>(Edit.position),
                        static_cast<int>(Edit.position + Edit.removed),

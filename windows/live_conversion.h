@@ -9,9 +9,10 @@
 // readers hear of that change alone. That holds while the cloud memo shows
 // the text's cloud, as it knows from the cloud model's revision; once anything
 // else wrote it (the user, the start-up design), the next change of the text
-// shows the whole cloud instead. The program's own writes of the text (Binary
-// to Text) convert nothing; where the cloud they came from is the new text's
-// own, the memos stay linked.
+// shows the whole cloud instead, as a step that Ctrl+Z in the cloud memo takes
+// back where it replaced a cloud the user opened or typed. The program's own
+// writes of the text (Binary to Text) convert nothing; where the cloud they
+// came from is the new text's own, the memos stay linked.
 #pragma once
 
 #include <QObject>
@@ -37,23 +38,37 @@ class LiveConversion : public QObject, private memo::MemoModel::Listener {
   // without characters, else the cloud and a line break); from then on the
   // changes follow edit by edit.
   void showWhole();
+  // The text memo's revision when the cloud memo last took a cloud made of
+  // it, by this or by a change followed.
+  [[nodiscard]] uint64_t convertedRevision() const { return converted_; }
   // Whether the cloud memo holds the text's cloud, as showWhole() writes it.
   [[nodiscard]] bool isShown() const;
+  // Whether the cloud memo is being written with the text's cloud: its
+  // changes until then are ours, and isShown() tells once it is done.
+  [[nodiscard]] bool isWriting() const { return writing_; }
   // Whether the text has no character, so that its cloud is empty.
   [[nodiscard]] bool isEmpty() const { return live_.words() == 0; }
   // The counts of the text's words and digits per block, always those of the
   // text memo's text as it is now.
   [[nodiscard]] const LiveCloud& counts() const { return live_; }
 
+ Q_SIGNALS:
+  // showWhole() put the text's cloud in the cloud memo.
+  void shownWhole();
+
  private:
   void textChanged(const memo::TextChange& Change) override;
   void follow(const memo::TextChange& Change);
   // Whether the cloud memo holds Text's cloud (and a line break after it).
   [[nodiscard]] bool cloudMemoHoldsCloudOf(const TextUnits& Text) const;
+  // Whether the cloud memo holds a cloud of the user's: one opened, pasted or
+  // typed, not the text's cloud, nor the start-up design's line.
+  [[nodiscard]] bool holdsUsersCloud() const;
   // Puts the cloud's change in the cloud memo.
   void write(LiveCloud::Edit Edit, size_t CloudSizeBefore);
-  // Shows Cloud (without its line break) as the cloud memo's whole text.
-  void showCloud(std::string Cloud);
+  // Shows Cloud (without its line break) as the cloud memo's whole text; over
+  // the user's cloud (OverUsers), as a step the user can undo.
+  void showCloud(std::string Cloud, bool OverUsers);
 
   QPointer<memo::LazyMemo> text_;
   QPointer<memo::LazyMemo> cloud_;
@@ -61,6 +76,10 @@ class LiveConversion : public QObject, private memo::MemoModel::Listener {
   LiveCloud live_;
   // The cloud model's revision after our last write, while it holds the cloud.
   std::optional<uint64_t> shown_;
+  // The cloud model's revision while it holds the start-up design's line.
+  uint64_t design_ = 0;
+  uint64_t converted_ = 0;
+  bool writing_ = false;
   bool lost_ = false;  // an error cut a change of the counts short
 };
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "edit_history.h"
 
+#include <algorithm>
+
 namespace voskelin::memo {
 
 TextChange EditHistory::replace(TextStore& Text, int From, int To, const QString& With,
@@ -33,6 +35,19 @@ void EditHistory::clear() {
   redo_.clear();
 }
 
+void EditHistory::recordWhole(TextChange Change) {
+  redo_.clear();
+  Change.inserted = ChangedText();  // whatever the text is when undone
+  undo_.push_back({std::move(Change), false, true});
+}
+
+void EditHistory::keepWholeSteps() {
+  redo_.clear();
+  const auto latest =
+      std::find_if(undo_.rbegin(), undo_.rend(), [](const Edit& E) { return E.whole; });
+  undo_.erase(latest.base(), undo_.end());
+}
+
 TextChange EditHistory::apply(TextStore& Text, const TextChange& Forward, bool Backward) {
   TextChange made = Forward;
   if (Backward) std::swap(made.removed, made.inserted);
@@ -50,7 +65,10 @@ std::optional<TextChange> EditHistory::replay(TextStore& Text, std::vector<Edit>
   if (From.empty()) return std::nullopt;
   Edit edit = std::move(From.back());
   From.pop_back();
+  // A whole replacement takes back, or makes again, the text as it is now.
+  if (edit.whole) (Backward ? edit.change.inserted : edit.change.removed) = Text.whole();
   TextChange made = apply(Text, edit.change, Backward);
+  if (edit.whole && !Backward) edit.change.inserted = ChangedText();  // as recordWhole() keeps it
   To.push_back(std::move(edit));
   return made;
 }

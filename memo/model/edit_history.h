@@ -5,7 +5,10 @@
 // typed one after another, each right after the last, with nothing removed)
 // undoes as one step, as in the text boxes users know. A new edit drops what
 // could be redone. Writes by the program are no edits: the memo clears the
-// history instead.
+// history instead, except for a replacement of the whole text that the user
+// may take back (recordWhole()): undo brings back the text it replaced over
+// whatever the text is then, so the step outlives the program's later writes
+// of ranges, which drop only the steps after it.
 // Example: type "a", "b", "c" into "" -> undo gives "" at once; redo "abc".
 #pragma once
 
@@ -28,6 +31,12 @@ class EditHistory {
   std::optional<TextChange> undo(TextStore& Text);
   std::optional<TextChange> redo(TextStore& Text);
   void clear();
+  // Records Change, which replaced the whole text (at 0, the whole text
+  // removed), as one step; it keeps the removed text, not the inserted.
+  void recordWhole(TextChange Change);
+  // What a write of a range by the program leaves: the steps up to the
+  // latest whole replacement, and nothing to redo.
+  void keepWholeSteps();
 
   [[nodiscard]] bool isUndoAvailable() const { return !undo_.empty(); }
   [[nodiscard]] bool isRedoAvailable() const { return !redo_.empty(); }
@@ -36,6 +45,7 @@ class EditHistory {
   struct Edit {
     TextChange change;
     bool typing;
+    bool whole = false;  // undone over any text (recordWhole())
   };
   static TextChange apply(TextStore& Text, const TextChange& Forward, bool Backward);
   static std::optional<TextChange> replay(TextStore& Text, std::vector<Edit>& From,

@@ -55,25 +55,41 @@ QString MemoModel::selectedText() const {
   return text_.mid(selectionStart(), selectionEnd() - selectionStart());
 }
 
-// What the program writes is not the user's editing: it clears undo, as the
-// memos users know do, and keeps a cloud from piling up in the undo history
-// at every key release.
+// What the program writes is not the user's editing: it clears the user's
+// edits from undo, as the memos users know do, and keeps a cloud from piling
+// up in the undo history at every key release. The program's replacements of
+// all stay to be undone.
 void MemoModel::write(const QString& Text) {
   ChangedText before = text_.take();
   text_.assign(Text);
-  history_.clear();
-  follow({0, std::move(before), text_.whole()}, TextChange::Origin::WholeWrite, size());
+  wholeWritten(std::move(before), false);
 }
 
 void MemoModel::writeLatin1(std::string Bytes) {
   ChangedText before = text_.take();
   text_.assignLatin1(std::move(Bytes));
-  history_.clear();
-  follow({0, std::move(before), text_.whole()}, TextChange::Origin::WholeWrite, size());
+  wholeWritten(std::move(before), false);
 }
 
 void MemoModel::replaceAll(const QString& Text) {
-  TextChange made = history_.replace(text_, 0, size(), Text, false);
+  ChangedText before = text_.take();
+  text_.assign(Text);
+  wholeWritten(std::move(before), true);
+}
+
+void MemoModel::replaceAllLatin1(std::string Bytes) {
+  ChangedText before = text_.take();
+  text_.assignLatin1(std::move(Bytes));
+  wholeWritten(std::move(before), true);
+}
+
+void MemoModel::wholeWritten(ChangedText Before, bool Undoable) {
+  TextChange made{0, std::move(Before), text_.whole()};
+  if (Undoable) {
+    history_.recordWhole(made);
+  } else {
+    history_.keepWholeSteps();
+  }
   follow(std::move(made), TextChange::Origin::WholeWrite, size());
 }
 
@@ -83,7 +99,7 @@ void MemoModel::writeRange(int From, int To, const QString& With) {
   if (From == To && With.isEmpty()) return;
   const TextChange made{From, text_.mid(From, To - From), With, TextChange::Origin::RangeWrite};
   text_.replace(From, To - From, With);
-  history_.clear();
+  history_.keepWholeSteps();
   const int grown = static_cast<int>(With.size()) - (To - From);
   const auto kept = [&](int Offset) {
     return Offset <= From ? Offset

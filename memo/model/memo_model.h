@@ -100,20 +100,25 @@ class MemoModel {
   [[nodiscard]] bool isReadOnly() const { return readOnly_; }
   void setReadOnly(bool ReadOnly) { readOnly_ = ReadOnly; }
 
-  // The program's write: replaces the whole text, clears undo, and puts the
+  // The program's write: replaces the whole text, drops the undo steps since
+  // the last replaceAll() (all of them where there is none), and puts the
   // cursor at the end.
   void write(const QString& Text);
   // The same with a text of Latin-1 bytes, which the model takes over: a
   // cloud moves in without being widened to UTF-16.
   void writeLatin1(std::string Bytes);
   // The program's replacement of the whole text as one step the user can
-  // undo (Binary to Text writes the text memo so). It tells of it as the
-  // program's change; the cursor goes to the end, as after write().
+  // undo (Binary to Text writes the text memo so, and the live cloud a cloud
+  // the user opened or typed). It tells of it as the program's change; the
+  // cursor goes to the end, as after write(). Undo brings back the replaced
+  // text over whatever writeRange() made of the text since.
   void replaceAll(const QString& Text);
+  // The same with a text of Latin-1 bytes, which the model takes over.
+  void replaceAllLatin1(std::string Bytes);
   // The program's change of [From, To) (clamped) to With, as a live result
-  // follows its source: it clears undo too, but the cursor and the anchor
-  // keep their places in the text around the change (inside it, they go
-  // after With). Only textChanged() tells of it.
+  // follows its source: it drops the undo steps since the last replaceAll(),
+  // and the cursor and the anchor keep their places in the text around the
+  // change (inside it, they go after With). Only textChanged() tells of it.
   void writeRange(int From, int To, const QString& With);
 
   // The user's edits. Each can be undone; none does anything when read-only.
@@ -185,6 +190,10 @@ class MemoModel {
   // Applies an edit of the user's as one step of undo; the cursor goes after
   // With, or with CaretAtStart before it.
   void edit(int From, int To, const QString& With, bool Typing, bool CaretAtStart = false);
+  // After the program wrote the whole text over Before: records it as a step
+  // of undo, or drops the steps a write drops, and tells of it, the cursor at
+  // the end.
+  void wholeWritten(ChangedText Before, bool Undoable);
   // Puts the cursor and the anchor at NewCursor and tells of Made.
   void follow(TextChange Made, TextChange::Origin Origin, int NewCursor);
   void tellText(const TextChange& Change);

@@ -162,14 +162,20 @@ void LazyMemo::selectAll() {
   model_.selectAll();
 }
 
+bool LazyMemo::putOnClipboard() {
+  if (!hasSelection()) return false;
+  QGuiApplication::clipboard()->setText(selectedText());
+  return true;
+}
+
 void LazyMemo::copy() {
-  if (hasSelection()) QGuiApplication::clipboard()->setText(selectedText());
+  if (putOnClipboard()) Q_EMIT copiedToClipboard();
 }
 
 void LazyMemo::cut() {
-  if (!hasSelection() || isReadOnly()) return;
-  copy();
+  if (isReadOnly() || !putOnClipboard()) return;
   model_.deleteSelection();
+  Q_EMIT copiedToClipboard();
 }
 
 void LazyMemo::paste() {

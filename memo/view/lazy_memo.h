@@ -16,7 +16,8 @@
 // The lines are the text's paragraphs; a line break at the very end opens no
 // further line, so "abc\n" holds the one line "abc". addLine() ends the line
 // it adds with a line break, as a memo that receives a result shows it.
-// Writing the lines is the program's doing and clears undo. enter() fires
+// Writing the lines is the program's doing and clears the user's edits from
+// undo (replaceAll() is the program's step that can be undone). enter() fires
 // when the memo receives the focus from another control, not when it gets
 // the focus back from another window, a popup or the menu bar; keyUp() at the
 // release of any key, modifier and navigation keys included, but not at
@@ -70,7 +71,8 @@ class LazyMemo : public QAbstractScrollArea, private MemoModel::Listener {
   explicit LazyMemo(QWidget* Parent = nullptr);
   ~LazyMemo() override;
 
-  // The line list. Writing it is the program's doing: it clears undo.
+  // The line list. Writing it is the program's doing: it clears the user's
+  // edits from undo.
   [[nodiscard]] QStringList lines() const;
   void setLines(const QStringList& NewLines);
   void clearLines();
@@ -112,10 +114,13 @@ class LazyMemo : public QAbstractScrollArea, private MemoModel::Listener {
   // Replaces [From, To) with With as the user's edit: it can be undone.
   void replaceText(int From, int To, const QString& With);
   // Replaces the whole text with Text as the program's doing, but as one
-  // step the user can undo and redo. Takes Text as it is.
+  // step the user can undo and redo, even after later writes of the program.
+  // Takes Text as it is.
   void replaceAll(const QString& Text) { model_.replaceAll(Text); }
-  // Replaces [From, To) with With as the program's doing: undo is cleared,
-  // the view, the cursor and the selection stay where they are in the text
+  // The same with Latin-1 bytes, which the memo takes over.
+  void replaceAllLatin1(std::string Latin1) { model_.replaceAllLatin1(std::move(Latin1)); }
+  // Replaces [From, To) with With as the program's doing: the user's edits
+  // leave undo, the view, the cursor and the selection stay where they are in the text
   // around the change. Takes With as it is: '\n' breaks lines.
   void writeRange(int From, int To, const QString& With) { model_.writeRange(From, To, With); }
 
@@ -162,6 +167,9 @@ class LazyMemo : public QAbstractScrollArea, private MemoModel::Listener {
   void keyUp(int Key, Qt::KeyboardModifiers Modifiers);
   // Local files dropped on the memo, in the order dragged.
   void filesDropped(const QStringList& Paths);
+  // The user's copy or cut put the selection on the clipboard (a cut has
+  // taken it out of the text too).
+  void copiedToClipboard();
 
  protected:
   bool event(QEvent* Event) override;
@@ -199,6 +207,8 @@ class LazyMemo : public QAbstractScrollArea, private MemoModel::Listener {
   void tellText(const TextChange& Change);
   // Shows the cursor after a move: scrolls to it and restarts its blinking.
   void showCaret();
+  // Puts the selection on the clipboard; false where there is none.
+  bool putOnClipboard();
   // Offers the selection as the X11 primary selection, where there is one.
   void offerPrimarySelection();
   // Pastes the primary selection at Point, where there is one.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <random>
 
 namespace {
@@ -222,6 +223,26 @@ TEST(BinaryToCodes, JoinsTheLinesAndReadsEveryWord) {
   EXPECT_EQ(
       errorMessage([&] { (void)engine.BinaryToCodes({"this will spit out the binary cloud"}); }),
       "'s' is not a valid integer value");
+  // A bad character is named with where it lies in the joined lines; a power
+  // of two has no place of its own.
+  const struct {
+    Lines lines;
+    std::optional<size_t> offset;
+  } errors[] = {
+      {{"1001000 11x1 ?1"}, 10},
+      {{"10", "1 1?"}, 5},
+      {{"1 1" + std::string(32, '1')}, std::nullopt},
+  };
+  for (const auto& e : errors) {
+    std::optional<size_t> offset;
+    try {
+      (void)engine.BinaryToCodes(e.lines);
+      ADD_FAILURE() << "no error";
+    } catch (const ConversionError& error) {
+      offset = error.offset();
+    }
+    EXPECT_EQ(offset, e.offset) << testing::PrintToString(e.lines);
+  }
 }
 
 TEST(CodesToText, TakesTheLowEightBitsOfEveryCode) {

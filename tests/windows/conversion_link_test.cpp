@@ -10,11 +10,18 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <utility>
 
 #include "a11y_events.h"
+#include "ansi.h"
+#include "file_drop.h"
 #include "form1.h"
 #include "main_window_test.h"
 #include "modal_watcher.h"
@@ -170,8 +177,7 @@ TEST_F(ConversionLinkTest, TheCountLineTellsTheTextTheCloudAndTheWordAtTheCaret)
   EXPECT_TRUE(form_->lblCounts->toolTip().contains("word 3: 1101100 = 108 = 0x6C = 'l'"))
       << form_->lblCounts->toolTip().toStdString();
 
-  const auto counts = [](size_t Characters, size_t Lost, std::optional<size_t> Words,
-                         std::optional<size_t> Digits) {
+  const auto counts = [](size_t Characters, size_t Lost, size_t Words, size_t Digits) {
     voskelin::Counts made;
     made.characters = Characters;
     made.lost = Lost;
@@ -180,18 +186,142 @@ TEST_F(ConversionLinkTest, TheCountLineTellsTheTextTheCloudAndTheWordAtTheCaret)
     return made;
   };
   voskelin::Counts nul = counts(1, 0, 1, 0);
-  nul.word = voskelin::Counts::Word{1, "", 0, "\\x00"};
+  nul.word = voskelin::Counts::Word{1, "", 0, "\\x00", ""};
+  voskelin::Counts lost = counts(1, 1, 1, 6);
+  lost.word = voskelin::Counts::Word{1, "111111", 63, "?", omega};
   const struct {
     voskelin::Counts counts;
     QStringList lines;
   } cases[] = {
       {counts(1, 0, 1, 7), {"1 character", "1 word", "7 digits"}},
       {counts(0, 0, 0, 0), {"0 characters", "0 words", "0 digits"}},
-      {counts(2, 1, std::nullopt, std::nullopt),
-       {"2 characters", "1 outside Windows-1252 (each becomes \"?\")"}},
+      {counts(2, 1, 2, 13),
+       {"2 characters", "2 words", "13 digits", "1 outside Windows-1252 (each becomes \"?\")"}},
       {nul, {"1 character", "1 word", "0 digits", "word 1:  = 0 = 0x00 = '\\x00'"}},
+      {lost,
+       {"1 character", "1 word", "6 digits",
+        "word 1: 111111 = 63 = 0x3F = '?', for '" + omega + "', which Windows-1252 lacks",
+        "1 outside Windows-1252 (each becomes \"?\")"}},
   };
   for (const auto& c : cases) EXPECT_EQ(voskelin::countLines(c.counts), c.lines);
+}
+
+// The counts made from scratch of what the memos hold: the text's
+// characters (a surrogate pair is one) and those outside Windows-1252, the
+// cloud's words as Binary to Text reads them (its lines joined, split at
+// every space) and its digits.
+voskelin::Counts countsOf(const Tform1& Form) {
+  voskelin::Counts counts;
+  for (const char32_t c : Form.memText->toPlainText().toUcs4()) {
+    ++counts.characters;
+    const QString one = QString::fromUcs4(&c, 1);
+    if (c != U'?' && voskelin::platform::toAnsi(one) == "?") ++counts.lost;
+  }
+  QString cloud = Form.memBinary->toPlainText();
+  cloud.remove('\n');
+  counts.words = cloud.isEmpty() ? 0 : static_cast<size_t>(cloud.count(' ')) + 1;
+  for (const QChar c : cloud) counts.digits += c >= '0' && c <= '9' ? 1 : 0;
+  return counts;
+}
+
+// The count line's lines, without the word at the caret.
+QStringList shownCounts(const Tform1& Form) {
+  QStringList lines = Form.lblCounts->toolTip().split('\n');
+  lines.removeIf([](const QString& Line) { return Line.startsWith("word "); });
+  return lines;
+}
+
+// Every path that changes either memo leaves the count line true at once.
+TEST_F(ConversionLinkTest, TheCountLineTellsWhatTheMemosHoldAfterEveryPath) {
+  voskelin::testing::ModalWatcher watcher;  // answers the messages
+  QTemporaryDir folder;
+  const auto file = [&](const QString& Name, const QByteArray& Bytes) {
+    QFile made(folder.filePath(Name));
+    EXPECT_TRUE(made.open(QIODevice::WriteOnly) && made.write(Bytes) == Bytes.size());
+    return made.fileName();
+  };
+  const QString textFile = file("text.txt",
+                                "Gr\xC3\xBC\xC3\x9F"
+                                "e \xCE\xA9\r\nzwei");
+  const QString cloudFile = file("cloud.txt", "1 10  11\r\n111");
+  auto* text = form_->memText;
+  auto* cloud = form_->memBinary;
+  const auto paste = [](voskelin::memo::LazyMemo* Memo, const QString& Pasted) {
+    QGuiApplication::clipboard()->setText(Pasted);
+    Memo->setFocus();
+    Memo->selectAll();
+    QTest::keySequence(Memo, QKeySequence::Paste);
+  };
+  const auto press = [](voskelin::memo::LazyMemo* Memo, QKeySequence::StandardKey Key) {
+    Memo->setFocus();
+    QTest::keySequence(Memo, Key);
+  };
+  const struct {
+    const char* name;
+    std::function<void()> step;
+    bool changes = true;  // whether the step changes a memo
+  } steps[] = {
+      {"typing in the text",
+       [&] {
+         text->setFocus();
+         text->selectAll();
+         QTest::keyClicks(text, "Hi");
+       }},
+      {"a paste into the text", [&] { paste(text, QString("a") + QChar(0) + "b\nc"); }},
+      {"a drop of text",
+       [&] {
+         QMimeData data;
+         data.setText(QString::fromUtf8("\xCE\xA9\U0001F600"));
+         const QPoint at(6, 6);
+         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(text->viewport(), &enter);
+         QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(text->viewport(), &drop);
+       }},
+      {"undo in the text", [&] { press(text, QKeySequence::Undo); }},
+      {"redo in the text", [&] { press(text, QKeySequence::Redo); }},
+      {"a key that changes nothing", [&] { QTest::keyClick(text, Qt::Key_Right); }, false},
+      {"a hand edit of the cloud",
+       [&] {
+         cloud->setFocus();
+         cloud->setCursorPosition(0);
+         QTest::keyClicks(cloud, "1  ");
+       }},
+      {"a paste of spaces into the cloud", [&] { paste(cloud, "   "); }},
+      {"Text to Binary", [&] { form_->btnTTB->click(); }},
+      {"a paste of a cloud over two lines", [&] { paste(cloud, "10 1\n1  1"); }},
+      {"Binary to Text", [&] { form_->btnKWM->click(); }},
+      {"a paste of a cloud that does not read", [&] { paste(cloud, "10 x1"); }},
+      {"Binary to Text with an error", [&] { form_->btnKWM->click(); }, false},
+      {"undo in the cloud", [&] { press(cloud, QKeySequence::Undo); }},
+      {"redo in the cloud", [&] { press(cloud, QKeySequence::Redo); }},
+      {"a text file opened", [&] { voskelin::testing::dropFiles(text, {textFile}); }},
+      {"binary data opened", [&] { voskelin::testing::dropFiles(cloud, {cloudFile}); }},
+      {"a file refused", [&] { voskelin::testing::dropFiles(text, {folder.path()}); }, false},
+      {"a change of the text over the opened cloud",
+       [&] {
+         text->setFocus();
+         QTest::keyClicks(text, "x");
+       }},
+      {"undo in the cloud, back to the opened cloud", [&] { press(cloud, QKeySequence::Undo); }},
+      {"select all and delete in the cloud",
+       [&] {
+         press(cloud, QKeySequence::SelectAll);
+         QTest::keyClick(cloud, Qt::Key_Delete);
+       }},
+      {"select all and delete in the text",
+       [&] {
+         press(text, QKeySequence::SelectAll);
+         QTest::keyClick(text, Qt::Key_Delete);
+       }},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.name);
+    const QString before = text->toPlainText() + '|' + cloud->toPlainText();
+    s.step();
+    EXPECT_EQ(text->toPlainText() + '|' + cloud->toPlainText() != before, s.changes);
+    EXPECT_EQ(shownCounts(*form_), voskelin::countLines(countsOf(*form_)));
+  }
 }
 
 TEST_F(ConversionLinkTest, TheBandAndTheMarksAreTextAttributesForScreenReaders) {

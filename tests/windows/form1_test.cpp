@@ -316,11 +316,6 @@ TEST_F(MainWindow, AutoCopyOffersTheCloudOfTheLastKeyRelease) {
   QTest::keyRelease(text, Qt::Key_I);
   EXPECT_EQ(clipboardText(), "1001000 1101001\n");
 
-  // The copy shortcut copies the selection; its release offers the cloud again.
-  text->selectAll();
-  QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(clipboardText(), "1001000 1101001\n");
-
   form_->mmCTC->setChecked(false);
   QGuiApplication::clipboard()->setText(kBefore);
   QTest::keyClicks(text, "x");
@@ -454,11 +449,35 @@ TEST_F(MainWindow, AnEmptiedTextMemoEmptiesTheBinaryMemoWithoutAnError) {
   EXPECT_TRUE(watcher.boxes.empty());
 }
 
-TEST_F(MainWindow, TheCopyShortcutLeavesTheCloudOnTheClipboardAfterTheRelease) {
-  setText("Hi");
-  form_->memText->selectAll();
-  QTest::keyClick(form_->memText, Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(clipboardText(), "1001000 1101001\n");
+// What the user copies or cuts is theirs: auto-copy leaves it on the
+// clipboard, by key or by the context menu, until the text changes again.
+TEST_F(MainWindow, TheUsersCopyAndCutStayOnTheClipboard) {
+  auto* text = form_->memText;
+  const struct {
+    const char* name;
+    std::function<void()> take;
+    QString left;
+  } cases[] = {
+      {"Ctrl+C", [&] { QTest::keySequence(text, QKeySequence::Copy); }, "Hello"},
+      {"Ctrl+X", [&] { QTest::keySequence(text, QKeySequence::Cut); }, "Ho"},
+      {"Copy from the menu", [&] { runContextCommand(text, "&Copy"); }, "Hello"},
+      {"Cut from the menu", [&] { runContextCommand(text, "Cu&t"); }, "Ho"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    text->setFocus();
+    text->selectAll();
+    QTest::keyClicks(text, "Hello");
+    ASSERT_EQ(clipboardText(), "1001000 1100101 1101100 1101100 1101111\n");
+    text->select(1, 4);
+    c.take();
+    EXPECT_EQ(clipboardText(), "ell");
+    EXPECT_EQ(text->toPlainText(), c.left);
+    QTest::keyClick(text, Qt::Key_End);  // a key that changes nothing
+    EXPECT_EQ(clipboardText(), "ell");
+    QTest::keySequence(text, QKeySequence::Paste);
+    EXPECT_EQ(text->toPlainText(), c.left + "ell");
+  }
 }
 
 TEST_F(MainWindow, EveryByteValueComesBackThroughTheCloud) {
@@ -567,9 +586,15 @@ TEST_F(MainWindow, BadCloudsAreReportedOrReadAndTheWindowGoesOn) {
       {"tab", "1001000\t1101001", "'\u2409' is not a valid integer value.", ""},
       {"NUL", "1001000 " + QString(QChar(0)) + " 1101001", "'\u2400' is not a valid integer value.",
        ""},
-      {"outside the code page", "1001000 1101001\u0101", "'?' is not a valid integer value.", ""},
-      // Latin-1, as the memo holds it, but no character of the code page.
-      {"a C1 control", "1001000 1101001\u0085", "'?' is not a valid integer value.", ""},
+      // Named as the memo shows it, not as the code page's '?'.
+      {"outside the code page", "1001000 1101001\u0101", "'\u0101' is not a valid integer value.",
+       ""},
+      {"a character beyond the first 65,536", "10\U0001F600 1",
+       "'\U0001F600' is not a valid integer value.", ""},
+      {"a question mark", "1101001 10?1", "'?' is not a valid integer value.", ""},
+      // Latin-1, as the memo holds it, but no character of the code page,
+      // and none that shows.
+      {"a C1 control", "1001000 1101001\u0085", "'U+0085' is not a valid integer value.", ""},
       // A CR is a line break, and line breaks are joined away: one word.
       {"CR-only line breaks", "1001000\r1101001", "", "i"},
       {"10,000,000 ones", QString(10'000'000, '1'), "'2147483648' is not a valid integer value.",

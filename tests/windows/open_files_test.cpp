@@ -8,16 +8,13 @@
 #include "qt_printers.h"
 
 #include <QApplication>
-#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
 #include <future>
 #include <memory>
 
@@ -28,6 +25,7 @@
 #include "ansi.h"
 #include "conversion_engine.h"
 #include "file_dialog_driver.h"
+#include "file_drop.h"
 #include "main_window_test.h"
 #include "memo_files.h"
 #include "modal_watcher.h"
@@ -51,21 +49,7 @@ bool writeFile(const QString& Path, const QByteArray& Bytes) {
   return file.open(QIODevice::WriteOnly) && file.write(Bytes) == Bytes.size();
 }
 
-// Drops the files at Paths on Memo, as a file manager does: their URLs, and
-// their names as text.
-void dropFiles(voskelin::memo::LazyMemo* Memo, const QStringList& Paths) {
-  QMimeData data;
-  QList<QUrl> urls;
-  for (const QString& path : Paths) urls.append(QUrl::fromLocalFile(path));
-  data.setUrls(urls);
-  data.setText(Paths.join('\n'));
-  const QPointF at(10, 10);
-  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(Memo->viewport(), &enter);
-  ASSERT_TRUE(enter.isAccepted()) << "the memo takes files";
-  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(Memo->viewport(), &drop);
-}
+using voskelin::testing::dropFiles;
 
 class OpenFiles : public voskelin::testing::MainWindowTest {
  protected:

@@ -292,9 +292,12 @@ TEST(MemoModel, UndoesTheUsersEditsButNotTheProgramsWrites) {
   EXPECT_EQ(model.toString(), "news") << "the program's replacement of all undoes";
   model.redo();
   EXPECT_EQ(model.toString(), "Hi\n");
-  model.write("news");
-  model.writeRange(0, 1, "N");
-  EXPECT_FALSE(model.isUndoAvailable()) << "the program's change of a part clears undo";
+  model.write("written");
+  model.insertTyped("!");
+  model.writeRange(0, 1, "W");
+  model.undo();
+  EXPECT_EQ(model.toString(), "news")
+      << "the program's writes drop the user's edits, not its replacement of all";
   model.write("new");
 
   model.setReadOnly(true);
@@ -305,6 +308,34 @@ TEST(MemoModel, UndoesTheUsersEditsButNotTheProgramsWrites) {
   EXPECT_EQ(model.toString(), "new") << "a read-only model takes no edit";
   model.write("by program");
   EXPECT_EQ(model.toString(), "by program");
+}
+
+// A replacement of all by the program (the live cloud over a cloud the user
+// opened) stays to be undone while the program changes parts of what it
+// wrote; undo then brings back the replaced text over whatever is there.
+TEST(MemoModel, AReplacementOfAllOutlivesTheProgramsChangesOfParts) {
+  MemoModel model;
+  model.write("opened");
+  model.insertTyped("!");
+  model.replaceAllLatin1("1100001");
+  model.writeRange(7, 7, " 1100010");
+  model.insertTyped("x");  // the user's edit after the program's: dropped by the next
+  model.writeRange(0, 7, "1000001");
+  EXPECT_EQ(model.toString(), "1000001x 1100010");
+  EXPECT_FALSE(model.isRedoAvailable());
+  model.undo();
+  EXPECT_EQ(show(model), "opened!|") << "the replaced text, over the parts written since";
+  model.redo();
+  EXPECT_EQ(model.toString(), "1000001x 1100010");
+  model.writeRange(0, 0, "1 ");
+  model.undo();
+  EXPECT_EQ(model.toString(), "opened!");
+  model.undo();
+  EXPECT_EQ(model.toString(), "opened") << "and the user's edits before it";
+  EXPECT_FALSE(model.isUndoAvailable());
+  model.write("written");
+  model.writeRange(0, 1, "W");
+  EXPECT_FALSE(model.isUndoAvailable()) << "a write without undo leaves none";
 }
 
 TEST(MemoModel, TellsOfEachChangeOnceWithWhoMadeIt) {
