@@ -176,6 +176,10 @@ TEST_F(ConversionLinkTest, TheCountLineTellsTheTextTheCloudAndTheWordAtTheCaret)
   form_->memBinary->setCursorPosition(17);  // in the third word
   EXPECT_TRUE(form_->lblCounts->toolTip().contains("word 3: 1101100 = 108 = 0x6C = 'l'"))
       << form_->lblCounts->toolTip().toStdString();
+  form_->memBinary->setCursorPosition(26);  // in the last word, Omega's
+  EXPECT_TRUE(form_->lblCounts->toolTip().contains(
+      "word 4: 111111 = 63 = 0x3F = '?', for '" + omega + "', which Windows-1252 lacks"))
+      << form_->lblCounts->toolTip().toStdString();
 
   const auto counts = [](size_t Characters, size_t Lost, size_t Words, size_t Digits) {
     voskelin::Counts made;
