@@ -201,7 +201,11 @@ void LazyMemoAccessible::scrollToSubstring(int StartIndex, int EndIndex) {
 QString LazyMemoAccessible::attributes(int Offset, int* StartOffset, int* EndOffset) const {
   // One font and colour throughout; the attributes that vary are the band
   // that links the memo to another control and the wave under the marked
-  // characters, named as Qt's own text boxes name them.
+  // characters, named as Qt's own text boxes name them. Qt's AT-SPI bridge
+  // passes on only the names and values it can translate (a single
+  // underline, an error of spelling, a background colour) and drops the
+  // wave's style and colour: the mark goes out in those words too, as
+  // spelling checkers mark a word, which screen readers tell.
   const LazyMemo* memo = this->memo();
   const int size = characterCount();
   const std::pair<int, int> band = memo->band();
@@ -227,7 +231,9 @@ QString LazyMemoAccessible::attributes(int Offset, int* StartOffset, int* EndOff
                       .arg(colour.blue());
   }
   if (here.second) {
-    attributes += QStringLiteral("text-underline-style:wave;text-underline-color:rgb(255,0,0);");
+    attributes += QStringLiteral(
+        "text-underline-type:single;text-underline-style:wave;text-underline-color:rgb(255,0,0);"
+        "invalid:spelling;");
   }
   return attributes;
 }

@@ -177,8 +177,8 @@ TEST_F(ConversionLinkTest, TheCountLineTellsTheTextTheCloudAndTheWordAtTheCaret)
   EXPECT_TRUE(form_->lblCounts->toolTip().contains("word 3: 1101100 = 108 = 0x6C = 'l'"))
       << form_->lblCounts->toolTip().toStdString();
   form_->memBinary->setCursorPosition(26);  // in the last word, Omega's
-  EXPECT_TRUE(form_->lblCounts->toolTip().contains(
-      "word 4: 111111 = 63 = 0x3F = '?', for '" + omega + "', which Windows-1252 lacks"))
+  EXPECT_TRUE(form_->lblCounts->toolTip().contains("word 4: 111111 = 63 = 0x3F = '?', for '" +
+                                                   omega + "', which Windows-1252 lacks"))
       << form_->lblCounts->toolTip().toStdString();
 
   const auto counts = [](size_t Characters, size_t Lost, size_t Words, size_t Digits) {
@@ -347,7 +347,8 @@ TEST_F(ConversionLinkTest, TheBandAndTheMarksAreTextAttributesForScreenReaders) 
       QAccessible::queryAccessibleInterface(form_->memText)->textInterface();
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->attributes(1, &start, &end),
-            "text-underline-style:wave;text-underline-color:rgb(255,0,0);");
+            "text-underline-type:single;text-underline-style:wave;"
+            "text-underline-color:rgb(255,0,0);invalid:spelling;");
   EXPECT_EQ(std::pair(start, end), Span(1, 2)) << "the mark covers the omega alone";
   EXPECT_EQ(text->attributes(0, &start, &end), "");
 }

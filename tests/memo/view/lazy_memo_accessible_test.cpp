@@ -11,7 +11,11 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTest>
 #include <vector>
 
@@ -193,5 +197,57 @@ TEST_F(LazyMemoAccessibleTest, TellsOfEveryChangeOfTextCursorAndSelection) {
   };
   EXPECT_EQ(events_.of(&memo_), expected);
 }
+
+#ifdef VOSKELIN_ATSPI_CLIENT
+// What a screen reader reads over AT-SPI, where Qt's bridge passes on only
+// the attributes it can translate: the band as a background colour, the mark
+// on a character outside the code page as a single underline and an error
+// of spelling, each on a run of its own. Runs on X11 with an accessibility
+// bus (memo.attributes_over_at_spi); skipped elsewhere.
+TEST(LazyMemoOverAtSpi, TheBandAndTheMarksReachAScreenReader) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb") ||
+      qEnvironmentVariableIsEmpty("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) {
+    GTEST_SKIP() << "needs X11 and an accessibility bus";
+  }
+  QWidget window;
+  LazyMemo memo(&window);
+  memo.setAccessibleName("Marked text");
+  memo.setGeometry(0, 0, 300, 100);
+  memo.setPlainText(QString::fromUtf8("Hi\xCE\xA9!"));
+  memo.setMarkedCharacters([](char16_t Unit) { return Unit == u'\u03A9'; });
+  memo.setBand(0, 1);
+  window.resize(300, 100);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+  QProcess reader;
+  reader.start(VOSKELIN_SYSTEM_PYTHON,
+               {VOSKELIN_ATSPI_CLIENT, QString::number(QCoreApplication::applicationPid()),
+                "Marked text", "0", "1", "2", "3"});
+  // The reader's questions are answered here, on the event loop.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return reader.state() == QProcess::NotRunning; }, 60000));
+  ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+  struct Run {
+    QStringList attributes;
+    int start, end;
+  };
+  std::vector<Run> runs;
+  for (const QByteArray& line : reader.readAllStandardOutput().split('\n')) {
+    if (line.isEmpty()) continue;
+    const QJsonObject run = QJsonDocument::fromJson(line).object();
+    runs.push_back(
+        {run["attributes"].toVariant().toStringList(), run["start"].toInt(), run["end"].toInt()});
+  }
+  ASSERT_EQ(runs.size(), 4u);
+  ASSERT_EQ(runs[0].attributes.size(), 1);
+  EXPECT_TRUE(runs[0].attributes[0].startsWith("bg-color:")) << runs[0].attributes[0].toStdString();
+  EXPECT_EQ(std::pair(runs[0].start, runs[0].end), std::pair(0, 1));
+  EXPECT_EQ(runs[1].attributes, QStringList{});
+  EXPECT_EQ(std::pair(runs[1].start, runs[1].end), std::pair(1, 2));
+  EXPECT_EQ(runs[2].attributes, (QStringList{"invalid:spelling", "underline:single"}));
+  EXPECT_EQ(std::pair(runs[2].start, runs[2].end), std::pair(2, 3));
+  EXPECT_EQ(runs[3].attributes, QStringList{});
+}
+#endif
 
 }  // namespace
