@@ -94,10 +94,18 @@ bool isTypedText(const QString& Text, Qt::KeyboardModifiers Modifiers) {
 
 bool claimsBeforeShortcuts(const QKeyEvent& Key, bool ReadOnly) {
   if (commandOf(Key)) return true;
+  if (ReadOnly) return false;
+  if (moveOf(Key) || editOf(Key)) return true;
   const Qt::KeyboardModifiers held =
       Key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-  const bool typing = held == Qt::NoModifier || held == (Qt::ControlModifier | Qt::AltModifier);
-  return typing && !ReadOnly && isTypedText(Key.text(), Key.modifiers());
+  // Qt's editors take every key below Escape (a character's, or a key
+  // without a code, whose character may come in a press of its own) with no
+  // modifier but Shift or the keypad's, and Tab.
+  if (held == Qt::NoModifier && (Key.key() < Qt::Key_Escape || Key.key() == Qt::Key_Tab)) {
+    return true;
+  }
+  return held == (Qt::ControlModifier | Qt::AltModifier) &&
+         isTypedText(Key.text(), Key.modifiers());
 }
 
 }  // namespace voskelin::memo::keys

@@ -61,8 +61,11 @@ struct MoveKey {
 [[nodiscard]] std::optional<Edit> editOf(const QKeyEvent& Key);
 // Whether Text, typed with Modifiers, goes into the memo.
 [[nodiscard]] bool isTypedText(const QString& Text, Qt::KeyboardModifiers Modifiers);
-// Whether the memo takes Key before the window's shortcuts: its commands,
-// and text it types (AltGr's on Windows among it) unless it is read-only.
+// Whether the memo takes Key before the window's shortcuts: its commands;
+// unless it is read-only, its moves and edits and, as Qt's editors do, every
+// key below Escape with no modifier but Shift or the keypad's (a key without
+// a code among them: under Wine, a character of a layout switched on the
+// running desktop follows one so), Tab, and AltGr's text on Windows.
 [[nodiscard]] bool claimsBeforeShortcuts(const QKeyEvent& Key, bool ReadOnly);
 
 }  // namespace keys

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -84,6 +86,58 @@ TEST(KeyBindings, TypedTextFollowsTheRuleOfQtsEditors) {
   EXPECT_TRUE(keys::claimsBeforeShortcuts(press(QKeySequence::Copy), true));
   const QKeyEvent altLetter(QEvent::KeyPress, Qt::Key_F, Qt::AltModifier, "f");
   EXPECT_FALSE(keys::claimsBeforeShortcuts(altLetter, false)) << "Alt+F opens the File menu";
+}
+
+// The memo takes before the window's shortcuts every key that Qt's own
+// editor takes: every key below Escape without a modifier but Shift or the
+// keypad's (a key without a code among them), the editing keys and the
+// moves. It takes more of its own (Ctrl+Alt with a character, AltGr on
+// Windows; its commands, moves and edits), but never the keys that are the
+// window's: Escape, the function keys, Alt with a letter, Ctrl+O.
+TEST(KeyBindings, TakesBeforeShortcutsEveryKeyQtsEditorTakes) {
+  QPlainTextEdit reference;
+  const auto qtTakes = [&](const QKeyEvent& Key) {
+    QKeyEvent override(QEvent::ShortcutOverride, Key.key(), Key.modifiers(), Key.text());
+    override.ignore();
+    QApplication::sendEvent(&reference, &override);
+    return override.isAccepted();
+  };
+  const Qt::Key keyList[] = {Qt::Key(0),     Qt::Key_A,      Qt::Key_At,        Qt::Key_Space,
+                             Qt::Key_ssharp, Qt::Key_Escape, Qt::Key_F1,        Qt::Key_Return,
+                             Qt::Key_Enter,  Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Home,
+                             Qt::Key_End,    Qt::Key_Left,   Qt::Key_Right,     Qt::Key_Up,
+                             Qt::Key_Down,   Qt::Key_Tab,    Qt::Key_Backtab,   Qt::Key_PageDown,
+                             Qt::Key_O,      Qt::Key_Insert, Qt::Key_Menu};
+  const Qt::KeyboardModifiers modifierList[] = {
+      Qt::NoModifier,      Qt::ShiftModifier, Qt::KeypadModifier,
+      Qt::ControlModifier, Qt::AltModifier,   Qt::ControlModifier | Qt::ShiftModifier,
+      Qt::MetaModifier};
+  int taken = 0;
+  for (const Qt::Key key : keyList) {
+    for (const Qt::KeyboardModifiers modifiers : modifierList) {
+      const QString text = key == Qt::Key_A    ? QString(modifiers & Qt::ShiftModifier ? "A" : "a")
+                           : key == Qt::Key_At ? QString("@")
+                                               : QString();
+      const QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+      if (!qtTakes(event)) continue;
+      ++taken;
+      EXPECT_TRUE(keys::claimsBeforeShortcuts(event, false))
+          << QKeySequence(QKeyCombination(modifiers, key)).toString().toStdString() << " (key "
+          << key << ")";
+    }
+  }
+  EXPECT_GT(taken, 20) << "Qt's editor takes keys at all";
+  const QKeyEvent windowKeys[] = {
+      {QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier},
+      {QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier},
+      {QEvent::KeyPress, Qt::Key_C, Qt::AltModifier, "c"},
+      {QEvent::KeyPress, Qt::Key_O, Qt::ControlModifier, "o"},
+      {QEvent::KeyPress, Qt::Key_Menu, Qt::NoModifier},
+  };
+  for (const QKeyEvent& key : windowKeys) {
+    EXPECT_FALSE(keys::claimsBeforeShortcuts(key, false))
+        << QKeySequence(key.keyCombination()).toString().toStdString();
+  }
 }
 
 }  // namespace
