@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "text_file.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "ansi_codepage.h"
 
@@ -47,6 +51,23 @@ size_t sequenceAt(std::string_view Bytes, size_t At) {
   return length;
 }
 
+// How many bytes at the end of Bytes start a UTF-8 sequence longer than
+// what is there: they wait for the bytes that follow. Only the last lead byte
+// can; whatever the rest turns out to be, reading it with what follows gives
+// what reading the whole would.
+size_t unfinishedUtf8(std::string_view Bytes) {
+  for (size_t back = 1; back <= 3 && back <= Bytes.size(); ++back) {
+    const uint8_t byte = byteAt(Bytes, Bytes.size() - back);
+    if (byte >= 0x80 && byte < 0xC0) continue;  // a continuation byte
+    const size_t length = byte >= 0xF0 && byte <= 0xF4   ? 4
+                          : byte >= 0xE0 && byte <= 0xEF ? 3
+                          : byte >= 0xC2 && byte <= 0xDF ? 2
+                                                         : 1;
+    return length > back ? back : 0;
+  }
+  return 0;
+}
+
 bool isUtf8(std::string_view Bytes) {
   for (size_t at = 0; at < Bytes.size();) {
     const size_t length = sequenceAt(Bytes, at);
@@ -56,15 +77,13 @@ bool isUtf8(std::string_view Bytes) {
   return true;
 }
 
-// UTF-8 into UTF-16; a byte that starts no well-formed sequence becomes
-// U+FFFD.
-std::u16string fromUtf8(std::string_view Bytes) {
-  std::u16string text;
-  text.reserve(Bytes.size());
+// Appends UTF-8 as UTF-16 to Out; a byte that starts no well-formed
+// sequence becomes U+FFFD.
+void appendUtf8(std::string_view Bytes, std::u16string& Out) {
   for (size_t at = 0; at < Bytes.size();) {
     const size_t length = sequenceAt(Bytes, at);
     if (length == 0) {
-      text.push_back(u'\uFFFD');
+      Out.push_back(u'\uFFFD');
       ++at;
       continue;
     }
@@ -72,71 +91,227 @@ std::u16string fromUtf8(std::string_view Bytes) {
     for (size_t i = 1; i < length; ++i) code = (code << 6) | (byteAt(Bytes, at + i) & 0x3F);
     if (code >= 0x10000) {
       code -= 0x10000;
-      text.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-      text.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+      Out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
+      Out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
     } else {
-      text.push_back(static_cast<char16_t>(code));
+      Out.push_back(static_cast<char16_t>(code));
     }
     at += length;
   }
-  return text;
 }
 
-std::u16string fromUtf16(std::string_view Bytes, bool BigEndian) {
-  std::u16string text;
-  text.reserve(Bytes.size() / 2 + 1);
+// Appends the units of Bytes, pairs of bytes, to Out.
+void appendUtf16(std::string_view Bytes, bool BigEndian, std::u16string& Out) {
   for (size_t at = 0; at + 1 < Bytes.size(); at += 2) {
     const uint8_t first = byteAt(Bytes, at);
     const uint8_t second = byteAt(Bytes, at + 1);
-    text.push_back(
-        static_cast<char16_t>(BigEndian ? (first << 8) | second : (second << 8) | first));
+    Out.push_back(static_cast<char16_t>(BigEndian ? (first << 8) | second : (second << 8) | first));
   }
-  if (Bytes.size() % 2 != 0) text.push_back(u'\uFFFD');
-  return text;
 }
 
-// CR LF and a lone CR become LF, in place.
-void joinLineEnds(std::u16string& Text) {
+std::string_view markOf(TextEncoding Encoding) {
+  switch (Encoding) {
+    case TextEncoding::Utf8:
+      return kUtf8Mark;
+    case TextEncoding::Utf16LittleEndian:
+      return kUtf16LittleEndianMark;
+    case TextEncoding::Utf16BigEndian:
+      return kUtf16BigEndianMark;
+    case TextEncoding::Windows1252:
+      break;
+  }
+  return {};
+}
+
+// CR LF and a lone CR become LF, in place; returns the first line end.
+std::optional<LineEnd> joinLineEnds(std::u16string& Text) {
+  std::optional<LineEnd> first;
   size_t kept = 0;
   for (size_t at = 0; at < Text.size(); ++at) {
     if (Text[at] == u'\r') {
-      if (at + 1 < Text.size() && Text[at + 1] == u'\n') ++at;
+      const bool pair = at + 1 < Text.size() && Text[at + 1] == u'\n';
+      if (!first) first = pair ? LineEnd::CrLf : LineEnd::Cr;
+      if (pair) ++at;
       Text[kept++] = u'\n';
     } else {
+      if (!first && Text[at] == u'\n') first = LineEnd::Lf;
       Text[kept++] = Text[at];
     }
   }
   Text.resize(kept);
+  return first;
+}
+
+// Calls Step with what waits in Pending and the first bytes of Bytes, a few
+// at a time, until nothing waits, then with the rest of Bytes: each call
+// leaves in Pending what is still unfinished at its end.
+template <typename Step>
+void afterPending(std::string& Pending, std::string_view Bytes, Step&& step) {
+  while (!Pending.empty() && !Bytes.empty()) {
+    const size_t taken = std::min<size_t>(Bytes.size(), 4);
+    const std::string head =
+        std::exchange(Pending, std::string()) + std::string(Bytes.substr(0, taken));
+    Bytes.remove_prefix(taken);
+    step(std::string_view(head));
+  }
+  if (!Bytes.empty()) step(Bytes);
 }
 
 }  // namespace
 
 TextEncoding GuessTextEncoding(std::string_view Bytes) {
-  if (Bytes.starts_with(kUtf8Mark)) return TextEncoding::Utf8;
-  if (Bytes.starts_with(kUtf16LittleEndianMark)) return TextEncoding::Utf16LittleEndian;
-  if (Bytes.starts_with(kUtf16BigEndianMark)) return TextEncoding::Utf16BigEndian;
-  return isUtf8(Bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+  TextEncodingGuess guess;
+  guess.feed(Bytes);
+  return guess.result();
 }
 
-std::u16string DecodeTextFile(std::string_view Bytes) {
-  std::u16string text;
-  switch (GuessTextEncoding(Bytes)) {
+void TextEncodingGuess::feed(std::string_view Bytes) {
+  if (start_.size() < kUtf8Mark.size()) {
+    start_.append(Bytes.substr(0, kUtf8Mark.size() - start_.size()));
+  }
+  if (!utf8_) return;
+  afterPending(pending_, Bytes, [this](std::string_view Part) {
+    const size_t waiting = unfinishedUtf8(Part);
+    if (!isUtf8(Part.substr(0, Part.size() - waiting))) utf8_ = false;
+    pending_.assign(Part.substr(Part.size() - waiting));
+  });
+}
+
+TextEncoding TextEncodingGuess::result() const {
+  const std::string_view start(start_);
+  if (start.starts_with(kUtf8Mark)) return TextEncoding::Utf8;
+  if (start.starts_with(kUtf16LittleEndianMark)) return TextEncoding::Utf16LittleEndian;
+  if (start.starts_with(kUtf16BigEndianMark)) return TextEncoding::Utf16BigEndian;
+  return utf8_ && pending_.empty() ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+}
+
+void TextFileDecoder::decode(std::string_view Bytes, std::u16string& Out) {
+  afterPending(pending_, Bytes, [&](std::string_view Part) { convert(Part, false, Out); });
+}
+
+void TextFileDecoder::finish(std::u16string& Out) {
+  const std::string rest = std::exchange(pending_, std::string());
+  convert(rest, true, Out);
+}
+
+void TextFileDecoder::convert(std::string_view Bytes, bool AtEnd, std::u16string& Out) {
+  if (!started_) {
+    const std::string_view mark = markOf(encoding_);
+    if (!AtEnd && Bytes.size() < mark.size() && mark.starts_with(Bytes)) {
+      pending_.assign(Bytes);  // the mark, perhaps, cut short
+      return;
+    }
+    started_ = true;
+    mark_ = !mark.empty() && Bytes.starts_with(mark);
+    if (mark_) Bytes.remove_prefix(mark.size());
+  }
+  size_t waiting = 0;
+  switch (encoding_) {
     case TextEncoding::Utf8:
-      if (Bytes.starts_with(kUtf8Mark)) Bytes.remove_prefix(kUtf8Mark.size());
-      text = fromUtf8(Bytes);
+      waiting = AtEnd ? 0 : unfinishedUtf8(Bytes);
+      appendUtf8(Bytes.substr(0, Bytes.size() - waiting), Out);
       break;
     case TextEncoding::Utf16LittleEndian:
-      text = fromUtf16(Bytes.substr(kUtf16LittleEndianMark.size()), false);
-      break;
     case TextEncoding::Utf16BigEndian:
-      text = fromUtf16(Bytes.substr(kUtf16BigEndianMark.size()), true);
+      appendUtf16(Bytes, encoding_ == TextEncoding::Utf16BigEndian, Out);
+      if (Bytes.size() % 2 != 0) {
+        if (AtEnd) {
+          Out.push_back(u'\uFFFD');
+        } else {
+          waiting = 1;
+        }
+      }
       break;
-    case TextEncoding::Windows1252:
-      text = AnsiToUtf16(Bytes);
+    case TextEncoding::Windows1252: {
+      const size_t at = Out.size();
+      Out.resize(at + Bytes.size());
+      AnsiToUtf16(Bytes, Out.data() + at);
       break;
+    }
   }
-  joinLineEnds(text);
+  pending_.assign(Bytes.substr(Bytes.size() - waiting));
+}
+
+std::u16string DecodeTextFile(std::string_view Bytes, TextFileFormat* Format) {
+  const TextEncoding encoding = GuessTextEncoding(Bytes);
+  TextFileDecoder decoder(encoding);
+  std::u16string text;
+  text.reserve(encoding == TextEncoding::Utf16LittleEndian ||
+                       encoding == TextEncoding::Utf16BigEndian
+                   ? Bytes.size() / 2 + 1
+                   : Bytes.size());
+  decoder.decode(Bytes, text);
+  decoder.finish(text);
+  const std::optional<LineEnd> lineEnd = joinLineEnds(text);
+  if (Format) *Format = {encoding, decoder.hadMark(), lineEnd};
   return text;
+}
+
+std::string EncodeTextFile(std::u16string_view Text, const TextFileFormat& Format) {
+  const LineEnd lineEnd = Format.lineEnd.value_or(LineEnd::Lf);
+  const std::u16string_view lineBreak = lineEnd == LineEnd::CrLf ? u"\r\n"
+                                        : lineEnd == LineEnd::Cr ? u"\r"
+                                                                 : u"\n";
+  std::string bytes;
+  if (Format.mark) bytes.append(markOf(Format.encoding));
+  const bool bigEndian = Format.encoding == TextEncoding::Utf16BigEndian;
+  const std::array<uint8_t, 0x10000>& ansi = AnsiBytesOfUnits();
+  // One character: a unit, or a surrogate pair as Code.
+  const auto put = [&](char16_t Unit, uint32_t Code, bool Pair) {
+    switch (Format.encoding) {
+      case TextEncoding::Windows1252:
+        bytes.push_back(static_cast<char>(Pair ? '?' : ansi[Unit]));
+        return;
+      case TextEncoding::Utf16LittleEndian:
+      case TextEncoding::Utf16BigEndian: {
+        const auto unit = [&](char16_t U) {
+          const auto high = static_cast<char>(U >> 8);
+          const auto low = static_cast<char>(U & 0xFF);
+          bytes.push_back(bigEndian ? high : low);
+          bytes.push_back(bigEndian ? low : high);
+        };
+        if (Pair) {
+          unit(static_cast<char16_t>(0xD800 + ((Code - 0x10000) >> 10)));
+          unit(static_cast<char16_t>(0xDC00 + ((Code - 0x10000) & 0x3FF)));
+        } else {
+          unit(Unit);
+        }
+        return;
+      }
+      case TextEncoding::Utf8:
+        if (!Pair && (isHighSurrogate(Unit) || isLowSurrogate(Unit))) Code = 0xFFFD;
+        if (Code < 0x80) {
+          bytes.push_back(static_cast<char>(Code));
+        } else if (Code < 0x800) {
+          bytes.push_back(static_cast<char>(0xC0 | (Code >> 6)));
+          bytes.push_back(static_cast<char>(0x80 | (Code & 0x3F)));
+        } else if (Code < 0x10000) {
+          bytes.push_back(static_cast<char>(0xE0 | (Code >> 12)));
+          bytes.push_back(static_cast<char>(0x80 | ((Code >> 6) & 0x3F)));
+          bytes.push_back(static_cast<char>(0x80 | (Code & 0x3F)));
+        } else {
+          bytes.push_back(static_cast<char>(0xF0 | (Code >> 18)));
+          bytes.push_back(static_cast<char>(0x80 | ((Code >> 12) & 0x3F)));
+          bytes.push_back(static_cast<char>(0x80 | ((Code >> 6) & 0x3F)));
+          bytes.push_back(static_cast<char>(0x80 | (Code & 0x3F)));
+        }
+        return;
+    }
+  };
+  bytes.reserve(bytes.size() +
+                Text.size() * (Format.encoding == TextEncoding::Windows1252 ? 1 : 2));
+  for (size_t at = 0; at < Text.size(); ++at) {
+    const char16_t unit = Text[at];
+    if (unit == u'\n') {
+      for (const char16_t end : lineBreak) put(end, end, false);
+    } else if (isHighSurrogate(unit) && at + 1 < Text.size() && isLowSurrogate(Text[at + 1])) {
+      put(unit, 0x10000 + ((unit - 0xD800u) << 10) + (Text[at + 1] - 0xDC00u), true);
+      ++at;
+    } else {
+      put(unit, unit, false);
+    }
+  }
+  return bytes;
 }
 
 }  // namespace voskelin

@@ -1,16 +1,33 @@
 // SPDX-License-Identifier: MIT
-// A text file's bytes as the memo's text. The encoding is guessed as Notepad
-// guesses it: UTF-8 when the bytes start with its byte order mark or are
-// valid UTF-8, UTF-16 when they start with its byte order mark, and
-// Windows-1252 otherwise. CR LF, LF and a lone CR all become one line feed.
+// A text file's bytes as the memo's text, and the text as a file's bytes
+// again. The encoding is guessed as Notepad guesses it: UTF-8 when the bytes
+// start with its byte order mark or are valid UTF-8, UTF-16 when they start
+// with its byte order mark, and Windows-1252 otherwise. CR LF, LF and a lone
+// CR all become one line feed; writing puts back the line end the file had.
+// Whole files go through GuessTextEncoding() and DecodeTextFile(); files of
+// any size, a chunk at a time, through TextEncodingGuess and TextFileDecoder,
+// which give the same.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace voskelin {
 
 enum class TextEncoding { Utf8, Utf16LittleEndian, Utf16BigEndian, Windows1252 };
+enum class LineEnd { Lf, CrLf, Cr };
+
+// How a file holds its text: what reading it found, and what writing it
+// back makes.
+struct TextFileFormat {
+  TextEncoding encoding = TextEncoding::Utf8;
+  bool mark = false;               // the byte order mark first (UTF-16 here always)
+  std::optional<LineEnd> lineEnd;  // the first line end, where there is one
+
+  friend bool operator==(const TextFileFormat&, const TextFileFormat&) = default;
+};
 
 // The encoding of Bytes. Empty bytes are UTF-8.
 // Examples: "\xC3\xA9t\xC3\xA9" -> Utf8; "\xFF\xFEH\0" -> Utf16LittleEndian;
@@ -20,8 +37,57 @@ enum class TextEncoding { Utf8, Utf16LittleEndian, Utf16BigEndian, Windows1252 }
 // The text of Bytes in UTF-16, decoded as GuessTextEncoding says, without
 // the byte order mark, every line end a '\n'. After a UTF-8 mark, a byte
 // that starts no well-formed sequence becomes U+FFFD, as does a last odd byte
-// of UTF-16; lone surrogates in UTF-16 stay as they are.
-// Example: "a\r\nb\rc" -> u"a\nb\nc".
-[[nodiscard]] std::u16string DecodeTextFile(std::string_view Bytes);
+// of UTF-16; lone surrogates in UTF-16 stay as they are. Format, where
+// given, receives how the file holds its text.
+// Example: "a\r\nb\rc" -> u"a\nb\nc", its line end CrLf.
+[[nodiscard]] std::u16string DecodeTextFile(std::string_view Bytes,
+                                            TextFileFormat* Format = nullptr);
+
+// Text, whose line breaks are '\n', as a file's bytes in Format: its mark,
+// its encoding, every '\n' as its line end (LF where it has none). In
+// Windows-1252 a character the code page lacks becomes '?' (a surrogate pair
+// one '?'); lone surrogates go into UTF-16 as they are, into UTF-8 as U+FFFD.
+// A text decoded from a file and encoded in the format found gives the
+// file's bytes again where its line ends were all alike and it decoded
+// without a U+FFFD of its own making.
+// Example: u"a\nb" in Windows-1252 with CrLf -> "a\r\nb".
+[[nodiscard]] std::string EncodeTextFile(std::u16string_view Text, const TextFileFormat& Format);
+
+// GuessTextEncoding() of bytes given a chunk at a time, in constant memory.
+class TextEncodingGuess {
+ public:
+  void feed(std::string_view Bytes);
+  // The encoding of all the bytes fed so far.
+  [[nodiscard]] TextEncoding result() const;
+
+ private:
+  std::string start_;    // the first bytes, as many as the longest mark
+  std::string pending_;  // an unfinished UTF-8 sequence at the end
+  bool utf8_ = true;
+};
+
+// DecodeTextFile() of bytes given a chunk at a time, in the encoding the
+// whole file has, without the byte order mark; line ends stay as they are.
+// A sequence that a chunk's end cuts waits for the next chunk.
+class TextFileDecoder {
+ public:
+  explicit TextFileDecoder(TextEncoding Encoding) : encoding_(Encoding) {}
+  // Appends the text of Bytes to Out.
+  void decode(std::string_view Bytes, std::u16string& Out);
+  // The end: what waits becomes U+FFFD.
+  void finish(std::u16string& Out);
+  // Whether the bytes began with the byte order mark (known once the first
+  // three bytes, or all, were given).
+  [[nodiscard]] bool hadMark() const { return mark_; }
+
+ private:
+  // Decodes Bytes, keeping an unfinished sequence at the end unless AtEnd.
+  void convert(std::string_view Bytes, bool AtEnd, std::u16string& Out);
+
+  TextEncoding encoding_;
+  std::string pending_;
+  bool started_ = false;  // the mark was looked for
+  bool mark_ = false;
+};
 
 }  // namespace voskelin

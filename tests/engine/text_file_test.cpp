@@ -5,13 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
 using voskelin::DecodeTextFile;
+using voskelin::EncodeTextFile;
 using voskelin::GuessTextEncoding;
+using voskelin::LineEnd;
 using voskelin::TextEncoding;
+using voskelin::TextFileFormat;
 
 TEST(TextFile, GuessesTheEncodingAndDecodesIt) {
   using std::string_literals::operator""s;
@@ -48,6 +55,123 @@ TEST(TextFile, GuessesTheEncodingAndDecodesIt) {
   for (const auto& c : cases) {
     EXPECT_EQ(GuessTextEncoding(c.bytes), c.encoding) << c.name;
     EXPECT_TRUE(DecodeTextFile(c.bytes) == c.text) << c.name;
+  }
+}
+
+// A file opened and written back in the format it was found in gives its
+// bytes again, for every encoding the guess knows and every line end.
+TEST(TextFile, WritesATextBackInTheFormatItWasReadIn) {
+  using std::string_literals::operator""s;
+  const struct {
+    const char* name;
+    std::string bytes;
+    TextFileFormat format;
+  } cases[] = {
+      {"empty", "", {TextEncoding::Utf8, false, std::nullopt}},
+      {"UTF-8, LF",
+       "caf\xC3\xA9\n\xE2\x82\xAC \xF0\x9F\x98\x80\n",
+       {TextEncoding::Utf8, false, LineEnd::Lf}},
+      {"UTF-8 with its mark, CR LF",
+       "\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F"
+       "e\r\nzwei",
+       {TextEncoding::Utf8, true, LineEnd::CrLf}},
+      {"UTF-8, CR", "a\rb\r", {TextEncoding::Utf8, false, LineEnd::Cr}},
+      {"UTF-8 with byte 0, no line end", "a\0b"s, {TextEncoding::Utf8, false, std::nullopt}},
+      {"UTF-16 LE, CR LF",
+       "\xFF\xFEH\0\xE9\0\r\0\n\0=\xD8\0\xDE"s,
+       {TextEncoding::Utf16LittleEndian, true, LineEnd::CrLf}},
+      {"UTF-16 LE, a lone surrogate",
+       "\xFF\xFE=\xD8x\0"s,
+       {TextEncoding::Utf16LittleEndian, true, std::nullopt}},
+      {"UTF-16 BE, LF", "\xFE\xFF\0H\0\n\0i"s, {TextEncoding::Utf16BigEndian, true, LineEnd::Lf}},
+      {"Windows-1252, CR LF",
+       "caf\xE9 \x80\r\n\x81\x8D\x8F\x90\x9D\xFF\r\n",
+       {TextEncoding::Windows1252, false, LineEnd::CrLf}},
+      {"Windows-1252, every byte",
+       [] {
+         std::string all;
+         for (int b = 0; b < 256; ++b) {
+           if (b != '\r') all.push_back(static_cast<char>(b));
+         }
+         return all;
+       }(),
+       {TextEncoding::Windows1252, false, LineEnd::Lf}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextFileFormat found;
+    const std::u16string text = DecodeTextFile(c.bytes, &found);
+    EXPECT_EQ(found, c.format);
+    EXPECT_EQ(EncodeTextFile(text, found), c.bytes);
+  }
+  // Another format: the line ends and the encoding asked for; what the code
+  // page lacks becomes '?'.
+  const std::u16string text = u"\u00E9\u20AC\n\u03A9\U0001F600?";
+  EXPECT_EQ(EncodeTextFile(text, {TextEncoding::Windows1252, false, LineEnd::CrLf}),
+            "\xE9\x80\r\n???");
+  EXPECT_EQ(EncodeTextFile(text, {TextEncoding::Utf8, false, std::nullopt}),
+            "\xC3\xA9\xE2\x82\xAC\n\xCE\xA9\xF0\x9F\x98\x80?");
+  EXPECT_EQ(EncodeTextFile(u"a\n", {TextEncoding::Utf16BigEndian, true, LineEnd::Cr}),
+            "\xFE\xFF\0a\0\r"s);
+}
+
+// Bytes given a chunk at a time guess and decode as the whole file does:
+// seeded random bytes, rich in marks, multi-byte sequences and line ends,
+// cut at random places. A failure prints the shortest bytes that still fail.
+TEST(TextFile, AChunkAtATimeGivesWhatTheWholeFileGives) {
+  const auto chunked = [](const std::string& Bytes, const std::vector<size_t>& Cuts) {
+    voskelin::TextEncodingGuess guess;
+    for (size_t at = 0, i = 0; at < Bytes.size(); ++i) {
+      const size_t size = std::min(Cuts[i % Cuts.size()], Bytes.size() - at);
+      guess.feed(std::string_view(Bytes).substr(at, size));
+      at += size;
+    }
+    voskelin::TextFileDecoder decoder(guess.result());
+    std::u16string text;
+    for (size_t at = 0, i = 0; at < Bytes.size(); ++i) {
+      const size_t size = std::min(Cuts[i % Cuts.size()], Bytes.size() - at);
+      decoder.decode(std::string_view(Bytes).substr(at, size), text);
+      at += size;
+    }
+    decoder.finish(text);
+    return std::pair(guess.result(), text);
+  };
+  const auto agrees = [&](const std::string& Bytes, const std::vector<size_t>& Cuts) {
+    const auto [encoding, text] = chunked(Bytes, Cuts);
+    std::u16string whole = DecodeTextFile(Bytes);
+    std::u16string joined;
+    for (size_t at = 0; at < text.size(); ++at) {  // the line ends, joined as the whole file's
+      if (text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n') continue;
+      joined.push_back(text[at] == u'\r' ? u'\n' : text[at]);
+    }
+    return encoding == GuessTextEncoding(Bytes) && joined == whole;
+  };
+  const std::string pieces[] = {
+      "\xEF\xBB\xBF", "\xFF\xFE",     "\xFE\xFF",         "a",    "\r",       "\n",
+      "\xC3\xA9",     "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xC3", "\xE2\x82", "\x80",
+      "\xED\xA0\x80", "\0",           "\xF4\x90"};
+  std::mt19937 random(7);
+  for (int run = 0; run < 3000; ++run) {
+    std::string bytes;
+    for (int n = std::uniform_int_distribution<int>(0, 12)(random); n > 0; --n) {
+      bytes += pieces[std::uniform_int_distribution<size_t>(0, std::size(pieces) - 1)(random)];
+    }
+    std::vector<size_t> cuts;
+    for (int n = 0; n < 4; ++n) cuts.push_back(std::uniform_int_distribution<size_t>(1, 5)(random));
+    if (agrees(bytes, cuts)) continue;
+    for (size_t at = 0; at < bytes.size();) {  // the shortest bytes that still disagree
+      std::string shorter = bytes;
+      shorter.erase(at, 1);
+      if (agrees(shorter, cuts)) {
+        ++at;
+      } else {
+        bytes = shorter;
+      }
+    }
+    std::string shown;
+    for (const char c : bytes) shown += " " + std::to_string(static_cast<uint8_t>(c));
+    FAIL() << "run " << run << ": bytes" << shown << " in chunks of " << cuts[0] << ", " << cuts[1]
+           << ", " << cuts[2] << ", " << cuts[3] << " read otherwise than whole";
   }
 }
 
