@@ -45,8 +45,10 @@ inline void releaseKey(QWidget* Memo) {
 inline std::unique_ptr<Tform1> windowWithText(size_t Chars) {
   auto form = shownWindow();
   form->memText->setFocus();
-  form->memText->setPlainText(paragraphs(Chars));
-  releaseKey(form->memText);  // the whole conversion, once
+  // The text comes in as a paste does, the user's edit that converts at
+  // once; the key's release offers its cloud.
+  form->memText->replaceText(0, form->memText->model().size(), paragraphs(Chars));
+  releaseKey(form->memText);
   form->memText->setCursorPosition(static_cast<int>(Chars / 2));
   paintNow(form->memText);
   paintNow(form->memBinary);
