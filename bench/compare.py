@@ -23,8 +23,13 @@ SENTENCES = (
 )
 
 
-def write_text(path, size):
-    block = (SENTENCES * (MIB // len(SENTENCES) + 1))[:MIB].encode()
+# Some words of the text form's benchmark are not ASCII: each of their
+# characters takes two or three bytes of UTF-8, as in most languages' texts.
+ACCENTED = "Grüße aus Köln, à bientôt: 5 € für den Café, ein Gruß an Ωmega.\n"
+
+
+def write_text(path, size, sentences=SENTENCES):
+    block = (sentences * (MIB // len(sentences) + 1)).encode()[:MIB]
     with open(path, "wb") as f:
         written = 0
         while written < size:
@@ -97,6 +102,20 @@ def main():
                                folder)
         rows.append(("decode its cloud (s)", ours, peer, ours / peer, "ratio <= 0.5", ours / peer <= 0.5))
 
+        # The text form, as the window reads a file, against the byte form,
+        # on a UTF-8 text with accented words.
+        utf8 = os.path.join(folder, "utf8-16.txt")
+        write_text(utf8, 16 * MIB, SENTENCES + ACCENTED)
+        utf8_cloud = os.path.join(folder, "utf8-16.cloud")
+        run_to([cloud_tool, "encode", "--text", utf8], utf8_cloud)
+        ours, peer = alternate([cloud_tool, "encode", "--text", utf8], [cloud_tool, "encode", utf8], runs,
+                               folder)
+        rows.append(("encode --text 16 MiB UTF-8, vs encode (s)", ours, peer, ours / peer, "-", None))
+        ours, peer = alternate([cloud_tool, "decode", "--text", utf8_cloud], [cloud_tool, "decode", utf8_cloud],
+                               runs, folder)
+        rows.append(("decode --text its cloud, vs decode (s)", ours, peer, ours / peer, "-", None))
+        os.remove(utf8_cloud)
+
         # The padded form and writing into a file, on random bytes.
         noise = os.path.join(folder, "random16.bin")
         with open(noise, "wb") as f:
@@ -131,6 +150,11 @@ def main():
         ours_kib = peak_kib([cloud_tool, "decode", ours_cloud])
         rows.append(("peak memory, decode its cloud (MiB)", ours_kib / 1024, None, None,
                      "<= 16 MiB", ours_kib <= 16 * 1024))
+        for name, command in (("encode --text 256 MiB", [cloud_tool, "encode", "--text", big]),
+                              ("decode --text its cloud", [cloud_tool, "decode", "--text", ours_cloud])):
+            ours_kib = peak_kib(command)
+            rows.append((f"peak memory, {name} (MiB)", ours_kib / 1024, None, None, "<= 16 MiB",
+                         ours_kib <= 16 * 1024))
     finally:
         shutil.rmtree(folder)
 

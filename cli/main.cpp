@@ -4,7 +4,9 @@
 //   voskelin-cloud encode [FILE]   bytes -> cloud
 //   voskelin-cloud decode [FILE]   cloud -> bytes
 //
-// With --width N, both speak the common padded form instead (padded_cloud.h).
+// With --width N, both speak the common padded form instead (padded_cloud.h);
+// with --text, the window's: a text file read as the window opens it, and
+// the text its Binary to Text makes, in UTF-8 (text_cloud_stream.h).
 //
 // It streams: input is read and converted a chunk at a time, so memory stays
 // small whatever the size. Exit status: 0 done, 1 bad cloud, 2 usage or I/O.
@@ -15,17 +17,19 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "cloud_stream.h"
 #include "conversion_error.h"
 #include "padded_cloud.h"
+#include "text_cloud_stream.h"
+#include "text_file.h"
 #include "version.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 #endif
 
 namespace {
@@ -40,6 +44,8 @@ constexpr int kTrouble = 2;
 constexpr const char* kUsage =
     "Usage: voskelin-cloud encode [--width N] [--separator space|newline|none] [FILE]\n"
     "       voskelin-cloud decode [--width N] [FILE]\n"
+    "       voskelin-cloud encode --text [FILE]\n"
+    "       voskelin-cloud decode --text [FILE]\n"
     "\n"
     "Turns bytes into a binary cloud and back: every byte becomes its code in\n"
     "base 2 without padding (byte 0 the empty word), words separated by single\n"
@@ -57,6 +63,13 @@ constexpr const char* kUsage =
     "  --separator space|newline|none\n"
     "             what encode writes between words (space unless told; none\n"
     "             needs --width)\n"
+    "  --text     the window's cloud of a text: encode reads FILE as the window\n"
+    "             opens a text (UTF-8, or UTF-16 with its byte order mark, else\n"
+    "             Windows-1252) and writes the cloud the window shows for it:\n"
+    "             line breaks make no word, and a character outside\n"
+    "             Windows-1252 becomes \"?\" (111111), their number said on\n"
+    "             standard error; decode writes, in UTF-8, the text the window's\n"
+    "             Binary to Text makes of a cloud\n"
     "  --help     show this help\n"
     "  --version  show the version\n"
     "\n"
@@ -125,8 +138,74 @@ int encodeWith(Encoder& encoder, std::FILE* In, const char* Name) {
   return writeOut(last.data(), last.size()) && finishOut() ? kDone : kTrouble;
 }
 
-// Reads In through Decoder (a CloudDecoder or a PaddedDecoder); a word that
-// cannot be read ends the output after the bytes before it, and is named.
+// A temporary file, gone once closed; null where none can be made.
+std::FILE* temporaryFile() {
+#ifdef _WIN32
+  // The C library's tmpfile() writes in the root folder of the drive, which
+  // users may not write: the user's temporary folder, deleted on close.
+  wchar_t folder[MAX_PATH + 1];
+  wchar_t path[MAX_PATH + 1];
+  if (GetTempPathW(MAX_PATH + 1, folder) == 0 || GetTempFileNameW(folder, L"vsk", 0, path) == 0) {
+    return nullptr;
+  }
+  return _wfopen(path, L"w+bD");
+#else
+  return std::tmpfile();
+#endif
+}
+
+// Writes the window's cloud of the text file In: its encoding is guessed from
+// all of it first, so a pipe is kept in a temporary file meanwhile.
+int encodeText(std::FILE* In, const char* Name) {
+  voskelin::TextEncodingGuess guess;
+  const long start = std::ftell(In);
+  const bool seekable = start >= 0 && std::fseek(In, start, SEEK_SET) == 0;
+  std::FILE* spool = seekable ? nullptr : temporaryFile();
+  if (!seekable && !spool) {
+    std::fprintf(stderr, "%s: cannot keep '%s' in a temporary file\n", kProgram, Name);
+    return kTrouble;
+  }
+  const auto cleanUp = [&] {
+    if (spool) std::fclose(spool);
+  };
+  bool read = readChunks(In, Name, [&](std::string_view Bytes) {
+    guess.feed(Bytes);
+    if (!spool || std::fwrite(Bytes.data(), 1, Bytes.size(), spool) == Bytes.size()) return true;
+    std::fprintf(stderr, "%s: cannot keep '%s' in a temporary file\n", kProgram, Name);
+    return false;
+  });
+  std::FILE* source = spool ? spool : In;
+  if (read && std::fseek(source, spool ? 0 : start, SEEK_SET) != 0) {
+    std::fprintf(stderr, "%s: cannot read '%s' again: %s\n", kProgram, Name, std::strerror(errno));
+    read = false;
+  }
+  if (!read) {
+    cleanUp();
+    return kTrouble;
+  }
+  voskelin::TextCloudEncoder encoder(guess.result());
+  std::string out;
+  read = readChunks(source, Name, [&](std::string_view Bytes) {
+    out.clear();
+    encoder.encode(Bytes, out);
+    return writeOut(out.data(), out.size());
+  });
+  cleanUp();
+  if (!read) return kTrouble;
+  out.clear();
+  encoder.finish(out);
+  if (!writeOut(out.data(), out.size()) || !finishOut()) return kTrouble;
+  if (encoder.lost() > 0) {
+    std::fprintf(stderr, "%s: %llu character%s outside Windows-1252 became \"?\" (111111)\n",
+                 kProgram, static_cast<unsigned long long>(encoder.lost()),
+                 encoder.lost() == 1 ? "" : "s");
+  }
+  return kDone;
+}
+
+// Reads In through Decoder (a CloudDecoder, a PaddedDecoder or a
+// TextCloudDecoder); a word that cannot be read ends the output after the
+// bytes before it, and is named.
 template <typename Decoder>
 int decodeWith(Decoder& decoder, std::FILE* In, const char* Name) {
   std::string out;
@@ -145,7 +224,7 @@ int decodeWith(Decoder& decoder, std::FILE* In, const char* Name) {
     });
     if (!read) return kTrouble;
     out.clear();
-    if constexpr (std::is_same_v<Decoder, voskelin::CloudDecoder>) {
+    if constexpr (requires { decoder.finish(out); }) {
       decoder.finish(out);
     } else {
       decoder.finish();
@@ -189,6 +268,7 @@ int main(int argc, char** argv) {
 
   // The options, in either form: "--width 8" or "--width=8".
   unsigned width = 0;
+  bool text = false;
   std::string_view separator;
   const char* file = nullptr;
   for (size_t i = 1; i < args.size(); ++i) {
@@ -223,6 +303,8 @@ int main(int argc, char** argv) {
         }
         separator = value;
       }
+    } else if (arg == "--text" && !hasValue) {
+      text = true;
     } else if (arg.starts_with("--")) {
       return usageError(("unknown option '" + std::string(args[i]) + "'").c_str());
     } else if (file) {
@@ -232,6 +314,9 @@ int main(int argc, char** argv) {
     }
   }
   if (separator == "none" && width == 0) return usageError("--separator none needs --width");
+  if (text && (width != 0 || !separator.empty())) {
+    return usageError("--text goes with neither --width nor --separator");
+  }
 
   std::FILE* in = stdin;
   const char* name = "standard input";
@@ -244,7 +329,12 @@ int main(int argc, char** argv) {
     }
   }
   int status = kDone;
-  if (command == "encode") {
+  if (text && command == "encode") {
+    status = encodeText(in, name);
+  } else if (text) {
+    voskelin::TextCloudDecoder decoder;
+    status = decodeWith(decoder, in, name);
+  } else if (command == "encode") {
     if (width == 0 && separator != "newline") {
       voskelin::CloudEncoder encoder;
       status = encodeWith(encoder, in, name);

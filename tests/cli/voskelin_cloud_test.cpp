@@ -229,6 +229,69 @@ TEST_F(VoskelinCloud, ReadsBasencsBinaryAndBasencReadsTheFilters) {
 }
 #endif
 
+// The text form: a file read as the window opens it, its cloud as the window
+// shows it (the window's own conversion is checked against it in the
+// window's tests), and a cloud's text as Binary to Text makes it, in UTF-8.
+TEST_F(VoskelinCloud, TheTextFormReadsAndWritesTextAsTheWindowDoes) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string cloud;
+    std::string err;
+  } cases[] = {
+      {"UTF-8",
+       "Gr\xC3\xBC\xC3\x9F"
+       "e \xE2\x82\xAC",
+       "1000111 1110010 11111100 11011111 1100101 100000 10000000\n", ""},
+      {"Windows-1252, CR LF", "\xFC\r\n\x80", "11111100 10000000\n", ""},
+      {"outside Windows-1252", "\xCE\xA9\xF0\x9F\x98\x80?", "111111 111111 111111\n",
+       "voskelin-cloud: 2 characters outside Windows-1252 became \"?\" (111111)" + kLineEnd},
+      {"only line breaks", "\r\n\n", "", ""},
+      {"one character 0", std::string(1, '\0'), "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write("in", c.bytes);
+    const Outcome encoded = run("encode --text " + quote(path("in")));
+    EXPECT_EQ(encoded.status, 0);
+    EXPECT_EQ(encoded.out, c.cloud);
+    EXPECT_EQ(encoded.err, c.err);
+  }
+
+  // Large, through a pipe: a character of three bytes cut by every read.
+  std::string euros;
+  for (int i = 0; i < 300000; ++i) euros += "\xE2\x82\xAC";
+  write("euros", "\xEF\xBB\xBF" + euros);
+#ifdef _WIN32
+  const std::string cat = "type ";
+#else
+  const std::string cat = "cat ";
+#endif
+  const std::string piped = cat + quote(path("euros")) + " | " + quote(VOSKELIN_CLOUD) +
+                            " encode --text > " + quote(path("cloud"));
+#ifdef _WIN32
+  ASSERT_EQ(std::system(("\"" + piped + "\"").c_str()), 0);
+#else
+  ASSERT_EQ(std::system(piped.c_str()), 0);
+#endif
+  std::string cloud;
+  for (int i = 0; i < 300000; ++i) cloud += i == 0 ? "10000000" : " 10000000";
+  EXPECT_TRUE(read("cloud") == cloud + "\n") << "the cloud of 300,000 euro signs";
+  const Outcome text = run("decode --text", "cloud");
+  EXPECT_EQ(text.status, 0) << text.err;
+  EXPECT_TRUE(text.out == euros) << "their text, in UTF-8";
+
+  write("words", "1001000 11\n01001  11111100");
+  EXPECT_EQ(run("decode --text", "words").out, std::string("Hi\0\xC3\xBC", 5));
+  write("empty", "");
+  EXPECT_EQ(run("decode --text", "empty").out, std::string(1, '\0')) << "one empty word";
+  write("bad", "1001000 1x");
+  const Outcome bad = run("decode --text", "bad");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.out, "H");
+  EXPECT_EQ(bad.err, "voskelin-cloud: word 2: 'x' is not a valid integer value" + kLineEnd);
+}
+
 TEST_F(VoskelinCloud, AnswersHelpVersionAndWrongUsage) {
   struct Case {
     std::string arguments;
@@ -250,6 +313,8 @@ TEST_F(VoskelinCloud, AnswersHelpVersionAndWrongUsage) {
       {"encode --separator none", 2, "", "voskelin-cloud: --separator none needs --width"},
       {"decode --separator space", 2, "", "voskelin-cloud: --separator is for encode"},
       {"decode --wide 8", 2, "", "voskelin-cloud: unknown option '--wide'"},
+      {"encode --text --width 8", 2, "", "voskelin-cloud: --text goes with neither --width"},
+      {"encode --text=yes", 2, "", "voskelin-cloud: unknown option '--text=yes'"},
   };
   for (const Case& c : cases) {
     const Outcome result = run(c.arguments);

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -80,6 +81,49 @@ TEST_F(OpenFiles, ATextOpensAsOneEditThatConvertsAndUndoesAtOnce) {
   QTest::keyClick(form_->memText, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(form_->memText->toPlainText(), before) << "one Ctrl+Z takes the open back";
   EXPECT_EQ(form_->memBinary->toPlainText(), cloudOf(*form_->memText));
+}
+
+// The filter's text form gives, for a file, the cloud the window shows for
+// it, and for that cloud the text the window's Binary to Text makes.
+TEST_F(OpenFiles, TheFiltersTextFormGivesTheWindowsCloudAndText) {
+  const QString text = QString::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC \xCE\xA9\nzwei\xF0\x9F\x98\x80");
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      {"UTF-8", text.toUtf8()},
+      {"UTF-8 with its mark, CR LF", "\xEF\xBB\xBF" + text.toUtf8().replace("\n", "\r\n")},
+      {"UTF-16 LE", QByteArray("\xFF\xFE") +
+                        QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2)},
+      {"Windows-1252, CR", "caf\xE9 \x80\rzwei\x81"},
+      {"line breaks alone", "\r\n\n"},
+  };
+  const auto filter = [](const QStringList& Arguments, QByteArray* Err = nullptr) {
+    QProcess run;
+    run.start(VOSKELIN_CLOUD, Arguments);
+    EXPECT_TRUE(run.waitForFinished(60000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    if (Err) *Err = run.readAllStandardError();
+    return run.readAllStandardOutput();
+  };
+  ModalWatcher watcher;  // answers "Text copied to the clipboard"
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(writeFile(path("t.txt"), c.bytes));
+    dropFiles(form_->memText, {path("t.txt")});
+    QByteArray err;
+    const QByteArray cloud = filter({"encode", "--text", path("t.txt")}, &err);
+    EXPECT_EQ(QString::fromLatin1(cloud), form_->memBinary->toPlainText());
+    const size_t lost = form_->memText->toPlainText().count(QString::fromUtf8("\xCE\xA9")) +
+                        form_->memText->toPlainText().count(QString::fromUtf8("\xF0\x9F\x98\x80"));
+    EXPECT_EQ(err.isEmpty(), lost == 0) << err.toStdString();
+    EXPECT_EQ(err.contains(QByteArray::number(qulonglong(lost)) + " character"), lost > 0);
+
+    ASSERT_TRUE(writeFile(path("cloud.txt"), cloud));
+    const QByteArray read = filter({"decode", "--text", path("cloud.txt")});
+    form_->btnKWM->click();
+    EXPECT_EQ(QString::fromUtf8(read) + '\n', form_->memText->toPlainText());
+  }
 }
 
 TEST_F(OpenFiles, EachEncodingComesInAsTheSameText) {
