@@ -127,7 +127,10 @@ bool readChunks(std::FILE* In, const char* Name, Convert&& convert) {
 template <typename Encoder>
 int encodeWith(Encoder& encoder, std::FILE* In, const char* Name) {
   // Written into without being cleared first: the words fill what is used.
-  const std::unique_ptr<char[]> out(new char[kChunkSize * Encoder::kRoomPerByte]);
+  // A few bytes more than a chunk: the text form may finish characters an
+  // earlier chunk began.
+  const std::unique_ptr<char[]> out(
+      new char[(kChunkSize + voskelin::TextCloudEncoder::kUnfinished) * Encoder::kRoomPerByte]);
   const bool read = readChunks(In, Name, [&](std::string_view Bytes) {
     const char* end = encoder.encode(Bytes, out.get());
     return writeOut(out.get(), static_cast<size_t>(end - out.get()));
@@ -184,17 +187,9 @@ int encodeText(std::FILE* In, const char* Name) {
     return kTrouble;
   }
   voskelin::TextCloudEncoder encoder(guess.result());
-  std::string out;
-  read = readChunks(source, Name, [&](std::string_view Bytes) {
-    out.clear();
-    encoder.encode(Bytes, out);
-    return writeOut(out.data(), out.size());
-  });
+  const int status = encodeWith(encoder, source, Name);
   cleanUp();
-  if (!read) return kTrouble;
-  out.clear();
-  encoder.finish(out);
-  if (!writeOut(out.data(), out.size()) || !finishOut()) return kTrouble;
+  if (status != kDone) return status;
   if (encoder.lost() > 0) {
     std::fprintf(stderr, "%s: %llu character%s outside Windows-1252 became \"?\" (111111)\n",
                  kProgram, static_cast<unsigned long long>(encoder.lost()),

@@ -8,21 +8,23 @@
 
 namespace voskelin {
 
-void TextCloudEncoder::encode(std::string_view Bytes, std::string& Out) {
+char* TextCloudEncoder::encode(std::string_view Bytes, char* Out) {
   units_.clear();
   decoder_.decode(Bytes, units_);
-  encodeUnits(units_, false, Out);
+  toAnsi(units_, false);
+  return cloud_.encode(ansi_, Out);
 }
 
 void TextCloudEncoder::finish(std::string& Out) {
   units_.clear();
   decoder_.finish(units_);
-  encodeUnits(units_, true, Out);
+  toAnsi(units_, true);
+  cloud_.encode(ansi_, Out);
   if (characters_ == 0 || (characters_ == 1 && onlyZero_)) return;
   cloud_.finish(Out);
 }
 
-void TextCloudEncoder::encodeUnits(std::u16string_view Units, bool AtEnd, std::string& Out) {
+void TextCloudEncoder::toAnsi(std::u16string_view Units, bool AtEnd) {
   std::u16string joined;
   if (highSurrogate_ != 0) {  // the first half of a pair the last chunk cut
     joined.push_back(std::exchange(highSurrogate_, char16_t{0}));
@@ -34,21 +36,24 @@ void TextCloudEncoder::encodeUnits(std::u16string_view Units, bool AtEnd, std::s
     Units.remove_suffix(1);
   }
   const std::array<uint8_t, 0x10000>& bytes = AnsiBytesOfUnits();
-  ansi_.clear();
+  ansi_.resize(Units.size());
+  size_t made = 0;
   for (size_t at = 0; at < Units.size(); ++at) {
     const char16_t unit = Units[at];
-    if (unit == u'\n' || unit == u'\r') continue;  // a line break makes no word
     char byte = static_cast<char>(bytes[unit]);
-    if (isHighSurrogate(unit) && at + 1 < Units.size() && isLowSurrogate(Units[at + 1])) {
-      ++at;  // a pair is one character
-      byte = '?';
+    if (byte == '?' && unit != u'?') {
+      ++lost_;
+      if (isHighSurrogate(unit) && at + 1 < Units.size() && isLowSurrogate(Units[at + 1])) {
+        ++at;  // a pair is one character
+      }
+    } else if (unit == u'\n' || unit == u'\r') {
+      continue;  // a line break makes no word
     }
-    if (byte == '?' && unit != u'?') ++lost_;
     onlyZero_ = onlyZero_ && byte == '\0';
-    ansi_.push_back(byte);
+    ansi_[made++] = byte;
   }
-  characters_ += ansi_.size();
-  cloud_.encode(ansi_, Out);
+  ansi_.resize(made);
+  characters_ += made;
 }
 
 namespace {
@@ -88,7 +93,14 @@ void TextCloudDecoder::finish(std::string& Out) {
 
 void TextCloudDecoder::appendText(std::string& Out) {
   const std::array<std::string, 256>& text = utf8OfBytes();
-  for (const char byte : bytes_) Out += text[static_cast<uint8_t>(byte)];
+  Out.reserve(Out.size() + bytes_.size() * 3);
+  for (const char byte : bytes_) {
+    if (static_cast<uint8_t>(byte) < 0x80) {
+      Out.push_back(byte);
+    } else {
+      Out += text[static_cast<uint8_t>(byte)];
+    }
+  }
   any_ = any_ || !bytes_.empty();
 }
 

@@ -23,8 +23,15 @@ class TextCloudEncoder {
   // Encoding: the whole file's, as TextEncodingGuess found it.
   explicit TextCloudEncoder(TextEncoding Encoding) : decoder_(Encoding) {}
 
-  // Appends the words of the characters that Bytes completes to Out.
-  void encode(std::string_view Bytes, std::string& Out);
+  // The room encode() needs at Out for each byte, and for each of the few
+  // bytes an earlier chunk left unfinished (kUnfinished at most).
+  static constexpr size_t kRoomPerByte = CloudEncoder::kRoomPerByte;
+  static constexpr size_t kUnfinished = 4;
+
+  // Writes the words of the characters that Bytes completes at Out, which
+  // has room for (Bytes.size() + kUnfinished) * kRoomPerByte characters;
+  // returns the end of what it wrote.
+  char* encode(std::string_view Bytes, char* Out);
   // Ends the cloud: its last words and a line feed, or nothing at all for a
   // cloud without a character (a text of no character but line breaks, or of
   // one character 0, as the window shows it).
@@ -34,8 +41,9 @@ class TextCloudEncoder {
   [[nodiscard]] uint64_t lost() const { return lost_; }
 
  private:
-  // The words of Units, leaving a last high surrogate for the next call.
-  void encodeUnits(std::u16string_view Units, bool AtEnd, std::string& Out);
+  // The characters of Units as ANSI bytes in ansi_, line breaks left out,
+  // and a last high surrogate left for the next call.
+  void toAnsi(std::u16string_view Units, bool AtEnd);
 
   TextFileDecoder decoder_;
   CloudEncoder cloud_;

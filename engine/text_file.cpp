@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -68,8 +69,22 @@ size_t unfinishedUtf8(std::string_view Bytes) {
   return 0;
 }
 
+// How many bytes from At on are ASCII, eight at a time where they can be.
+size_t asciiRun(std::string_view Bytes, size_t At) {
+  size_t end = At;
+  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+  for (uint64_t eight = 0; end + 8 <= Bytes.size(); end += 8) {
+    std::memcpy(&eight, Bytes.data() + end, 8);
+    if ((eight & kHighBits) != 0) break;
+  }
+  while (end < Bytes.size() && byteAt(Bytes, end) < 0x80) ++end;
+  return end - At;
+}
+
 bool isUtf8(std::string_view Bytes) {
   for (size_t at = 0; at < Bytes.size();) {
+    at += asciiRun(Bytes, at);
+    if (at == Bytes.size()) break;
     const size_t length = sequenceAt(Bytes, at);
     if (length == 0) return false;
     at += length;
@@ -81,6 +96,16 @@ bool isUtf8(std::string_view Bytes) {
 // sequence becomes U+FFFD.
 void appendUtf8(std::string_view Bytes, std::u16string& Out) {
   for (size_t at = 0; at < Bytes.size();) {
+    if (const size_t ascii = asciiRun(Bytes, at); ascii > 0) {
+      const size_t from = Out.size();
+      Out.resize(from + ascii);
+      std::transform(Bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                     Bytes.begin() + static_cast<std::ptrdiff_t>(at + ascii),
+                     Out.begin() + static_cast<std::ptrdiff_t>(from),
+                     [](char C) { return static_cast<char16_t>(C); });
+      at += ascii;
+      if (at == Bytes.size()) break;
+    }
     const size_t length = sequenceAt(Bytes, at);
     if (length == 0) {
       Out.push_back(u'\uFFFD');
