@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QMessageBox>
+#include <QPushButton>
 
 #include "ansi.h"
 #include "application.h"
@@ -13,6 +15,7 @@
 #include "memo_files.h"
 #include "program_icon.h"
 #include "progress_wait.h"
+#include "text_file_write.h"
 #include "uabout.h"
 #include "utitle.h"
 #include "window_position.h"
@@ -29,7 +32,8 @@ Tform1::Tform1(QWidget* Parent)
                               Qt::WindowCloseButtonHint),
       dlgSave(new platform::SaveDialog(this)),
       dlgOpenText(new platform::OpenDialog(this)),
-      dlgOpenBinary(new platform::OpenDialog(this)) {
+      dlgOpenBinary(new platform::OpenDialog(this)),
+      dlgSaveText(new platform::SaveDialog(this)) {
   setupUi(this);
   setWindowIcon(programIcon());
   layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -43,6 +47,10 @@ Tform1::Tform1(QWidget* Parent)
   dlgOpenBinary->setObjectName(QStringLiteral("dlgOpenBinary"));
   dlgOpenBinary->setFilter(filter);
   dlgOpenBinary->setFileName(QStringLiteral("binarydata.txt"));
+  dlgSaveText->setObjectName(QStringLiteral("dlgSaveText"));
+  dlgSaveText->setDefaultExt(QStringLiteral(".txt"));
+  dlgSaveText->setFileName(QStringLiteral("text.txt"));
+  dlgSaveText->setFilter(filter);
   live_ = new LiveConversion(memText, memBinary, this);
   link_ = new ConversionLink(memText, memBinary, live_, lblCounts, this);
   released_ = memText->model().revision();
@@ -159,8 +167,10 @@ void Tform1::ConvertBinaryToText(bool Interactive) {
   QString line = platform::fromAnsi(text);
   line.append(QLatin1Char('\n'));
   memText->replaceAll(line);
-  // The text is the cloud's now: a key release has nothing to convert or copy.
+  // The text is the cloud's now: a key release has nothing to convert or
+  // copy, and it is saved as a new text is.
   released_ = memText->model().revision();
+  textFormat_.reset();
   if (mmCTC->isChecked()) {
     memText->selectAll();
     memText->copy();
@@ -207,7 +217,7 @@ void Tform1::BinaryToText1Click() {
   dispatch([this] { btnKWM->click(); });
 }
 
-std::optional<QString> Tform1::ReadTextFile(const QString& Path) {
+std::optional<Tform1::ReadText> Tform1::ReadTextFile(const QString& Path) {
   platform::TextFileRead reading(Path, readingHook);
   const platform::ProgressWork work{[&] { return reading.progress(); },
                                     [&] { return reading.isDone(); }};
@@ -215,20 +225,61 @@ std::optional<QString> Tform1::ReadTextFile(const QString& Path) {
                                   work)) {
     return std::nullopt;  // the reading stops as it goes
   }
-  return reading.take();
+  QString text = reading.take();
+  return ReadText{std::move(text), reading.format()};
 }
 
 void Tform1::LoadText(const QString& Path) {
-  const std::optional<QString> text = ReadTextFile(Path);
-  if (!text) return;
-  memText->model().open(*text);
+  std::optional<ReadText> read = ReadTextFile(Path);
+  if (!read) return;
+  memText->model().open(read->text);
+  // Saved again, the text goes back where it came from, as it came.
+  textFormat_ = read->format;
+  dlgSaveText->setFileName(Path);
 }
 
 void Tform1::LoadBinaryData(const QString& Path) {
-  const std::optional<QString> cloud = ReadTextFile(Path);
-  if (!cloud) return;
-  memBinary->setPlainText(*cloud);
+  const std::optional<ReadText> read = ReadTextFile(Path);
+  if (!read) return;
+  memBinary->setPlainText(read->text);
   memBinary->setCursorPosition(0);
+}
+
+std::optional<TextFileFormat> Tform1::SaveFormat(const QString& Path) {
+  TextFileFormat format = textFormat_.value_or(TextFileFormat{});
+  if (!format.lineEnd) format.lineEnd = platform::platformLineEnd();
+  const size_t lost = live_->counts().lost();
+  if (format.encoding != TextEncoding::Windows1252 || lost == 0) return format;
+  const QString count =
+      lost == 1 ? tr("1 character") : tr("%1 characters").arg(static_cast<qulonglong>(lost));
+  QMessageBox question(
+      QMessageBox::Warning, platform::applicationTitle(),
+      tr("%1 of the text cannot be written in Windows-1252, the encoding of %2: each would "
+         "become \"?\".\n\nSave the text in UTF-8 instead?")
+          .arg(count, QFileInfo(Path).fileName()),
+      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+  question.setDefaultButton(QMessageBox::Yes);
+  question.button(QMessageBox::Yes)->setText(tr("Save in &UTF-8"));
+  question.button(QMessageBox::No)->setText(tr("Save in &Windows-1252"));
+  switch (question.exec()) {
+    case QMessageBox::Yes:
+      return TextFileFormat{TextEncoding::Utf8, false, format.lineEnd};
+    case QMessageBox::No:
+      return format;
+    default:
+      return std::nullopt;
+  }
+}
+
+void Tform1::SaveTextAs1Click() {
+  dispatch([this] {
+    if (!dlgSaveText->execute(this)) return;
+    const QString path = dlgSaveText->fileName();
+    const std::optional<TextFileFormat> format = SaveFormat(path);
+    if (!format) return;
+    platform::writeTextFile(path, memText->model().text(), *format);
+    textFormat_ = *format;
+  });
 }
 
 void Tform1::OpenText1Click() {

@@ -20,6 +20,7 @@
 #include "live_conversion.h"
 #include "open_dialog.h"
 #include "save_dialog.h"
+#include "text_file.h"
 #include "text_file_read.h"
 #include "ui_form1.h"
 
@@ -35,6 +36,8 @@ class Tform1 : public QMainWindow, public Ui::Tform1 {
   // The open dialogs of a text and of binary data, each keeping its last file.
   platform::OpenDialog* const dlgOpenText;
   platform::OpenDialog* const dlgOpenBinary;
+  // The save dialog of the text, which offers the text last opened.
+  platform::SaveDialog* const dlgSaveText;
   // Runs on the reading thread after each chunk of a file being opened: a
   // test holds the reading there. Empty in the program.
   platform::TextFileRead::ChunkHook readingHook;
@@ -50,6 +53,7 @@ class Tform1 : public QMainWindow, public Ui::Tform1 {
   void BinaryToText1Click();
   void OpenText1Click();
   void OpenBinaryData1Click();
+  void SaveTextAs1Click();
   void ExportBinaryData1Click();
   void FormActivate();
   void FormClose();
@@ -64,8 +68,18 @@ class Tform1 : public QMainWindow, public Ui::Tform1 {
   void ConvertBinaryToText(bool Interactive);
   // Auto-copy at a key release: the cloud on the clipboard, made when asked.
   void OfferCloud();
-  // A text file read with a progress dialog: nothing when the user cancelled.
-  std::optional<QString> ReadTextFile(const QString& Path);
+  // A text file read with a progress dialog, and how the file held it:
+  // nothing when the user cancelled.
+  struct ReadText {
+    QString text;
+    TextFileFormat format;
+  };
+  std::optional<ReadText> ReadTextFile(const QString& Path);
+  // The format the text is saved in: the opened file's (or UTF-8), with the
+  // line ends it had (or the platform's); where Windows-1252 lacks some of
+  // its characters, the user chooses UTF-8 or '?' for them. Nothing when the
+  // user cancelled.
+  std::optional<TextFileFormat> SaveFormat(const QString& Path);
   // A file into memText as one edit the user can undo, converted at once;
   // into memBinary as the program's write, ready for Binary to Text.
   void LoadText(const QString& Path);
@@ -75,6 +89,9 @@ class Tform1 : public QMainWindow, public Ui::Tform1 {
   LiveConversion* live_ = nullptr;
   ConversionLink* link_ = nullptr;
   QPointer<CloudMimeData> offered_;
+  // How the file the text was last opened from held it; nothing for a text
+  // typed or made by Binary to Text.
+  std::optional<TextFileFormat> textFormat_;
   // memText's revision at the last key release that acted, or after the
   // last result or copy that a key release must not replace.
   uint64_t released_ = 0;

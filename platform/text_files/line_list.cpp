@@ -3,11 +3,11 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "ansi.h"
 #include "file_error.h"
 #include "line_breaks.h"
+#include "whole_file_write.h"
 
 namespace voskelin::platform {
 
@@ -33,24 +33,15 @@ QStringList readAnsiLines(const QString& Path) {
 }
 
 void writeAnsiLines(const QString& Path, const voskelin::Lines& AnsiLines) {
-  QSaveFile file(Path);
-  // Where the folder cannot take the new copy but the file itself may be
-  // written, it is written in place, as the memos users know do.
-  file.setDirectWriteFallback(true);
-  if (!file.open(QIODevice::WriteOnly)) throw FileError::cannotCreate(Path);
-  bool written = true;
-  for (const std::string& line : AnsiLines) {
-    written = written && file.write(line.data(), static_cast<qint64>(line.size())) >= 0 &&
-              file.write("\r\n", 2) >= 0;
-  }
-  // commit() alone reports success when the disk fills up part way through
-  // writing out its buffer; the old file must then stay as it was.
-  if (!written || !file.flush()) {
-    file.cancelWriting();
-    file.commit();  // removes the partial copy
-    throw FileError::cannotCreate(Path);
-  }
-  if (!file.commit()) throw FileError::cannotCreate(Path);
+  writeWholeFile(Path, [&](QIODevice& File) {
+    for (const std::string& line : AnsiLines) {
+      if (File.write(line.data(), static_cast<qint64>(line.size())) < 0 ||
+          File.write("\r\n", 2) < 0) {
+        return false;
+      }
+    }
+    return true;
+  });
 }
 
 }  // namespace voskelin::platform

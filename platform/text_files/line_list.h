@@ -20,9 +20,8 @@ namespace voskelin::platform {
 // Reads a regular file only. Throws FileError "Cannot open file <Path>",
 // also for a folder, a FIFO or a device.
 [[nodiscard]] QStringList readAnsiLines(const QString& Path);
-// Replaces the file only once all is written, unless the folder cannot be
-// written: then the file is written in place, where it may be. Throws
-// FileError "Cannot create file <Path>".
+// Writes the file whole or not at all (writeWholeFile()). Throws FileError
+// "Cannot create file <Path>".
 void writeAnsiLines(const QString& Path, const voskelin::Lines& AnsiLines);
 
 }  // namespace voskelin::platform

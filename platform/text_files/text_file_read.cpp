@@ -54,7 +54,7 @@ void TextFileRead::read() {
     bytes.resize(static_cast<size_t>(read));
   }
   if (!failed_ && !cancelled_) {
-    std::u16string decoded = DecodeTextFile(bytes);
+    std::u16string decoded = DecodeTextFile(bytes, &format_);
     std::string().swap(bytes);  // the bytes go before the text's copy is made
     text_ = QString(reinterpret_cast<const QChar*>(decoded.data()),
                     static_cast<qsizetype>(decoded.size()));

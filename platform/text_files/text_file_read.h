@@ -15,6 +15,8 @@
 #include <functional>
 #include <thread>
 
+#include "text_file.h"
+
 namespace voskelin::platform {
 
 class TextFileRead {
@@ -44,6 +46,9 @@ class TextFileRead {
   // Waits for the end and gives the text. Throws FileError "Cannot open file
   // <Path>" where the file could not be read.
   [[nodiscard]] QString take();
+  // How the file holds its text (its encoding, mark and line ends), once
+  // take() gave the text.
+  [[nodiscard]] const TextFileFormat& format() const { return format_; }
 
  private:
   void read();
@@ -56,6 +61,7 @@ class TextFileRead {
   std::atomic<bool> done_{false};
   bool failed_ = false;  // written by the thread before done_
   QString text_;
+  TextFileFormat format_;  // written by the thread before done_
   std::thread thread_;
 };
 

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+#include "text_file_write.h"
+
+#include <QIODevice>
+#include <algorithm>
+#include <string>
+
+#include "ansi.h"
+#include "whole_file_write.h"
+
+namespace voskelin::platform {
+
+namespace {
+
+constexpr int kRun = 1 << 20;
+
+}  // namespace
+
+LineEnd platformLineEnd() {
+#ifdef Q_OS_WIN
+  return LineEnd::CrLf;  // what Windows' own editors write
+#else
+  return LineEnd::Lf;
+#endif
+}
+
+void writeTextFile(const QString& Path, const memo::TextStore& Text, const TextFileFormat& Format) {
+  writeWholeFile(Path, [&](QIODevice& File) {
+    TextFileFormat run = Format;  // the mark before the first run only
+    QString scratch;
+    int at = 0;
+    do {
+      int units = std::min(kRun, Text.size() - at);
+      // A surrogate pair stays in one run.
+      if (at + units < Text.size() && units > 1 && Text[at + units - 1].isHighSurrogate()) {
+        --units;
+      }
+      const std::string bytes = EncodeTextFile(unitsOf(Text.run(at, units, scratch)), run);
+      if (File.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+          static_cast<qint64>(bytes.size())) {
+        return false;
+      }
+      run.mark = false;
+      at += units;
+    } while (at < Text.size());
+    return true;
+  });
+}
+
+}  // namespace voskelin::platform
