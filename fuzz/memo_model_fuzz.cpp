@@ -118,7 +118,7 @@ class Follower : public MemoModel::Listener {
     text.replace(Change.position, Change.removed.size(), Change.inserted.toString());
     FUZZ_CHECK(text == model->text());
   }
-  void caretMoved(int OldCursor, int OldAnchor) override {
+  void caretMoved(qsizetype OldCursor, qsizetype OldAnchor) override {
     FUZZ_CHECK(OldCursor == cursor && OldAnchor == anchor);
     FUZZ_CHECK(model->cursor() != cursor || model->anchor() != anchor);
     cursor = model->cursor();
@@ -143,16 +143,16 @@ class FourColumns : public MemoModel::DisplayLines {
       start = end + 1;
     }
   }
-  int lineOf(int Offset) override {
+  qsizetype lineOf(qsizetype Offset) override {
     int i = 0;
     while (i + 1 < static_cast<int>(lines_.size()) && lines_[i + 1].start <= Offset) ++i;
     return i;
   }
-  Line line(int Index) override { return lines_[Index]; }
-  int lineCountThrough(int) override { return static_cast<int>(lines_.size()); }
-  double xOf(int Offset) override { return Offset - lines_[lineOf(Offset)].start; }
-  int offsetAt(int Index, double X) override {
-    return lines_[Index].start + std::min(lines_[Index].length, static_cast<int>(X));
+  Line line(qsizetype Index) override { return lines_[Index]; }
+  qsizetype lineCountThrough(qsizetype) override { return static_cast<qsizetype>(lines_.size()); }
+  double xOf(qsizetype Offset) override { return Offset - lines_[lineOf(Offset)].start; }
+  qsizetype offsetAt(qsizetype Index, double X) override {
+    return lines_[Index].start + std::min(lines_[Index].length, static_cast<qsizetype>(X));
   }
 
  private:

@@ -125,16 +125,16 @@ std::optional<Counts::Word> ConversionLink::wordAtCloudCaret() const {
   if (!word) return std::nullopt;
   Counts::Word shown;
   shown.number = word->index + 1;
-  shown.digits =
-      cloud_->model().text().mid(static_cast<int>(word->start), static_cast<int>(word->length));
+  shown.digits = cloud_->model().text().mid(static_cast<qsizetype>(word->start),
+                                            static_cast<qsizetype>(word->length));
   shown.value = word->byte;
   const char byte = static_cast<char>(word->byte);
   shown.character = platform::fromAnsi(std::string_view(&byte, 1));
   if (shown.character.front() < QLatin1Char(' ')) {
     shown.character = QStringLiteral("\\x%1").arg(word->byte, 2, 16, QLatin1Char('0'));
   }
-  const QString standsFor =
-      text_->model().text().mid(static_cast<int>(word->unit), static_cast<int>(word->units));
+  const QString standsFor = text_->model().text().mid(static_cast<qsizetype>(word->unit),
+                                                      static_cast<qsizetype>(word->units));
   if (standsFor.size() > 1 || outsideCodePage(standsFor.front().unicode())) {
     shown.standsFor = standsFor;
   }
@@ -186,9 +186,9 @@ void ConversionLink::update() {
     const LiveCloud::TextSpan span =
         live.textOf(text, static_cast<size_t>(cloud_->selectionStart()),
                     static_cast<size_t>(cloud_->selectionEnd()));
-    text_->setBand(static_cast<int>(span.from), static_cast<int>(span.to));
+    text_->setBand(static_cast<qsizetype>(span.from), static_cast<qsizetype>(span.to));
     cloud_->setBand(0, 0);
-    if (span.to > span.from) text_->scrollToShow(static_cast<int>(span.from));
+    if (span.to > span.from) text_->scrollToShow(static_cast<qsizetype>(span.from));
     counts.word = wordAtCloudCaret();
   } else {
     // The selection, or the character after the caret (the last at the end).
@@ -200,9 +200,9 @@ void ConversionLink::update() {
       to = from < text.size() && isHighSurrogate(text[from]) ? from + 2 : from + 1;
     }
     const LiveCloud::CloudSpan span = live.cloudOf(text, from, to);
-    cloud_->setBand(static_cast<int>(span.from), static_cast<int>(span.to));
+    cloud_->setBand(static_cast<qsizetype>(span.from), static_cast<qsizetype>(span.to));
     text_->setBand(0, 0);
-    if (span.to > span.from) cloud_->scrollToShow(static_cast<int>(span.from));
+    if (span.to > span.from) cloud_->scrollToShow(static_cast<qsizetype>(span.from));
   }
   showCounts(counts);
 }

@@ -90,7 +90,7 @@ class ConversionLink : public QObject {
         link_.update();
       }
     }
-    void caretMoved(int, int) override { link_.update(); }
+    void caretMoved(qsizetype, qsizetype) override { link_.update(); }
 
    private:
     ConversionLink& link_;

@@ -112,7 +112,7 @@ namespace {
 // none of them, and a surrogate pair is one, as the code page makes them.
 QString characterAtJoined(const memo::TextStore& Text, size_t Offset) {
   size_t at = 0;
-  for (int i = 0; i < Text.size(); ++i) {
+  for (qsizetype i = 0; i < Text.size(); ++i) {
     if (Text[i] == QLatin1Char('\n')) continue;
     const bool pair =
         Text[i].isHighSurrogate() && i + 1 < Text.size() && Text[i + 1].isLowSurrogate();

@@ -129,8 +129,8 @@ void LiveConversion::write(LiveCloud::Edit Edit, size_t CloudSizeBefore) {
   } else if (CloudSizeBefore == 0 || (Edit.position == 0 && Edit.removed == CloudSizeBefore)) {
     showCloud(std::move(Edit.inserted), false);  // all of the cloud is new
   } else {
-    cloud_->writeRange(static_cast<int>(Edit.position),
-                       static_cast<int>(Edit.position + Edit.removed),
+    cloud_->writeRange(static_cast<qsizetype>(Edit.position),
+                       static_cast<qsizetype>(Edit.position + Edit.removed),
                        platform::fromAnsi(Edit.inserted));
   }
 }

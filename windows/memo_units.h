@@ -17,7 +17,7 @@ inline TextUnits unitsOf(const memo::TextStore& Text, std::optional<size_t> Coun
   return {Count.value_or(static_cast<size_t>(Text.size())),
           [&Text, scratch = QString()](size_t From, size_t Units) mutable {
             const QStringView run =
-                Text.run(static_cast<int>(From), static_cast<int>(Units), scratch);
+                Text.run(static_cast<qsizetype>(From), static_cast<qsizetype>(Units), scratch);
             return std::u16string_view(reinterpret_cast<const char16_t*>(run.utf16()),
                                        static_cast<size_t>(run.size()));
           }};

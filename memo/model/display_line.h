@@ -3,12 +3,14 @@
 // layout works out and what the model's moves by line read.
 #pragma once
 
+#include <QtGlobal>
+
 namespace voskelin::memo {
 
 struct DisplayLine {
-  int start;   // its first offset
-  int length;  // characters shown, without a line break
-  int next;    // the next line's first offset; past the text for the last
+  qsizetype start;   // its first offset
+  qsizetype length;  // characters shown, without a line break
+  qsizetype next;    // the next line's first offset; past the text for the last
 };
 
 }  // namespace voskelin::memo

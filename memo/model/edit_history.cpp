@@ -5,7 +5,7 @@
 
 namespace voskelin::memo {
 
-TextChange EditHistory::replace(TextStore& Text, int From, int To, const QString& With,
+TextChange EditHistory::replace(TextStore& Text, qsizetype From, qsizetype To, const QString& With,
                                 bool Typing) {
   // All of the text goes as it is held (a text of Latin-1 bytes stays bytes).
   ChangedText removed =
@@ -54,7 +54,7 @@ TextChange EditHistory::apply(TextStore& Text, const TextChange& Forward, bool B
   if (made.position == 0 && made.removed.size() == Text.size()) {
     Text.assign(made.inserted);  // all of it, taken whole (shared where it can be)
   } else {
-    Text.replace(made.position, static_cast<int>(made.removed.size()), made.inserted.toString());
+    Text.replace(made.position, made.removed.size(), made.inserted.toString());
   }
   return made;
 }

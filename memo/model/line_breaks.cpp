@@ -30,8 +30,8 @@ QString textOf(const QStringList& Paragraphs) {
   return text;
 }
 
-int lineCountOf(QStringView Text) {
-  const int breaks = static_cast<int>(Text.count(QLatin1Char('\n')));
+qsizetype lineCountOf(QStringView Text) {
+  const qsizetype breaks = Text.count(QLatin1Char('\n'));
   return Text.isEmpty() || Text.endsWith(QLatin1Char('\n')) ? breaks : breaks + 1;
 }
 

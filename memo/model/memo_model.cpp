@@ -46,8 +46,7 @@ void MemoModel::record(const TextChange& Change) {
   for (const auto& held : snapshots_) oldest = std::min(oldest, held.lock()->revision_);
   while (!journal_.empty() && journal_.front().revision <= oldest) journal_.pop_front();
   if (oldest < revision_) {
-    journal_.push_back(
-        {revision_, Change.position, static_cast<int>(Change.inserted.size()), Change.removed});
+    journal_.push_back({revision_, Change.position, Change.inserted.size(), Change.removed});
   }
 }
 
@@ -93,28 +92,26 @@ void MemoModel::wholeWritten(ChangedText Before, bool Undoable) {
   follow(std::move(made), TextChange::Origin::WholeWrite, size());
 }
 
-void MemoModel::writeRange(int From, int To, const QString& With) {
+void MemoModel::writeRange(qsizetype From, qsizetype To, const QString& With) {
   From = clamped(From);
   To = std::clamp(To, From, size());
   if (From == To && With.isEmpty()) return;
   const TextChange made{From, text_.mid(From, To - From), With, TextChange::Origin::RangeWrite};
   text_.replace(From, To - From, With);
   history_.keepWholeSteps();
-  const int grown = static_cast<int>(With.size()) - (To - From);
-  const auto kept = [&](int Offset) {
-    return Offset <= From ? Offset
-           : Offset >= To ? Offset + grown
-                          : From + static_cast<int>(With.size());
+  const qsizetype grown = With.size() - (To - From);
+  const auto kept = [&](qsizetype Offset) {
+    return Offset <= From ? Offset : Offset >= To ? Offset + grown : From + With.size();
   };
   cursor_ = kept(cursor_);
   anchor_ = kept(anchor_);
   tellText(made);
 }
 
-void MemoModel::follow(TextChange Made, TextChange::Origin Origin, int NewCursor) {
+void MemoModel::follow(TextChange Made, TextChange::Origin Origin, qsizetype NewCursor) {
   Made.origin = Origin;
-  const int oldCursor = std::exchange(cursor_, NewCursor);
-  const int oldAnchor = std::exchange(anchor_, NewCursor);
+  const qsizetype oldCursor = std::exchange(cursor_, NewCursor);
+  const qsizetype oldAnchor = std::exchange(anchor_, NewCursor);
   column_ = -1;
   tellText(Made);
   tellCaret(oldCursor, oldAnchor);
@@ -128,23 +125,24 @@ void MemoModel::tellText(const TextChange& Change) {
   for (Listener* listener : listeners) listener->textChanged(Change);
 }
 
-void MemoModel::tellCaret(int OldCursor, int OldAnchor) {
+void MemoModel::tellCaret(qsizetype OldCursor, qsizetype OldAnchor) {
   if (OldCursor == cursor_ && OldAnchor == anchor_) return;
   const std::vector<Listener*> listeners = listeners_;
   for (Listener* listener : listeners) listener->caretMoved(OldCursor, OldAnchor);
 }
 
-void MemoModel::edit(int From, int To, const QString& With, bool Typing, bool CaretAtStart) {
+void MemoModel::edit(qsizetype From, qsizetype To, const QString& With, bool Typing,
+                     bool CaretAtStart) {
   if (readOnly_) return;
   if (From == To && With.isEmpty()) {
     forgetColumn();
     return;
   }
   follow(history_.replace(text_, From, To, With, Typing), TextChange::Origin::UserEdit,
-         CaretAtStart ? From : From + static_cast<int>(With.size()));
+         CaretAtStart ? From : From + With.size());
 }
 
-void MemoModel::replace(int From, int To, const QString& With) {
+void MemoModel::replace(qsizetype From, qsizetype To, const QString& With) {
   From = clamped(From);
   edit(From, std::clamp(To, From, size()), With, false);
 }
@@ -180,29 +178,29 @@ void MemoModel::deleteForward(Unit By) {
   }
 }
 
-void MemoModel::commitComposition(const QString& Commit, int ReplacementStart,
-                                  int ReplacementLength) {
+void MemoModel::commitComposition(const QString& Commit, qsizetype ReplacementStart,
+                                  qsizetype ReplacementLength) {
   if (readOnly_) return;
   // The range is counted in the text as it is once the selection [s, e) is
   // gone, where the cursor stands at s.
-  const int s = selectionStart();
-  const int e = selectionEnd();
-  const int rest = size() - (e - s);
-  const int from = std::clamp(s + ReplacementStart, 0, rest);
-  const int to = std::clamp(from + std::max(0, ReplacementLength), from, rest);
+  const qsizetype s = selectionStart();
+  const qsizetype e = selectionEnd();
+  const qsizetype rest = size() - (e - s);
+  const qsizetype from = std::clamp(s + ReplacementStart, qsizetype{0}, rest);
+  const qsizetype to = std::clamp(from + std::max(qsizetype{0}, ReplacementLength), from, rest);
   if (s == e && from == to && Commit.isEmpty()) return;
   // Removing the selection and replacing the range is one change, undone as
   // one: of the original text, [lo, hi) gives way to what lies between the
   // selection and the range, and the commit.
-  const int lo = std::min(s, from);
-  const int hi = std::max(e, to + (e - s));
+  const qsizetype lo = std::min(s, from);
+  const qsizetype hi = std::max(e, to + (e - s));
   QString inserted;
   if (from > s) inserted += text_.mid(e, from - s);
   inserted += Commit;
   if (to < s) inserted += text_.mid(to, s - to);
   // Text inserted at the cursor pushes it on; a change before it shifts it.
-  int cursor = s;
-  const int added = static_cast<int>(Commit.size());
+  qsizetype cursor = s;
+  const qsizetype added = Commit.size();
   if (cursor >= to) {
     cursor += added - (to - from);
   } else if (cursor >= from) {
@@ -213,18 +211,18 @@ void MemoModel::commitComposition(const QString& Commit, int ReplacementStart,
   follow(history_.replace(text_, lo, hi, inserted, typing), TextChange::Origin::UserEdit, cursor);
 }
 
-void MemoModel::dropText(int At, const QString& Text, bool MoveSelection) {
+void MemoModel::dropText(qsizetype At, const QString& Text, bool MoveSelection) {
   if (readOnly_) return;
   At = clamped(At);
   if (MoveSelection) {
-    const int from = selectionStart();
-    const int to = selectionEnd();
+    const qsizetype from = selectionStart();
+    const qsizetype to = selectionEnd();
     if (At >= from && At <= to) return;  // onto itself
     replace(from, to, QString());
     if (At > to) At -= to - from;
   }
   replace(At, At, Text);
-  select(At, At + static_cast<int>(Text.size()));
+  select(At, At + Text.size());
 }
 
 // With nothing to take, undo and redo leave everything, the column of
@@ -232,33 +230,31 @@ void MemoModel::dropText(int At, const QString& Text, bool MoveSelection) {
 void MemoModel::undo() {
   if (readOnly_) return;
   if (const auto made = history_.undo(text_)) {
-    follow(*made, TextChange::Origin::UserEdit,
-           made->position + static_cast<int>(made->inserted.size()));
+    follow(*made, TextChange::Origin::UserEdit, made->position + made->inserted.size());
   }
 }
 
 void MemoModel::redo() {
   if (readOnly_) return;
   if (const auto made = history_.redo(text_)) {
-    follow(*made, TextChange::Origin::UserEdit,
-           made->position + static_cast<int>(made->inserted.size()));
+    follow(*made, TextChange::Origin::UserEdit, made->position + made->inserted.size());
   }
 }
 
 // --- Moves ---------------------------------------------------------------
 
-void MemoModel::moveCaret(int Anchor, int Position, bool KeepColumn) {
-  const int oldCursor = std::exchange(cursor_, clamped(Position));
-  const int oldAnchor = std::exchange(anchor_, clamped(Anchor));
+void MemoModel::moveCaret(qsizetype Anchor, qsizetype Position, bool KeepColumn) {
+  const qsizetype oldCursor = std::exchange(cursor_, clamped(Position));
+  const qsizetype oldAnchor = std::exchange(anchor_, clamped(Anchor));
   if (!KeepColumn) column_ = -1;
   tellCaret(oldCursor, oldAnchor);
 }
 
-void MemoModel::select(int Anchor, int Position) {
+void MemoModel::select(qsizetype Anchor, qsizetype Position) {
   moveCaret(Anchor, Position);
 }
 
-void MemoModel::setCursorPosition(int Position, bool Select) {
+void MemoModel::setCursorPosition(qsizetype Position, bool Select) {
   moveCaret(Select ? anchor_ : Position, Position);
 }
 
@@ -266,8 +262,8 @@ void MemoModel::selectAll() {
   moveCaret(0, size());
 }
 
-int MemoModel::stepFrom(int Offset, int Direction) const {
-  int to = clamped(Offset + Direction);
+qsizetype MemoModel::stepFrom(qsizetype Offset, int Direction) const {
+  qsizetype to = clamped(Offset + Direction);
   if (to > 0 && to < size() && text_[to].isLowSurrogate() && text_[to - 1].isHighSurrogate()) {
     to = clamped(to + Direction);
   }
@@ -275,7 +271,7 @@ int MemoModel::stepFrom(int Offset, int Direction) const {
 }
 
 void MemoModel::moveByCharacter(int Direction, bool Select) {
-  int to = 0;
+  qsizetype to = 0;
   if (!Select && hasSelection()) {
     to = Direction > 0 ? selectionEnd() : selectionStart();
   } else {
@@ -288,12 +284,12 @@ void MemoModel::moveByWord(int Direction, bool Select) {
   setCursorPosition(Direction > 0 ? wordEndAfter(cursor_) : wordStartBefore(cursor_), Select);
 }
 
-int MemoModel::paragraphStart(int Offset) const {
+qsizetype MemoModel::paragraphStart(qsizetype Offset) const {
   return Offset > 0 ? text_.lastIndexOf(QLatin1Char('\n'), Offset - 1) + 1 : 0;
 }
 
-int MemoModel::paragraphEnd(int Offset) const {
-  const int end = text_.indexOf(QLatin1Char('\n'), Offset);
+qsizetype MemoModel::paragraphEnd(qsizetype Offset) const {
+  const qsizetype end = text_.indexOf(QLatin1Char('\n'), Offset);
   return end < 0 ? size() : end;
 }
 
@@ -305,27 +301,27 @@ void MemoModel::moveToParagraphEnd(bool Select) {
   setCursorPosition(paragraphEnd(cursor_), Select);
 }
 
-void MemoModel::selectWordAt(int Offset) {
-  int start = clamped(Offset);
-  int end = start;
+void MemoModel::selectWordAt(qsizetype Offset) {
+  qsizetype start = clamped(Offset);
+  qsizetype end = start;
   while (start > 0 && !separatesWords(text_[start - 1])) --start;
   while (end < size() && !separatesWords(text_[end])) ++end;
   select(start, end);
 }
 
-void MemoModel::selectParagraphAt(int Offset) {
-  const int at = clamped(Offset);
+void MemoModel::selectParagraphAt(qsizetype Offset) {
+  const qsizetype at = clamped(Offset);
   select(paragraphStart(at), paragraphEnd(at));
 }
 
-int MemoModel::wordEndAfter(int Offset) const {
+qsizetype MemoModel::wordEndAfter(qsizetype Offset) const {
   Offset = clamped(Offset);
   while (Offset < size() && separatesWords(text_[Offset])) ++Offset;
   while (Offset < size() && !separatesWords(text_[Offset])) ++Offset;
   return Offset;
 }
 
-int MemoModel::wordStartBefore(int Offset) const {
+qsizetype MemoModel::wordStartBefore(qsizetype Offset) const {
   Offset = clamped(Offset);
   while (Offset > 0 && separatesWords(text_[Offset - 1])) --Offset;
   while (Offset > 0 && !separatesWords(text_[Offset - 1])) --Offset;
@@ -334,8 +330,8 @@ int MemoModel::wordStartBefore(int Offset) const {
 
 void MemoModel::moveVertically(int Lines, bool Select, DisplayLines& Layout) {
   if (column_ < 0) column_ = Layout.xOf(cursor_);
-  const int target = Layout.lineOf(cursor_) + Lines;
-  int to = 0;
+  const qsizetype target = Layout.lineOf(cursor_) + Lines;
+  qsizetype to = 0;
   if (target < 0) {
     to = 0;
   } else if (target >= Layout.lineCountThrough(target)) {
@@ -352,7 +348,7 @@ void MemoModel::moveToLineStart(bool Select, DisplayLines& Layout) {
 
 void MemoModel::moveToLineEnd(bool Select, DisplayLines& Layout) {
   const DisplayLines::Line line = Layout.line(Layout.lineOf(cursor_));
-  int end = line.start + line.length;
+  qsizetype end = line.start + line.length;
   // A line wrapped at a space ends before the space that hangs past the edge;
   // one wrapped inside a long word ends after its last character.
   if (line.next == end && line.length > 0 && text_[end - 1].isSpace()) --end;

@@ -13,8 +13,9 @@
 // line, page moves) ask the view through DisplayLines. Nothing here knows of
 // widgets, so the model is tested and fuzzed without a window.
 //
-// Offsets count UTF-16 units and never split a surrogate pair when the model
-// moves or deletes by character. Line breaks are '\n' alone: the view turns
+// Offsets count UTF-16 units, in 64 bits (a cloud passes 2^31 characters),
+// and never split a surrogate pair when the model moves or deletes by
+// character. Line breaks are '\n' alone: the view turns
 // CR LF and lone CRs into '\n' before they reach the model.
 // Example: on "ab|" (cursor at 2) insertTyped("c") gives "abc|", and undo()
 // gives "ab|" again.
@@ -45,7 +46,7 @@ class MemoModel {
     // change put them, and caretMoved() follows where they moved (except
     // after writeRange(), which only shifts them with the text).
     virtual void textChanged(const TextChange& Change) = 0;
-    virtual void caretMoved(int /*OldCursor*/, int /*OldAnchor*/) {}
+    virtual void caretMoved(qsizetype /*OldCursor*/, qsizetype /*OldAnchor*/) {}
   };
 
   // The display lines, as the view lays them out.
@@ -53,14 +54,14 @@ class MemoModel {
    public:
     using Line = DisplayLine;
     virtual ~DisplayLines() = default;
-    [[nodiscard]] virtual int lineOf(int Offset) = 0;
+    [[nodiscard]] virtual qsizetype lineOf(qsizetype Offset) = 0;
     // The display line Index, which exists.
-    [[nodiscard]] virtual Line line(int Index) = 0;
+    [[nodiscard]] virtual Line line(qsizetype Index) = 0;
     // How many display lines there are, laying out at least through Index.
-    [[nodiscard]] virtual int lineCountThrough(int Index) = 0;
-    [[nodiscard]] virtual double xOf(int Offset) = 0;
+    [[nodiscard]] virtual qsizetype lineCountThrough(qsizetype Index) = 0;
+    [[nodiscard]] virtual double xOf(qsizetype Offset) = 0;
     // The offset on display line Index nearest to X.
-    [[nodiscard]] virtual int offsetAt(int Index, double X) = 0;
+    [[nodiscard]] virtual qsizetype offsetAt(qsizetype Index, double X) = 0;
   };
 
   enum class Unit { Character, Word };
@@ -84,14 +85,14 @@ class MemoModel {
   // The text, read in place; toString() copies it whole.
   [[nodiscard]] const TextStore& text() const { return text_; }
   [[nodiscard]] QString toString() const { return text_.toString(); }
-  [[nodiscard]] int size() const { return text_.size(); }
+  [[nodiscard]] qsizetype size() const { return text_.size(); }
   // The text as it is now, for later: it costs nothing now, and a copy of
   // the text when asked for after changes.
   [[nodiscard]] std::shared_ptr<const TextSnapshot> snapshot();
-  [[nodiscard]] int cursor() const { return cursor_; }
-  [[nodiscard]] int anchor() const { return anchor_; }
-  [[nodiscard]] int selectionStart() const { return std::min(cursor_, anchor_); }
-  [[nodiscard]] int selectionEnd() const { return std::max(cursor_, anchor_); }
+  [[nodiscard]] qsizetype cursor() const { return cursor_; }
+  [[nodiscard]] qsizetype anchor() const { return anchor_; }
+  [[nodiscard]] qsizetype selectionStart() const { return std::min(cursor_, anchor_); }
+  [[nodiscard]] qsizetype selectionEnd() const { return std::max(cursor_, anchor_); }
   [[nodiscard]] bool hasSelection() const { return cursor_ != anchor_; }
   [[nodiscard]] QString selectedText() const;
 
@@ -119,12 +120,12 @@ class MemoModel {
   // follows its source: it drops the undo steps since the last replaceAll(),
   // and the cursor and the anchor keep their places in the text around the
   // change (inside it, they go after With). Only textChanged() tells of it.
-  void writeRange(int From, int To, const QString& With);
+  void writeRange(qsizetype From, qsizetype To, const QString& With);
 
   // The user's edits. Each can be undone; none does anything when read-only.
   // Replaces [From, To) (clamped to the text) with With; the cursor goes
   // after With.
-  void replace(int From, int To, const QString& With);
+  void replace(qsizetype From, qsizetype To, const QString& With);
   // The whole text replaced by Text as an opened file comes in: one edit the
   // user can undo, the cursor at the start, where the reading begins.
   void open(const QString& Text);
@@ -140,19 +141,20 @@ class MemoModel {
   // Commit, as one change. The cursor stays where it was, shifted by the
   // change, unless the change touches it; then it goes after Commit, as in
   // Qt's editors.
-  void commitComposition(const QString& Commit, int ReplacementStart, int ReplacementLength);
+  void commitComposition(const QString& Commit, qsizetype ReplacementStart,
+                         qsizetype ReplacementLength);
   // A drop of Text at At, selected once in. With MoveSelection (the memo's own
   // selection dragged within it) the selection goes first, as its own edit;
   // dropped onto itself, nothing changes.
-  void dropText(int At, const QString& Text, bool MoveSelection);
+  void dropText(qsizetype At, const QString& Text, bool MoveSelection);
   void undo();
   void redo();
   [[nodiscard]] bool isUndoAvailable() const { return history_.isUndoAvailable(); }
   [[nodiscard]] bool isRedoAvailable() const { return history_.isRedoAvailable(); }
 
   // Moves. With Select the anchor stays, so the selection follows the cursor.
-  void select(int Anchor, int Position);
-  void setCursorPosition(int Position, bool Select = false);
+  void select(qsizetype Anchor, qsizetype Position);
+  void setCursorPosition(qsizetype Position, bool Select = false);
   void selectAll();
   // By character (a selection collapses to its side first), by word, to the
   // start or end of the paragraph, of the document.
@@ -161,8 +163,8 @@ class MemoModel {
   void moveToParagraphStart(bool Select);
   void moveToParagraphEnd(bool Select);
   // Selects the word or the paragraph (without its line break) around Offset.
-  void selectWordAt(int Offset);
-  void selectParagraphAt(int Offset);
+  void selectWordAt(qsizetype Offset);
+  void selectParagraphAt(qsizetype Offset);
 
   // Moves by display lines. Vertical moves keep the column they started from
   // until anything else moves the cursor; End on a line wrapped at a space
@@ -177,8 +179,8 @@ class MemoModel {
 
   // Word bounds: the end of the word at or after Offset, the start of the
   // word before it. Spaces, tabs and line breaks separate words.
-  [[nodiscard]] int wordEndAfter(int Offset) const;
-  [[nodiscard]] int wordStartBefore(int Offset) const;
+  [[nodiscard]] qsizetype wordEndAfter(qsizetype Offset) const;
+  [[nodiscard]] qsizetype wordStartBefore(qsizetype Offset) const;
 
  private:
   friend class TextSnapshot;
@@ -189,23 +191,26 @@ class MemoModel {
 
   // Applies an edit of the user's as one step of undo; the cursor goes after
   // With, or with CaretAtStart before it.
-  void edit(int From, int To, const QString& With, bool Typing, bool CaretAtStart = false);
+  void edit(qsizetype From, qsizetype To, const QString& With, bool Typing,
+            bool CaretAtStart = false);
   // After the program wrote the whole text over Before: records it as a step
   // of undo, or drops the steps a write drops, and tells of it, the cursor at
   // the end.
   void wholeWritten(ChangedText Before, bool Undoable);
   // Puts the cursor and the anchor at NewCursor and tells of Made.
-  void follow(TextChange Made, TextChange::Origin Origin, int NewCursor);
+  void follow(TextChange Made, TextChange::Origin Origin, qsizetype NewCursor);
   void tellText(const TextChange& Change);
-  void tellCaret(int OldCursor, int OldAnchor);
+  void tellCaret(qsizetype OldCursor, qsizetype OldAnchor);
   // Places the cursor and the anchor (clamped); KeepColumn keeps the column
   // of vertical moves.
-  void moveCaret(int Anchor, int Position, bool KeepColumn = false);
-  [[nodiscard]] int clamped(int Offset) const { return std::clamp(Offset, 0, size()); }
-  [[nodiscard]] int stepFrom(int Offset, int Direction) const;
+  void moveCaret(qsizetype Anchor, qsizetype Position, bool KeepColumn = false);
+  [[nodiscard]] qsizetype clamped(qsizetype Offset) const {
+    return std::clamp(Offset, qsizetype{0}, size());
+  }
+  [[nodiscard]] qsizetype stepFrom(qsizetype Offset, int Direction) const;
   // The bounds of the paragraph (the line between line breaks) around Offset.
-  [[nodiscard]] int paragraphStart(int Offset) const;
-  [[nodiscard]] int paragraphEnd(int Offset) const;
+  [[nodiscard]] qsizetype paragraphStart(qsizetype Offset) const;
+  [[nodiscard]] qsizetype paragraphEnd(qsizetype Offset) const;
 
   std::vector<Listener*> listeners_;
   uint64_t revision_ = 0;
@@ -215,14 +220,14 @@ class MemoModel {
   // revision r turned the text of r - 1 into that of r.
   struct Undoing {
     uint64_t revision;
-    int position;
-    int inserted;
+    qsizetype position;
+    qsizetype inserted;
     ChangedText removed;
   };
   std::deque<Undoing> journal_;
   std::vector<std::weak_ptr<TextSnapshot>> snapshots_;
-  int cursor_ = 0;
-  int anchor_ = 0;
+  qsizetype cursor_ = 0;
+  qsizetype anchor_ = 0;
   double column_ = -1;  // the x kept by vertical moves, or -1
   bool readOnly_ = false;
   EditHistory history_;

@@ -17,7 +17,7 @@ namespace voskelin::memo {
 struct TextChange {
   enum class Origin { UserEdit, WholeWrite, RangeWrite };
 
-  int position = 0;
+  qsizetype position = 0;
   ChangedText removed;
   ChangedText inserted;
   Origin origin = Origin::UserEdit;

@@ -11,17 +11,17 @@ namespace {
 
 // Spare room when the gap fills up: a sixty-fourth of the text, so that
 // growing costs little per unit typed, and at least a line's worth.
-constexpr int kLeastSpare = 1024;
-constexpr int kSpareShare = 64;
+constexpr qsizetype kLeastSpare = 1024;
+constexpr qsizetype kSpareShare = 64;
 
 template <typename Unit>
-void moveUnits(Unit* To, const Unit* From, int Count) {
+void moveUnits(Unit* To, const Unit* From, qsizetype Count) {
   if (Count > 0) std::memmove(To, From, static_cast<size_t>(Count) * sizeof(Unit));
 }
 
 // Moves a gap of GapLength at GapStart of Data to To.
 template <typename Unit>
-void shiftGap(Unit* Data, int GapStart, int GapLength, int To) {
+void shiftGap(Unit* Data, qsizetype GapStart, qsizetype GapLength, qsizetype To) {
   if (To < GapStart) {
     moveUnits(Data + To + GapLength, Data + To, GapStart - To);
   } else {
@@ -45,8 +45,8 @@ std::string latin1Of(QStringView Text) {
   return bytes;
 }
 
-void widenInto(QChar* To, const char* From, int Count) {
-  for (int i = 0; i < Count; ++i) To[i] = QChar(static_cast<uchar>(From[i]));
+void widenInto(QChar* To, const char* From, qsizetype Count) {
+  for (qsizetype i = 0; i < Count; ++i) To[i] = QChar(static_cast<uchar>(From[i]));
 }
 
 }  // namespace
@@ -56,15 +56,15 @@ std::string& TextStore::ownBytes() const {
   return *narrow_;
 }
 
-QString TextStore::mid(int From, int Count) const {
-  From = std::clamp(From, 0, size());
-  Count = std::clamp(Count, 0, size() - From);
+QString TextStore::mid(qsizetype From, qsizetype Count) const {
+  From = std::clamp(From, qsizetype{0}, size());
+  Count = std::clamp(Count, qsizetype{0}, size() - From);
   if (From == 0 && Count == size() && !narrow_) return toString();  // shared
   QString copy(Count, Qt::Uninitialized);
   // The part before the gap, then the part after it.
-  const int before = std::clamp(gapStart_ - From, 0, Count);
-  const int beforeAt = From;
-  const int afterAt = From + before + gapLength_;
+  const qsizetype before = std::clamp(gapStart_ - From, qsizetype{0}, Count);
+  const qsizetype beforeAt = From;
+  const qsizetype afterAt = From + before + gapLength_;
   if (narrow_) {
     widenInto(copy.data(), narrow_->data() + beforeAt, before);
     widenInto(copy.data() + before, narrow_->data() + afterAt, Count - before);
@@ -101,9 +101,9 @@ void TextStore::closeGap() const {
   gapLength_ = 0;
 }
 
-QStringView TextStore::run(int From, int Count, QString& Scratch) const {
-  From = std::clamp(From, 0, size());
-  Count = std::clamp(Count, 0, size() - From);
+QStringView TextStore::run(qsizetype From, qsizetype Count, QString& Scratch) const {
+  From = std::clamp(From, qsizetype{0}, size());
+  Count = std::clamp(Count, qsizetype{0}, size() - From);
   if (narrow_) {
     Scratch = mid(From, Count);
     return Scratch;
@@ -120,30 +120,32 @@ namespace {
 // The searches in a buffer of either form (QLatin1StringView or QStringView,
 // which search alike) with a gap of GapLength at GapStart.
 template <typename View>
-int indexIn(View All, int GapStart, int GapLength, int Size, QChar Character, int From) {
+qsizetype indexIn(View All, qsizetype GapStart, qsizetype GapLength, qsizetype Size,
+                  QChar Character, qsizetype From) {
   if (From < GapStart) {
     const auto found = All.first(GapStart).indexOf(Character, From);
-    if (found >= 0) return static_cast<int>(found);
+    if (found >= 0) return found;
     From = GapStart;
   }
   if (From >= Size) return -1;
   const auto found = All.sliced(GapStart + GapLength).indexOf(Character, From - GapStart);
-  return found < 0 ? -1 : GapStart + static_cast<int>(found);
+  return found < 0 ? -1 : GapStart + found;
 }
 
 template <typename View>
-int lastIndexIn(View All, int GapStart, int GapLength, QChar Character, int From) {
+qsizetype lastIndexIn(View All, qsizetype GapStart, qsizetype GapLength, QChar Character,
+                      qsizetype From) {
   if (From >= GapStart) {
     const auto found = All.sliced(GapStart + GapLength).lastIndexOf(Character, From - GapStart);
-    if (found >= 0) return GapStart + static_cast<int>(found);
+    if (found >= 0) return GapStart + found;
     From = GapStart - 1;
   }
   if (From < 0) return -1;
-  return static_cast<int>(All.first(GapStart).lastIndexOf(Character, From));
+  return All.first(GapStart).lastIndexOf(Character, From);
 }
 
 template <typename View>
-bool equalIn(View All, int GapStart, int GapLength, QStringView Text) {
+bool equalIn(View All, qsizetype GapStart, qsizetype GapLength, QStringView Text) {
   return Text.first(GapStart) == All.first(GapStart) &&
          Text.sliced(GapStart) == All.sliced(GapStart + GapLength);
 }
@@ -154,14 +156,14 @@ QLatin1StringView TextStore::bytes() const {
   return {narrow_->data(), static_cast<qsizetype>(narrow_->size())};
 }
 
-int TextStore::indexOf(QChar Character, int From) const {
-  From = std::max(From, 0);
+qsizetype TextStore::indexOf(QChar Character, qsizetype From) const {
+  From = std::max(From, qsizetype{0});
   if (From >= size()) return -1;
   return narrow_ ? indexIn(bytes(), gapStart_, gapLength_, size(), Character, From)
                  : indexIn(QStringView(wide_), gapStart_, gapLength_, size(), Character, From);
 }
 
-int TextStore::lastIndexOf(QChar Character, int From) const {
+qsizetype TextStore::lastIndexOf(QChar Character, qsizetype From) const {
   if (From < 0 || isEmpty()) return -1;
   From = std::min(From, size() - 1);
   return narrow_ ? lastIndexIn(bytes(), gapStart_, gapLength_, Character, From)
@@ -203,7 +205,7 @@ ChangedText TextStore::take() {
   return whole;
 }
 
-void TextStore::replace(int From, int Count, QStringView With) {
+void TextStore::replace(qsizetype From, qsizetype Count, QStringView With) {
   // With may lie in the buffer itself, which the edit moves: it is copied
   // out first then.
   const QChar* start = wide_.constData();
@@ -213,7 +215,7 @@ void TextStore::replace(int From, int Count, QStringView With) {
     return;
   }
   if (narrow_ && !allLatin1(With)) widen();
-  const int inserted = static_cast<int>(With.size());
+  const qsizetype inserted = With.size();
   // The gap goes where the removed run starts, then swallows it.
   moveGap(From);
   gapLength_ += Count;
@@ -227,7 +229,7 @@ void TextStore::replace(int From, int Count, QStringView With) {
   gapLength_ -= inserted;
 }
 
-void TextStore::moveGap(int Offset) const {
+void TextStore::moveGap(qsizetype Offset) const {
   if (Offset == gapStart_) return;
   if (gapLength_ > 0) {
     if (narrow_) {
@@ -239,16 +241,16 @@ void TextStore::moveGap(int Offset) const {
   gapStart_ = Offset;
 }
 
-void TextStore::reserveGap(int Units) {
-  const int needed = Units - gapLength_;
-  const int wanted = needed + std::max(kLeastSpare, size() / kSpareShare);
-  const int oldEnd = bufferSize();
-  const int tail = oldEnd - gapStart_ - gapLength_;
-  int grow = wanted;
+void TextStore::reserveGap(qsizetype Units) {
+  const qsizetype needed = Units - gapLength_;
+  const qsizetype wanted = needed + std::max(kLeastSpare, size() / kSpareShare);
+  const qsizetype oldEnd = bufferSize();
+  const qsizetype tail = oldEnd - gapStart_ - gapLength_;
+  qsizetype grow = wanted;
   if (narrow_) {
     std::string& bytes = ownBytes();
     const auto room = static_cast<qsizetype>(bytes.capacity()) - oldEnd;
-    if (room >= needed) grow = static_cast<int>(std::min<qsizetype>(room, wanted));
+    if (room >= needed) grow = std::min<qsizetype>(room, wanted);
     bytes.resize(static_cast<size_t>(oldEnd) + static_cast<size_t>(grow));
     moveUnits(bytes.data() + gapStart_ + gapLength_ + grow, bytes.data() + gapStart_ + gapLength_,
               tail);
@@ -257,7 +259,7 @@ void TextStore::reserveGap(int Units) {
     // one anew without copying it), or uses the room a text was made with;
     // only what follows the gap moves.
     const qsizetype room = wide_.capacity() - oldEnd;
-    if (room >= needed) grow = static_cast<int>(std::min<qsizetype>(room, wanted));
+    if (room >= needed) grow = std::min<qsizetype>(room, wanted);
     wide_.resize(oldEnd + grow);
     QChar* data = wide_.data();
     moveUnits(data + gapStart_ + gapLength_ + grow, data + gapStart_ + gapLength_, tail);

@@ -15,7 +15,7 @@
 // gap; run() hands out a run of UTF-16 units in one piece, moving the gap out
 // of it first (the nearer way), so it stays cheap near the last edit. The
 // whole text as a QString shares the store's UTF-16 buffer, or is a copy of
-// its bytes.
+// its bytes. Offsets and sizes are 64-bit: a cloud passes 2^31 characters.
 // Example: "abcd" with the gap at 2 is "ab", gap, "cd"; replace(2, 0, u"x")
 // puts "x" into the gap and gives "abxcd".
 #pragma once
@@ -34,20 +34,20 @@ class TextStore {
   TextStore() = default;
   explicit TextStore(const QString& Text) { assign(Text); }
 
-  [[nodiscard]] int size() const { return bufferSize() - gapLength_; }
+  [[nodiscard]] qsizetype size() const { return bufferSize() - gapLength_; }
   [[nodiscard]] bool isEmpty() const { return size() == 0; }
   // Whether the store holds one byte per character.
   [[nodiscard]] bool isLatin1() const { return narrow_ != nullptr; }
   // The unit at Offset, which is in the text.
-  [[nodiscard]] QChar at(int Offset) const {
-    const int in = Offset < gapStart_ ? Offset : Offset + gapLength_;
+  [[nodiscard]] QChar at(qsizetype Offset) const {
+    const qsizetype in = Offset < gapStart_ ? Offset : Offset + gapLength_;
     return narrow_ ? QChar(static_cast<uchar>((*narrow_)[static_cast<size_t>(in)]))
                    : wide_.constData()[in];
   }
-  [[nodiscard]] QChar operator[](int Offset) const { return at(Offset); }
+  [[nodiscard]] QChar operator[](qsizetype Offset) const { return at(Offset); }
 
   // [From, From + Count) (clamped to the text): a copy.
-  [[nodiscard]] QString mid(int From, int Count) const;
+  [[nodiscard]] QString mid(qsizetype From, qsizetype Count) const;
   // All of it: it shares the store's UTF-16 buffer, which the next edit then
   // copies if the string is still held; of Latin-1 bytes it is a copy.
   [[nodiscard]] QString toString() const;
@@ -56,12 +56,12 @@ class TextStore {
   // The UTF-16 units [From, From + Count) (clamped) in one piece, valid
   // until the next change or read of a run or of the whole. Latin-1 bytes
   // are widened into Scratch.
-  [[nodiscard]] QStringView run(int From, int Count, QString& Scratch) const;
+  [[nodiscard]] QStringView run(qsizetype From, qsizetype Count, QString& Scratch) const;
 
   // The first Character at or after From, the last at or before From; -1
   // where there is none.
-  [[nodiscard]] int indexOf(QChar Character, int From) const;
-  [[nodiscard]] int lastIndexOf(QChar Character, int From) const;
+  [[nodiscard]] qsizetype indexOf(QChar Character, qsizetype From) const;
+  [[nodiscard]] qsizetype lastIndexOf(QChar Character, qsizetype From) const;
   [[nodiscard]] bool operator==(QStringView Text) const;
 
   // The whole text becomes Text, held as bytes where it is all Latin-1.
@@ -71,22 +71,22 @@ class TextStore {
   // Hands the whole text out and leaves the store empty.
   [[nodiscard]] ChangedText take();
   // Replaces [From, From + Count) with With; From and Count lie in the text.
-  void replace(int From, int Count, QStringView With);
+  void replace(qsizetype From, qsizetype Count, QStringView With);
 
   // Where the gap lies, and how many units it holds: for tests.
-  [[nodiscard]] int gapStart() const { return gapStart_; }
-  [[nodiscard]] int gapLength() const { return gapLength_; }
+  [[nodiscard]] qsizetype gapStart() const { return gapStart_; }
+  [[nodiscard]] qsizetype gapLength() const { return gapLength_; }
 
  private:
-  [[nodiscard]] int bufferSize() const {
-    return narrow_ ? static_cast<int>(narrow_->size()) : static_cast<int>(wide_.size());
+  [[nodiscard]] qsizetype bufferSize() const {
+    return narrow_ ? static_cast<qsizetype>(narrow_->size()) : wide_.size();
   }
   // Moves the gap to Offset of the text; moves the units in between.
-  void moveGap(int Offset) const;
+  void moveGap(qsizetype Offset) const;
   // The gap moved to the end and dropped (the buffer keeps its capacity).
   void closeGap() const;
   // Makes the gap hold at least Units, with room to spare.
-  void reserveGap(int Units);
+  void reserveGap(qsizetype Units);
   // Latin-1 bytes become UTF-16 units, for good.
   void widen();
   // The bytes, the store's own before it writes them.
@@ -99,8 +99,8 @@ class TextStore {
   // the units lie, not the text: reads that move it are const.
   mutable QString wide_;
   mutable std::shared_ptr<std::string> narrow_ = std::make_shared<std::string>();
-  mutable int gapStart_ = 0;
-  mutable int gapLength_ = 0;
+  mutable qsizetype gapStart_ = 0;
+  mutable qsizetype gapLength_ = 0;
 };
 
 }  // namespace voskelin::memo

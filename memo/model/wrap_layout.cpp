@@ -33,16 +33,16 @@ void WrapLayout::invalidateAll() {
 // line before it: lines from k - 1 on are worked out again, and the search
 // for k costs log n, not a scan back to the paragraph's start (a cloud is
 // one paragraph of tens of millions of characters).
-void WrapLayout::invalidateFrom(int Offset) {
-  const int holding = lineHolding(Offset);
-  lines_.erase(lines_.begin() + std::max(0, holding - 1), lines_.end());
+void WrapLayout::invalidateFrom(qsizetype Offset) {
+  const qsizetype holding = lineHolding(Offset);
+  lines_.erase(lines_.begin() + std::max(qsizetype{0}, holding - 1), lines_.end());
 }
 
-int WrapLayout::lineHolding(int Offset) const {
+qsizetype WrapLayout::lineHolding(qsizetype Offset) const {
   const auto after =
       std::upper_bound(lines_.begin(), lines_.end(), Offset,
-                       [](int offset, const Line& line) { return offset < line.start; });
-  return std::max(0, static_cast<int>(after - lines_.begin()) - 1);
+                       [](qsizetype offset, const Line& line) { return offset < line.start; });
+  return std::max(qsizetype{0}, static_cast<qsizetype>(after - lines_.begin()) - 1);
 }
 
 qreal WrapLayout::advance(QChar Character) const {
@@ -64,17 +64,17 @@ bool WrapLayout::complete() const {
   return !lines_.empty() && lines_.back().next > text_.size();
 }
 
-void WrapLayout::layoutThroughLine(int Index) {
-  const int size = text_.size();
+void WrapLayout::layoutThroughLine(qsizetype Index) {
+  const qsizetype size = text_.size();
   static_cast<void>(advance(QLatin1Char(' ')));  // fills the Latin-1 widths read below
   while (lineCount() <= Index && !complete()) {
-    const int start = lines_.empty() ? 0 : lines_.back().next;
-    const auto text = [this](int Offset) { return text_.at(Offset); };
+    const qsizetype start = lines_.empty() ? 0 : lines_.back().next;
+    const auto text = [this](qsizetype Offset) { return text_.at(Offset); };
     // The paragraph's end is found on the way: a cloud is one paragraph of
     // millions of characters, of which a view shows a few hundred.
     qreal x = 0;
-    int lastBreak = -1;
-    int i = start;
+    qsizetype lastBreak = -1;
+    qsizetype i = start;
     bool wrapped = false;
     while (i < size && text(i) != QLatin1Char('\n')) {
       const QChar c = text(i);
@@ -85,7 +85,7 @@ void WrapLayout::layoutThroughLine(int Index) {
         continue;
       }
       if (x + w > width_ && i > start) {
-        int end = lastBreak > start ? lastBreak : i;
+        qsizetype end = lastBreak > start ? lastBreak : i;
         if (end == i && text(i).isLowSurrogate() && i - 1 > start) --end;
         lines_.push_back({start, end - start, end});
         wrapped = true;
@@ -98,12 +98,12 @@ void WrapLayout::layoutThroughLine(int Index) {
   }
 }
 
-void WrapLayout::layoutThroughOffset(int Offset) {
+void WrapLayout::layoutThroughOffset(qsizetype Offset) {
   layoutThroughLine(0);
   while (!complete() && lines_.back().next <= Offset) layoutThroughLine(lineCount());
 }
 
-int WrapLayout::lineOfOffset(int Offset) {
+qsizetype WrapLayout::lineOfOffset(qsizetype Offset) {
   layoutThroughOffset(Offset);
   return lineHolding(Offset);
 }

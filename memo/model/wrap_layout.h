@@ -44,30 +44,32 @@ class WrapLayout {
 
   // The text changed from Offset on: the line before the one that held
   // Offset, and all after it, are worked out again when next needed.
-  void invalidateFrom(int Offset);
+  void invalidateFrom(qsizetype Offset);
   void invalidateAll();
 
   // Works out lines through line Index (or all there are, if fewer).
-  void layoutThroughLine(int Index);
+  void layoutThroughLine(qsizetype Index);
   // Works out lines through the one that holds Offset.
-  void layoutThroughOffset(int Offset);
+  void layoutThroughOffset(qsizetype Offset);
   // Whether the last line of the text is worked out.
   [[nodiscard]] bool complete() const;
   // The line holding Offset; works out lines as far as it.
-  [[nodiscard]] int lineOfOffset(int Offset);
+  [[nodiscard]] qsizetype lineOfOffset(qsizetype Offset);
 
   // The lines worked out so far.
-  [[nodiscard]] int lineCount() const { return static_cast<int>(lines_.size()); }
-  [[nodiscard]] const Line& line(int Index) const { return lines_[static_cast<size_t>(Index)]; }
+  [[nodiscard]] qsizetype lineCount() const { return static_cast<qsizetype>(lines_.size()); }
+  [[nodiscard]] const Line& line(qsizetype Index) const {
+    return lines_[static_cast<size_t>(Index)];
+  }
 
   // The width of one character, cached; a tab is as wide as kTabColumns spaces.
   [[nodiscard]] qreal advance(QChar Character) const;
-  static constexpr int kTabColumns = 8;
+  static constexpr qreal kTabColumns = 8;
 
  private:
   // Among the lines worked out, the last one starting at or before Offset
   // (0 when there are none).
-  [[nodiscard]] int lineHolding(int Offset) const;
+  [[nodiscard]] qsizetype lineHolding(qsizetype Offset) const;
 
   const TextStore& text_;
   CharWidth charWidth_;

@@ -4,6 +4,7 @@
 #include <QInputMethodEvent>
 #include <QTextCharFormat>
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace voskelin::memo {
@@ -42,19 +43,20 @@ QList<QTextLayout::FormatRange> Preedit::formatsAt(int At) const {
 
 std::optional<QVariant> answerAboutText(const MemoModel& Model, Qt::InputMethodQuery Query) {
   const TextStore& text = Model.text();
-  const int cursor = Model.cursor();
+  const qsizetype cursor = Model.cursor();
   const auto surrounding = [&] {
-    int start = cursor;
-    const int first = qMax(0, cursor - kSurroundingReach);
+    qsizetype start = cursor;
+    const qsizetype first = qMax(qsizetype{0}, cursor - kSurroundingReach);
     while (start > first && text[start - 1] != QLatin1Char('\n')) --start;
-    int end = cursor;
-    const int last = qMin(text.size(), cursor + kSurroundingReach);
+    qsizetype end = cursor;
+    const qsizetype last = qMin(text.size(), cursor + kSurroundingReach);
     while (end < last && text[end] != QLatin1Char('\n')) ++end;
     return std::pair{start, end};
   };
   switch (Query) {
     case Qt::ImAbsolutePosition:
-      return cursor;
+      // Input methods count in int: a caret beyond that is where int ends.
+      return static_cast<int>(std::min<qsizetype>(cursor, std::numeric_limits<int>::max()));
     case Qt::ImCurrentSelection:
       return Model.selectedText();
     case Qt::ImSurroundingText: {
@@ -62,17 +64,17 @@ std::optional<QVariant> answerAboutText(const MemoModel& Model, Qt::InputMethodQ
       return text.mid(start, end - start);
     }
     case Qt::ImCursorPosition:
-      return cursor - surrounding().first;
+      return static_cast<int>(cursor - surrounding().first);
     case Qt::ImAnchorPosition: {
       const auto [start, end] = surrounding();
-      return std::clamp(Model.anchor(), start, end) - start;
+      return static_cast<int>(std::clamp(Model.anchor(), start, end) - start);
     }
     case Qt::ImTextBeforeCursor: {
-      const int start = surrounding().first;
+      const qsizetype start = surrounding().first;
       return text.mid(start, cursor - start);
     }
     case Qt::ImTextAfterCursor: {
-      const int end = surrounding().second;
+      const qsizetype end = surrounding().second;
       return text.mid(cursor, end - cursor);
     }
     default:

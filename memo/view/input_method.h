@@ -45,6 +45,6 @@ class Preedit {
 // paragraph of millions.
 [[nodiscard]] std::optional<QVariant> answerAboutText(const MemoModel& Model,
                                                       Qt::InputMethodQuery Query);
-constexpr int kSurroundingReach = 1000;
+constexpr qsizetype kSurroundingReach = 1000;
 
 }  // namespace voskelin::memo

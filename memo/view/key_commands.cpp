@@ -6,7 +6,7 @@ namespace voskelin::memo {
 void runMove(MemoModel& Model, MemoGeometry& Lines, keys::MoveKey Key) {
   using keys::Move;
   const bool s = Key.select;
-  const int page = Lines.visibleLineCount();
+  const auto page = static_cast<int>(Lines.visibleLineCount());
   switch (Key.move) {
     case Move::NextCharacter:
       Model.moveByCharacter(1, s);

@@ -18,6 +18,7 @@
 #include <QUrl>
 #include <QWheelEvent>
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "key_commands.h"
@@ -37,7 +38,7 @@ LazyMemo::LazyMemo(QWidget* Parent)
   viewport()->setAutoFillBackground(true);
   setAcceptDrops(true);
   viewport()->setAcceptDrops(true);
-  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &LazyMemo::scrollTo);
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int Top) { scrollTo(Top); });
 }
 
 LazyMemo::~LazyMemo() = default;
@@ -64,11 +65,11 @@ void LazyMemo::addLine(QString Line) {
   model_.write(withLineAdded(model_.toString(), std::move(Line)));
 }
 
-QString LazyMemo::line(int Index) const {
+QString LazyMemo::line(qsizetype Index) const {
   return lines().value(Index);
 }
 
-int LazyMemo::lineCount() const {
+qsizetype LazyMemo::lineCount() const {
   QString scratch;
   return lineCountOf(model_.text().run(0, model_.size(), scratch));
 }
@@ -111,10 +112,10 @@ void LazyMemo::textChanged(const TextChange& Change) {
 void LazyMemo::tellText(const TextChange& Change) {
   if (!QAccessible::isActive()) return;
   tellHeldCaret();
-  LazyMemoAccessible::tellTextChange(this, Change);
+  LazyMemoAccessible::tellTextChange(this, model_, Change);
 }
 
-void LazyMemo::caretMoved(int OldCursor, int OldAnchor) {
+void LazyMemo::caretMoved(qsizetype OldCursor, qsizetype OldAnchor) {
   viewport()->update();
   if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
   if (!QAccessible::isActive()) return;
@@ -126,12 +127,13 @@ void LazyMemo::caretMoved(int OldCursor, int OldAnchor) {
   tellCaret(OldCursor, OldAnchor);
 }
 
-void LazyMemo::tellCaret(int OldCursor, int OldAnchor) {
+void LazyMemo::tellCaret(qsizetype OldCursor, qsizetype OldAnchor) {
   LazyMemoAccessible::tellCaretMove(this, model_, OldCursor, OldAnchor);
 }
 
 void LazyMemo::tellHeldCaret() {
-  if (const std::optional<std::pair<int, int>> held = std::exchange(heldCaret_, std::nullopt)) {
+  if (const std::optional<std::pair<qsizetype, qsizetype>> held =
+          std::exchange(heldCaret_, std::nullopt)) {
     tellCaret(held->first, held->second);
   }
 }
@@ -142,16 +144,16 @@ void LazyMemo::showCaret() {
   viewport()->update();
 }
 
-void LazyMemo::replaceText(int From, int To, const QString& With) {
+void LazyMemo::replaceText(qsizetype From, qsizetype To, const QString& With) {
   model_.replace(From, To, normalizedLineBreaks(With));
 }
 
-void LazyMemo::setCursorPosition(int Position, bool KeepAnchor) {
+void LazyMemo::setCursorPosition(qsizetype Position, bool KeepAnchor) {
   model_.setCursorPosition(Position, KeepAnchor);
   showCaret();
 }
 
-void LazyMemo::select(int Anchor, int Position) {
+void LazyMemo::select(qsizetype Anchor, qsizetype Position) {
   model_.select(Anchor, Position);
   showCaret();
 }
@@ -194,15 +196,15 @@ void LazyMemo::redo() {
 
 // --- Band and marks ------------------------------------------------------
 
-void LazyMemo::setBand(int From, int To) {
-  const std::pair<int, int> band{From, qMax(From, To)};
+void LazyMemo::setBand(qsizetype From, qsizetype To) {
+  const std::pair<qsizetype, qsizetype> band{From, qMax(From, To)};
   if (band == band_) return;
   band_ = band;
   viewport()->update();
 }
 
-void LazyMemo::scrollToShow(int Offset) {
-  const int top = geometry_.top();
+void LazyMemo::scrollToShow(qsizetype Offset) {
+  const qsizetype top = geometry_.top();
   laidOut().scrollToShow(qBound(0, Offset, model_.size()));
   if (geometry_.top() == top) return;
   syncScrollBar();
@@ -214,7 +216,7 @@ void LazyMemo::setMarkedCharacters(CharacterTest Marked) {
   viewport()->update();
 }
 
-bool LazyMemo::isMarked(int Offset) const {
+bool LazyMemo::isMarked(qsizetype Offset) const {
   return marked_ && Offset >= 0 && Offset < model_.size() &&
          marked_(model_.text()[Offset].unicode());
 }
@@ -275,7 +277,7 @@ bool LazyMemo::runKey(const QKeyEvent* Event) {
   return false;
 }
 
-void LazyMemo::scrollTo(int Top) {
+void LazyMemo::scrollTo(qsizetype Top) {
   if (laidOut().scrollTo(Top)) viewport()->update();
   syncScrollBar();
 }
@@ -284,13 +286,17 @@ void LazyMemo::syncScrollBar() {
   if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) return;
   // A memo with a scroll bar lays out all its text, to know the bar's range.
   MemoGeometry& lines = laidOut();
-  const int all = lines.allLineCount();
-  const int visible = lines.visibleLineCount();
+  const qsizetype all = lines.allLineCount();
+  const qsizetype visible = lines.visibleLineCount();
   QScrollBar* bar = verticalScrollBar();
   const QSignalBlocker quiet(bar);
-  bar->setRange(0, qMax(0, all - visible));
-  bar->setPageStep(visible);
-  bar->setValue(lines.top());
+  // A scroll bar counts in int: a memo with a scroll bar holds a short text.
+  const auto clampedToInt = [](qsizetype Value) {
+    return static_cast<int>(std::min<qsizetype>(Value, std::numeric_limits<int>::max()));
+  };
+  bar->setRange(0, clampedToInt(qMax(qsizetype{0}, all - visible)));
+  bar->setPageStep(clampedToInt(visible));
+  bar->setValue(clampedToInt(lines.top()));
 }
 
 void LazyMemo::ensureCursorVisible() {
@@ -388,7 +394,7 @@ void LazyMemo::mousePressEvent(QMouseEvent* Event) {
     return;
   }
   if (Event->button() != Qt::LeftButton) return;
-  const int at = offsetAt(point);
+  const qsizetype at = offsetAt(point);
   const bool extend = Event->modifiers() & Qt::ShiftModifier;
   const bool inSelection = hasSelection() && at >= selectionStart() && at < selectionEnd();
   using Gesture = MouseGesture;
@@ -442,14 +448,14 @@ void LazyMemo::pastePrimarySelection(const QPoint& Point) {
   if (isReadOnly() || !clipboard->supportsSelection()) return;
   const QString pasted = normalizedLineBreaks(clipboard->text(QClipboard::Selection));
   if (pasted.isEmpty()) return;
-  const int at = offsetAt(Point);
+  const qsizetype at = offsetAt(Point);
   setCursorPosition(at);
   model_.replace(at, at, pasted);
 }
 
 void LazyMemo::dragSelection() {
-  const int from = selectionStart();
-  const int to = selectionEnd();
+  const qsizetype from = selectionStart();
+  const qsizetype to = selectionEnd();
   const QString dragged = selectedText();
   auto* data = new QMimeData;
   data->setText(dragged);

@@ -81,8 +81,8 @@ class LazyMemo : public QAbstractScrollArea, private MemoModel::Listener {
   // The whole text becomes Latin1, bytes the memo takes over, as the
   // program's doing: a cloud moves in at one byte a digit.
   void setLatin1Text(std::string Latin1) { model_.writeLatin1(std::move(Latin1)); }
-  [[nodiscard]] QString line(int Index) const;
-  [[nodiscard]] int lineCount() const;
+  [[nodiscard]] QString line(qsizetype Index) const;
+  [[nodiscard]] qsizetype lineCount() const;
   // Every line followed by a line break.
   [[nodiscard]] QString text() const { return textOf(lines()); }
 
@@ -103,16 +103,16 @@ class LazyMemo : public QAbstractScrollArea, private MemoModel::Listener {
   [[nodiscard]] QString preeditText() const { return preedit_.text(); }
   // The selection, lines separated by '\n'.
   [[nodiscard]] QString selectedText() const { return model_.selectedText(); }
-  [[nodiscard]] int cursorPosition() const { return model_.cursor(); }
+  [[nodiscard]] qsizetype cursorPosition() const { return model_.cursor(); }
   // Moves the cursor to Position; with KeepAnchor the selection follows.
-  void setCursorPosition(int Position, bool KeepAnchor = false);
+  void setCursorPosition(qsizetype Position, bool KeepAnchor = false);
   // Selects from Anchor to Position, where the cursor goes.
-  void select(int Anchor, int Position);
-  [[nodiscard]] int selectionStart() const { return model_.selectionStart(); }
-  [[nodiscard]] int selectionEnd() const { return model_.selectionEnd(); }
+  void select(qsizetype Anchor, qsizetype Position);
+  [[nodiscard]] qsizetype selectionStart() const { return model_.selectionStart(); }
+  [[nodiscard]] qsizetype selectionEnd() const { return model_.selectionEnd(); }
   [[nodiscard]] bool hasSelection() const { return model_.hasSelection(); }
   // Replaces [From, To) with With as the user's edit: it can be undone.
-  void replaceText(int From, int To, const QString& With);
+  void replaceText(qsizetype From, qsizetype To, const QString& With);
   // Replaces the whole text with Text as the program's doing, but as one
   // step the user can undo and redo, even after later writes of the program.
   // Takes Text as it is.
@@ -122,16 +122,20 @@ class LazyMemo : public QAbstractScrollArea, private MemoModel::Listener {
   // Replaces [From, To) with With as the program's doing: the user's edits
   // leave undo, the view, the cursor and the selection stay where they are in the text
   // around the change. Takes With as it is: '\n' breaks lines.
-  void writeRange(int From, int To, const QString& With) { model_.writeRange(From, To, With); }
+  void writeRange(qsizetype From, qsizetype To, const QString& With) {
+    model_.writeRange(From, To, With);
+  }
 
   // Where things are on screen, in the viewport's coordinates: the box of
   // the character at Offset (empty where it is not shown), and the offset
   // nearest to Point.
-  [[nodiscard]] QRect characterRect(int Offset) const { return laidOut().characterRect(Offset); }
-  [[nodiscard]] int offsetAt(const QPoint& Point) const { return laidOut().offsetAt(Point); }
+  [[nodiscard]] QRect characterRect(qsizetype Offset) const {
+    return laidOut().characterRect(Offset);
+  }
+  [[nodiscard]] qsizetype offsetAt(const QPoint& Point) const { return laidOut().offsetAt(Point); }
   // The display line that holds Offset: its first offset and the first of
   // the next line.
-  [[nodiscard]] std::pair<int, int> displayLineAround(int Offset) const {
+  [[nodiscard]] std::pair<qsizetype, qsizetype> displayLineAround(qsizetype Offset) const {
     return laidOut().displayLineAround(Offset);
   }
   [[nodiscard]] bool isUndoAvailable() const { return model_.isUndoAvailable(); }
@@ -139,18 +143,18 @@ class LazyMemo : public QAbstractScrollArea, private MemoModel::Listener {
 
   // A band behind [From, To) that links this memo to another control: not the
   // selection, which stays as it is. From == To shows none.
-  void setBand(int From, int To);
-  [[nodiscard]] std::pair<int, int> band() const { return band_; }
+  void setBand(qsizetype From, qsizetype To);
+  [[nodiscard]] std::pair<qsizetype, qsizetype> band() const { return band_; }
   // Scrolls as little as shows Offset, without touching the focus or the caret.
-  void scrollToShow(int Offset);
+  void scrollToShow(qsizetype Offset);
   // The characters the memo underlines with a red wave, as spelling checkers
   // mark words; none unless told.
   using CharacterTest = std::function<bool(char16_t)>;
   void setMarkedCharacters(CharacterTest Marked);
-  [[nodiscard]] bool isMarked(int Offset) const;
+  [[nodiscard]] bool isMarked(qsizetype Offset) const;
 
   // The first line shown, counted in lines as wrapped on screen.
-  [[nodiscard]] int firstVisibleLine() const { return geometry_.top(); }
+  [[nodiscard]] qsizetype firstVisibleLine() const { return geometry_.top(); }
 
   [[nodiscard]] QSize sizeHint() const override;
 
@@ -198,9 +202,9 @@ class LazyMemo : public QAbstractScrollArea, private MemoModel::Listener {
  private:
   // Following the model.
   void textChanged(const TextChange& Change) override;
-  void caretMoved(int OldCursor, int OldAnchor) override;
+  void caretMoved(qsizetype OldCursor, qsizetype OldAnchor) override;
   // Tells a screen reader of a move of the caret or the selection.
-  void tellCaret(int OldCursor, int OldAnchor);
+  void tellCaret(qsizetype OldCursor, qsizetype OldAnchor);
   // Tells of the moves held back while the memo was being entered.
   void tellHeldCaret();
   // Tells a screen reader of a change of the text.
@@ -225,7 +229,7 @@ class LazyMemo : public QAbstractScrollArea, private MemoModel::Listener {
   void runCommand(keys::Command What);
   // Runs a key that moves or edits; false for any other key.
   bool runKey(const QKeyEvent* Event);
-  void scrollTo(int Top);
+  void scrollTo(qsizetype Top);
   void ensureCursorVisible();
   // Keeps the vertical scroll bar, where shown, on the lines and the view.
   void syncScrollBar();
@@ -242,16 +246,16 @@ class LazyMemo : public QAbstractScrollArea, private MemoModel::Listener {
   // While the memo is being entered, moves of the caret are held back (the
   // caret and anchor before the first of them) to be told after the focus.
   bool entering_ = false;
-  std::optional<std::pair<int, int>> heldCaret_;
+  std::optional<std::pair<qsizetype, qsizetype>> heldCaret_;
   bool tabChangesFocus_ = true;
   bool acceptsFileDrops_ = false;
-  std::pair<int, int> band_{0, 0};
+  std::pair<qsizetype, qsizetype> band_{0, 0};
   CharacterTest marked_;
 
   MouseGesture mouse_;
   // Where dragged text would go (-1: no drag over the memo), and whether the
   // drop of this memo's own selection moved it already.
-  int dropOffset_ = -1;
+  qsizetype dropOffset_ = -1;
   bool movedWithin_ = false;
 };
 

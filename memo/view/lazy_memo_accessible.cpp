@@ -3,6 +3,7 @@
 
 #include <QWidget>
 #include <algorithm>
+#include <limits>
 
 #include "lazy_memo.h"
 #include "memo_geometry.h"
@@ -10,6 +11,23 @@
 namespace voskelin::memo {
 
 namespace {
+
+// Screen readers count a text in int. A text longer than that is shown to
+// them as the INT_MAX units from a base before the caret, which moves in
+// steps of a quarter of that as the caret moves on.
+constexpr qsizetype kReaderSpan = std::numeric_limits<int>::max();
+
+qsizetype readerBase(const MemoModel& Model) {
+  if (Model.size() <= kReaderSpan) return 0;
+  constexpr qsizetype step = kReaderSpan / 4;
+  const qsizetype base = (std::max<qsizetype>(0, Model.cursor() - 2 * step) / step) * step;
+  return std::min(base, Model.size() - kReaderSpan);
+}
+
+// Offset of the memo as the reader counts it, clamped to the part it sees.
+int readerOffset(qsizetype Base, qsizetype Offset) {
+  return static_cast<int>(std::clamp<qsizetype>(Offset - Base, 0, kReaderSpan));
+}
 
 QAccessibleInterface* createFor(const QString& ClassName, QObject* Object) {
   auto* memo = qobject_cast<LazyMemo*>(Object);
@@ -30,36 +48,47 @@ void LazyMemoAccessible::install() {
   static_cast<void>(installed);
 }
 
-void LazyMemoAccessible::tellTextChange(QObject* Memo, const TextChange& Change) {
+void LazyMemoAccessible::tellTextChange(QObject* Memo, const MemoModel& Model,
+                                        const TextChange& Change) {
+  const int at = readerOffset(readerBase(Model), Change.position);
   if (Change.removed.isEmpty()) {
-    QAccessibleTextInsertEvent event(Memo, Change.position, Change.inserted.toString());
+    QAccessibleTextInsertEvent event(Memo, at, Change.inserted.toString());
     QAccessible::updateAccessibility(&event);
   } else if (Change.inserted.isEmpty()) {
-    QAccessibleTextRemoveEvent event(Memo, Change.position, Change.removed.toString());
+    QAccessibleTextRemoveEvent event(Memo, at, Change.removed.toString());
     QAccessible::updateAccessibility(&event);
   } else {
-    QAccessibleTextUpdateEvent event(Memo, Change.position, Change.removed.toString(),
+    QAccessibleTextUpdateEvent event(Memo, at, Change.removed.toString(),
                                      Change.inserted.toString());
     QAccessible::updateAccessibility(&event);
   }
 }
 
-void LazyMemoAccessible::tellCaretMove(QObject* Memo, const MemoModel& Model, int OldCursor,
-                                       int OldAnchor) {
+void LazyMemoAccessible::tellCaretMove(QObject* Memo, const MemoModel& Model, qsizetype OldCursor,
+                                       qsizetype OldAnchor) {
   const bool hadSelection = OldCursor != OldAnchor;
-  const int start = Model.selectionStart();
-  const int end = Model.selectionEnd();
+  const qsizetype start = Model.selectionStart();
+  const qsizetype end = Model.selectionEnd();
+  const qsizetype base = readerBase(Model);
   if ((hadSelection || Model.hasSelection()) &&
       (qMin(OldCursor, OldAnchor) != start || qMax(OldCursor, OldAnchor) != end)) {
-    QAccessibleTextSelectionEvent event(Memo, Model.hasSelection() ? start : -1,
-                                        Model.hasSelection() ? end : -1);
-    event.setCursorPosition(Model.cursor());
+    QAccessibleTextSelectionEvent event(Memo, Model.hasSelection() ? readerOffset(base, start) : -1,
+                                        Model.hasSelection() ? readerOffset(base, end) : -1);
+    event.setCursorPosition(readerOffset(base, Model.cursor()));
     QAccessible::updateAccessibility(&event);
   }
   if (Model.cursor() != OldCursor) {
-    QAccessibleTextCursorEvent event(Memo, Model.cursor());
+    QAccessibleTextCursorEvent event(Memo, readerOffset(base, Model.cursor()));
     QAccessible::updateAccessibility(&event);
   }
+}
+
+qsizetype LazyMemoAccessible::base() const {
+  return readerBase(memo()->model());
+}
+
+int LazyMemoAccessible::toReader(qsizetype Offset) const {
+  return readerOffset(base(), Offset);
 }
 
 LazyMemo* LazyMemoAccessible::memo() const {
@@ -91,8 +120,8 @@ QString LazyMemoAccessible::text(QAccessible::Text Kind) const {
 
 void LazyMemoAccessible::selection(int SelectionIndex, int* StartOffset, int* EndOffset) const {
   const bool shown = SelectionIndex == 0 && memo()->hasSelection();
-  *StartOffset = shown ? memo()->selectionStart() : 0;
-  *EndOffset = shown ? memo()->selectionEnd() : 0;
+  *StartOffset = shown ? toReader(memo()->selectionStart()) : 0;
+  *EndOffset = shown ? toReader(memo()->selectionEnd()) : 0;
 }
 
 int LazyMemoAccessible::selectionCount() const {
@@ -101,7 +130,7 @@ int LazyMemoAccessible::selectionCount() const {
 
 // The memo holds one selection: adding one replaces it.
 void LazyMemoAccessible::addSelection(int StartOffset, int EndOffset) {
-  memo()->select(StartOffset, EndOffset);
+  memo()->select(fromReader(StartOffset), fromReader(EndOffset));
 }
 
 void LazyMemoAccessible::removeSelection(int SelectionIndex) {
@@ -109,34 +138,34 @@ void LazyMemoAccessible::removeSelection(int SelectionIndex) {
 }
 
 void LazyMemoAccessible::setSelection(int SelectionIndex, int StartOffset, int EndOffset) {
-  if (SelectionIndex == 0) memo()->select(StartOffset, EndOffset);
+  if (SelectionIndex == 0) memo()->select(fromReader(StartOffset), fromReader(EndOffset));
 }
 
 int LazyMemoAccessible::cursorPosition() const {
-  return memo()->cursorPosition();
+  return toReader(memo()->cursorPosition());
 }
 
 void LazyMemoAccessible::setCursorPosition(int Position) {
-  memo()->setCursorPosition(Position);
+  memo()->setCursorPosition(fromReader(Position));
 }
 
 QString LazyMemoAccessible::text(int StartOffset, int EndOffset) const {
   const TextStore& whole = memo()->model().text();
-  const int size = whole.size();
-  StartOffset = std::clamp(StartOffset, 0, size);
-  EndOffset = std::clamp(EndOffset, StartOffset, size);
-  return whole.mid(StartOffset, EndOffset - StartOffset);
+  const qsizetype size = whole.size();
+  const qsizetype start = std::clamp(fromReader(StartOffset), qsizetype{0}, size);
+  const qsizetype end = std::clamp(fromReader(EndOffset), start, size);
+  return whole.mid(start, end - start);
 }
 
 int LazyMemoAccessible::characterCount() const {
-  return memo()->model().size();
+  return toReader(memo()->model().size());
 }
 
 QString LazyMemoAccessible::lineAround(int Offset, int* Start, int* End) const {
-  const auto [start, end] = memo()->displayLineAround(Offset);
-  *Start = start;
-  *End = end;
-  return text(start, end);
+  const auto [start, end] = memo()->displayLineAround(fromReader(Offset));
+  *Start = toReader(start);
+  *End = toReader(end);
+  return text(*Start, *End);
 }
 
 QString LazyMemoAccessible::textAtOffset(int Offset, QAccessible::TextBoundaryType Boundary,
@@ -182,7 +211,7 @@ QString LazyMemoAccessible::textAfterOffset(int Offset, QAccessible::TextBoundar
 }
 
 QRect LazyMemoAccessible::characterRect(int Offset) const {
-  const QRect box = memo()->characterRect(Offset);
+  const QRect box = memo()->characterRect(fromReader(Offset));
   if (box.isEmpty()) return {};
   return box.translated(memo()->viewport()->mapToGlobal(QPoint(0, 0)));
 }
@@ -190,12 +219,12 @@ QRect LazyMemoAccessible::characterRect(int Offset) const {
 int LazyMemoAccessible::offsetAtPoint(const QPoint& Point) const {
   const QPoint inView = memo()->viewport()->mapFromGlobal(Point);
   if (!memo()->viewport()->rect().contains(inView)) return -1;
-  return memo()->offsetAt(inView);
+  return toReader(memo()->offsetAt(inView));
 }
 
 void LazyMemoAccessible::scrollToSubstring(int StartIndex, int EndIndex) {
-  memo()->setCursorPosition(EndIndex);
-  memo()->setCursorPosition(StartIndex);
+  memo()->setCursorPosition(fromReader(EndIndex));
+  memo()->setCursorPosition(fromReader(StartIndex));
 }
 
 QString LazyMemoAccessible::attributes(int Offset, int* StartOffset, int* EndOffset) const {
@@ -207,21 +236,21 @@ QString LazyMemoAccessible::attributes(int Offset, int* StartOffset, int* EndOff
   // wave's style and colour: the mark goes out in those words too, as
   // spelling checkers mark a word, which screen readers tell.
   const LazyMemo* memo = this->memo();
-  const int size = characterCount();
-  const std::pair<int, int> band = memo->band();
-  const auto state = [&](int At) {
+  const qsizetype size = memo->model().size();
+  const std::pair<qsizetype, qsizetype> band = memo->band();
+  const auto state = [&](qsizetype At) {
     return std::pair{At >= band.first && At < band.second, memo->isMarked(At)};
   };
-  Offset = qBound(0, Offset, qMax(0, size - 1));
-  const auto here = state(Offset);
+  const qsizetype at = std::clamp(fromReader(Offset), qsizetype{0}, qMax(qsizetype{0}, size - 1));
+  const auto here = state(at);
   // The run of the same attributes around Offset, looked for a little way.
-  constexpr int kReach = 4096;
-  int start = Offset;
-  while (start > 0 && Offset - start < kReach && state(start - 1) == here) --start;
-  int end = Offset + 1;
-  while (end < size && end - Offset < kReach && state(end) == here) ++end;
-  *StartOffset = start;
-  *EndOffset = qMin(end, size);
+  constexpr qsizetype kReach = 4096;
+  qsizetype start = at;
+  while (start > 0 && at - start < kReach && state(start - 1) == here) --start;
+  qsizetype end = at + 1;
+  while (end < size && end - at < kReach && state(end) == here) ++end;
+  *StartOffset = toReader(start);
+  *EndOffset = toReader(qMin(end, size));
   QString attributes;
   if (here.first) {
     const QColor colour = MemoGeometry::bandColour(memo->palette());
@@ -239,15 +268,15 @@ QString LazyMemoAccessible::attributes(int Offset, int* StartOffset, int* EndOff
 }
 
 void LazyMemoAccessible::deleteText(int StartOffset, int EndOffset) {
-  memo()->replaceText(StartOffset, EndOffset, QString());
+  memo()->replaceText(fromReader(StartOffset), fromReader(EndOffset), QString());
 }
 
 void LazyMemoAccessible::insertText(int Offset, const QString& Text) {
-  memo()->replaceText(Offset, Offset, Text);
+  memo()->replaceText(fromReader(Offset), fromReader(Offset), Text);
 }
 
 void LazyMemoAccessible::replaceText(int StartOffset, int EndOffset, const QString& Text) {
-  memo()->replaceText(StartOffset, EndOffset, Text);
+  memo()->replaceText(fromReader(StartOffset), fromReader(EndOffset), Text);
 }
 
 }  // namespace voskelin::memo

@@ -26,14 +26,17 @@ class LazyMemoAccessible : public QAccessibleWidget,
   // The events a memo sends: a change of its text, and a move of the caret
   // or the selection from where they were (the selection first, then the
   // caret, as Qt's text boxes send them).
-  static void tellTextChange(QObject* Memo, const TextChange& Change);
-  static void tellCaretMove(QObject* Memo, const MemoModel& Model, int OldCursor, int OldAnchor);
+  static void tellTextChange(QObject* Memo, const MemoModel& Model, const TextChange& Change);
+  static void tellCaretMove(QObject* Memo, const MemoModel& Model, qsizetype OldCursor,
+                            qsizetype OldAnchor);
 
   void* interface_cast(QAccessible::InterfaceType Type) override;
   [[nodiscard]] QAccessible::State state() const override;
   [[nodiscard]] QString text(QAccessible::Text Kind) const override;
 
-  // The text interface. Offsets count UTF-16 units, as the memo does.
+  // The text interface. Offsets count UTF-16 units, as the memo does, but in
+  // int, as Qt's interface counts: a text longer than INT_MAX units shows
+  // screen readers the INT_MAX units from base() on, around the caret.
   void selection(int SelectionIndex, int* StartOffset, int* EndOffset) const override;
   [[nodiscard]] int selectionCount() const override;
   void addSelection(int StartOffset, int EndOffset) override;
@@ -64,6 +67,10 @@ class LazyMemoAccessible : public QAccessibleWidget,
 
  private:
   [[nodiscard]] LazyMemo* memo() const;
+  // The memo's offset of the reader's offset 0, and the two ways between them.
+  [[nodiscard]] qsizetype base() const;
+  [[nodiscard]] int toReader(qsizetype Offset) const;
+  [[nodiscard]] qsizetype fromReader(int Offset) const { return base() + Offset; }
   // The display line holding Offset, as [*Start, *End) and its text.
   QString lineAround(int Offset, int* Start, int* End) const;
 };

@@ -43,36 +43,36 @@ qreal MemoGeometry::lineHeight() const {
   return qCeil(QFontMetricsF(font_).lineSpacing());
 }
 
-int MemoGeometry::visibleLineCount() const {
-  return qMax(1, static_cast<int>((view_.height() - 2 * kMargin) / lineHeight()));
+qsizetype MemoGeometry::visibleLineCount() const {
+  return qMax(1, static_cast<qsizetype>((view_.height() - 2 * kMargin) / lineHeight()));
 }
 
-int MemoGeometry::allLineCount() {
-  wrapped().layoutThroughLine(std::numeric_limits<int>::max());
+qsizetype MemoGeometry::allLineCount() {
+  wrapped().layoutThroughLine(std::numeric_limits<qsizetype>::max());
   return layout_.lineCount();
 }
 
-int MemoGeometry::lineOfOffset(int Offset) {
+qsizetype MemoGeometry::lineOfOffset(qsizetype Offset) {
   return wrapped().lineOfOffset(Offset);
 }
 
-int MemoGeometry::lineCountThrough(int Index) {
+qsizetype MemoGeometry::lineCountThrough(qsizetype Index) {
   wrapped().layoutThroughLine(Index);
   return layout_.lineCount();
 }
 
-bool MemoGeometry::scrollTo(int Top) {
+bool MemoGeometry::scrollTo(qsizetype Top) {
   Top = qMax(0, Top);
-  const int visible = visibleLineCount();
+  const qsizetype visible = visibleLineCount();
   wrapped().layoutThroughLine(Top + visible);
-  const int lastTop = qMax(0, layout_.lineCount() - visible);
+  const qsizetype lastTop = qMax(0, layout_.lineCount() - visible);
   if (layout_.complete() && Top > lastTop) Top = lastTop;
   return std::exchange(top_, Top) != Top;
 }
 
-void MemoGeometry::scrollToShow(int Offset) {
-  const int line = lineOfOffset(Offset);
-  const int visible = visibleLineCount();
+void MemoGeometry::scrollToShow(qsizetype Offset) {
+  const qsizetype line = lineOfOffset(Offset);
+  const qsizetype visible = visibleLineCount();
   if (line < top_) {
     top_ = line;
   } else if (line >= top_ + visible) {
@@ -81,25 +81,25 @@ void MemoGeometry::scrollToShow(int Offset) {
 }
 
 void MemoGeometry::keepTopOffset() {
-  const int topOffset = top_ < layout_.lineCount() ? layout_.line(top_).start : 0;
+  const qsizetype topOffset = top_ < layout_.lineCount() ? layout_.line(top_).start : 0;
   top_ = lineOfOffset(topOffset);
 }
 
-QPointF MemoGeometry::lineOrigin(int Index) const {
+QPointF MemoGeometry::lineOrigin(qsizetype Index) const {
   return QPointF(kMargin, kMargin + (Index - top_) * lineHeight());
 }
 
-int MemoGeometry::compositionLine() {
+qsizetype MemoGeometry::compositionLine() {
   return preedit_.isEmpty() ? -1 : lineOfOffset(model_.cursor());
 }
 
-void MemoGeometry::prepareLayout(QTextLayout& Layout, int Index, bool Composing,
+void MemoGeometry::prepareLayout(QTextLayout& Layout, qsizetype Index, bool Composing,
                                  QList<QTextLayout::FormatRange> Formats) {
   const WrapLayout::Line& line = layout_.line(Index);
   Layout.setText(model_.text().mid(line.start, line.length));
   Layout.setFont(font_);
   if (Composing && Index == compositionLine()) {
-    const int at = model_.cursor() - line.start;
+    const qsizetype at = model_.cursor() - line.start;
     Layout.setPreeditArea(at, preedit_.text());
     Formats += preedit_.formatsAt(at);
   }
@@ -116,20 +116,20 @@ void MemoGeometry::prepareLayout(QTextLayout& Layout, int Index, bool Composing,
   Layout.endLayout();
 }
 
-double MemoGeometry::xOf(int Offset) {
-  const int index = lineOfOffset(Offset);
+double MemoGeometry::xOf(qsizetype Offset) {
+  const qsizetype index = lineOfOffset(Offset);
   QTextLayout layout;
   prepareLayout(layout, index);
   return layout.lineAt(0).cursorToX(Offset - layout_.line(index).start);
 }
 
-int MemoGeometry::offsetAt(int Index, double X) {
+qsizetype MemoGeometry::offsetAt(qsizetype Index, double X) {
   wrapped().layoutThroughLine(Index);
-  Index = std::clamp(Index, 0, layout_.lineCount() - 1);
+  Index = std::clamp(Index, qsizetype{0}, layout_.lineCount() - 1);
   const WrapLayout::Line& line = layout_.line(Index);
   QTextLayout layout;
   prepareLayout(layout, Index);
-  int column = layout.lineAt(0).xToCursor(X);
+  qsizetype column = layout.lineAt(0).xToCursor(X);
   // The end of a wrapped line is the start of the next: stay on this one.
   if (line.next == line.start + line.length && column >= line.length && line.length > 0) {
     column = line.length - 1;
@@ -137,46 +137,47 @@ int MemoGeometry::offsetAt(int Index, double X) {
   return line.start + column;
 }
 
-int MemoGeometry::offsetAt(const QPoint& Point) {
-  const int line = top_ + static_cast<int>(qFloor((Point.y() - kMargin) / lineHeight()));
+qsizetype MemoGeometry::offsetAt(const QPoint& Point) {
+  const qsizetype line =
+      top_ + static_cast<qsizetype>(qFloor((Point.y() - kMargin) / lineHeight()));
   return offsetAt(qMax(0, line), Point.x() - kMargin);
 }
 
-QRect MemoGeometry::characterRect(int Offset) {
+QRect MemoGeometry::characterRect(qsizetype Offset) {
   const TextStore& text = model_.text();
   if (Offset < 0 || Offset >= text.size()) return {};
   // A character below the view needs no layout of all the text before it.
-  const int last = top_ + visibleLineCount();
+  const qsizetype last = top_ + visibleLineCount();
   wrapped().layoutThroughLine(last);
   if (Offset >= layout_.line(std::min(last, layout_.lineCount() - 1)).next) return {};
-  const int line = lineOfOffset(Offset);
+  const qsizetype line = lineOfOffset(Offset);
   if (line < top_ || line >= top_ + visibleLineCount()) return {};
   const QPointF origin = lineOrigin(line);
   const qreal x = origin.x() + xOf(Offset);
   return QRectF(x, origin.y(), layout_.advance(text[Offset]), lineHeight()).toAlignedRect();
 }
 
-std::pair<int, int> MemoGeometry::displayLineAround(int Offset) {
+std::pair<qsizetype, qsizetype> MemoGeometry::displayLineAround(qsizetype Offset) {
   const WrapLayout::Line& line = layout_.line(lineOfOffset(Offset));
   return {line.start, std::min(line.next, model_.size())};
 }
 
 QRect MemoGeometry::cursorRect() {
-  const int index = lineOfOffset(model_.cursor());
+  const qsizetype index = lineOfOffset(model_.cursor());
   QTextLayout layout;
   prepareLayout(layout, index, true);
-  const int column = model_.cursor() - layout_.line(index).start + preedit_.cursor();
+  const qsizetype column = model_.cursor() - layout_.line(index).start + preedit_.cursor();
   const QPointF origin = lineOrigin(index);
   const qreal x = origin.x() + layout.lineAt(0).cursorToX(column);
-  return QRect(qFloor(x), qFloor(origin.y()), 1, static_cast<int>(lineHeight()));
+  return QRect(qFloor(x), qFloor(origin.y()), 1, static_cast<qsizetype>(lineHeight()));
 }
 
-QList<QTextLayout::FormatRange> MemoGeometry::marksOf(int Index, const Marks& Marks) const {
+QList<QTextLayout::FormatRange> MemoGeometry::marksOf(qsizetype Index, const Marks& Marks) const {
   QList<QTextLayout::FormatRange> formats;
   const WrapLayout::Line& line = layout_.line(Index);
-  const int end = line.start + line.length;
-  const int bandFrom = qMax(Marks.bandStart, line.start);
-  const int bandTo = qMin(Marks.bandEnd, end);
+  const qsizetype end = line.start + line.length;
+  const qsizetype bandFrom = qMax(Marks.bandStart, line.start);
+  const qsizetype bandTo = qMin(Marks.bandEnd, end);
   if (bandFrom < bandTo) {
     QTextLayout::FormatRange band;
     band.start = bandFrom - line.start;
@@ -186,9 +187,9 @@ QList<QTextLayout::FormatRange> MemoGeometry::marksOf(int Index, const Marks& Ma
   }
   if (!Marks.marked) return formats;
   const TextStore& text = model_.text();
-  for (int i = line.start; i < end; ++i) {
+  for (qsizetype i = line.start; i < end; ++i) {
     if (!Marks.marked(text[i].unicode())) continue;
-    int run = i + 1;
+    qsizetype run = i + 1;
     while (run < end && Marks.marked(text[run].unicode())) ++run;
     QTextLayout::FormatRange wave;
     wave.start = i - line.start;
@@ -208,27 +209,27 @@ QColor MemoGeometry::bandColour(const QPalette& Colours) {
 }
 
 void MemoGeometry::paint(QPainter& Painter, const QPalette& Colours, const Marks& Marks) {
-  const int visible = visibleLineCount() + 1;
+  const qsizetype visible = visibleLineCount() + 1;
   wrapped().layoutThroughLine(top_ + visible);
-  const int last = qMin(layout_.lineCount(), top_ + visible);
-  const int cursor = model_.cursor();
+  const qsizetype last = qMin(layout_.lineCount(), top_ + visible);
+  const qsizetype cursor = model_.cursor();
   // Only a cursor within the lines shown is drawn: finding its line would lay
   // out all the text before it.
   const bool cursorShown = Marks.cursor && top_ < last && cursor >= layout_.line(top_).start &&
                            cursor < layout_.line(last - 1).next;
-  const int cursorLine = cursorShown ? lineOfOffset(cursor) : -1;
-  const int dropLine = Marks.dropOffset >= 0 ? lineOfOffset(Marks.dropOffset) : -1;
+  const qsizetype cursorLine = cursorShown ? lineOfOffset(cursor) : -1;
+  const qsizetype dropLine = Marks.dropOffset >= 0 ? lineOfOffset(Marks.dropOffset) : -1;
   const qreal spaceWidth = layout_.advance(QLatin1Char(' '));
-  const int from = Marks.selectionStart;
-  const int to = Marks.selectionEnd;
+  const qsizetype from = Marks.selectionStart;
+  const qsizetype to = Marks.selectionEnd;
   Painter.setPen(Colours.color(QPalette::Text));
-  for (int i = top_; i < last; ++i) {
+  for (qsizetype i = top_; i < last; ++i) {
     const WrapLayout::Line& line = layout_.line(i);
     QTextLayout layout;
     prepareLayout(layout, i, true, marksOf(i, Marks));
     QList<QTextLayout::FormatRange> selections;
-    const int a = qMax(from, line.start);
-    const int b = qMin(to, line.start + line.length);
+    const qsizetype a = qMax(from, line.start);
+    const qsizetype b = qMin(to, line.start + line.length);
     if (a < b) {
       QTextLayout::FormatRange range;
       range.start = a - line.start;
@@ -239,14 +240,14 @@ void MemoGeometry::paint(QPainter& Painter, const QPalette& Colours, const Marks
     }
     const QPointF origin = lineOrigin(i);
     layout.draw(&Painter, origin, selections);
-    const int lineBreak = line.start + line.length;
+    const qsizetype lineBreak = line.start + line.length;
     if (line.next == lineBreak + 1 && from <= lineBreak && lineBreak < to) {  // a selected break
       Painter.fillRect(QRectF(origin.x() + layout.lineAt(0).naturalTextWidth(), origin.y(),
                               spaceWidth, lineHeight()),
                        Colours.brush(QPalette::Highlight));
     }
     if (i == cursorLine) {
-      const int composing = i == compositionLine() ? preedit_.cursor() : 0;
+      const qsizetype composing = i == compositionLine() ? preedit_.cursor() : 0;
       layout.drawCursor(&Painter, origin, cursor - line.start + composing, 1);
     }
     if (i == dropLine) layout.drawCursor(&Painter, origin, Marks.dropOffset - line.start, 2);

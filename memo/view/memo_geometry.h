@@ -33,13 +33,13 @@ class MemoGeometry final : public MemoModel::DisplayLines {
  public:
   // What a paint shows beside the text.
   struct Marks {
-    int selectionStart = 0;  // no selection when start == end
-    int selectionEnd = 0;
-    bool cursor = false;  // the cursor, where its line is shown
-    int dropOffset = -1;  // where dragged text would go, or -1
+    qsizetype selectionStart = 0;  // no selection when start == end
+    qsizetype selectionEnd = 0;
+    bool cursor = false;        // the cursor, where its line is shown
+    qsizetype dropOffset = -1;  // where dragged text would go, or -1
     // A band behind [bandStart, bandEnd) in bandColour, none when empty.
-    int bandStart = 0;
-    int bandEnd = 0;
+    qsizetype bandStart = 0;
+    qsizetype bandEnd = 0;
     QColor bandColour;
     // Characters underlined with a red wave, none when empty.
     std::function<bool(char16_t)> marked;
@@ -53,30 +53,30 @@ class MemoGeometry final : public MemoModel::DisplayLines {
   void setViewSize(QSize Size) { view_ = Size; }
 
   // The text changed from Offset on; or all of it, which starts again at the top.
-  void textChangedFrom(int Offset) { layout_.invalidateFrom(Offset); }
+  void textChangedFrom(qsizetype Offset) { layout_.invalidateFrom(Offset); }
   void textReplaced();
 
   // The first display line shown.
-  [[nodiscard]] int top() const { return top_; }
+  [[nodiscard]] qsizetype top() const { return top_; }
   // Scrolls to Top, kept within the lines; whether the view moved.
-  bool scrollTo(int Top);
+  bool scrollTo(qsizetype Top);
   // Scrolls as little as shows Offset's line.
-  void scrollToShow(int Offset);
+  void scrollToShow(qsizetype Offset);
   // After the width changed: the line that holds the old top's first offset.
   void keepTopOffset();
-  [[nodiscard]] int visibleLineCount() const;
+  [[nodiscard]] qsizetype visibleLineCount() const;
   [[nodiscard]] qreal lineHeight() const;
   // All display lines, laying out the whole text (for a scroll bar's range).
-  [[nodiscard]] int allLineCount();
+  [[nodiscard]] qsizetype allLineCount();
 
-  [[nodiscard]] int lineOfOffset(int Offset);
+  [[nodiscard]] qsizetype lineOfOffset(qsizetype Offset);
   // The offset nearest to Point.
-  [[nodiscard]] int offsetAt(const QPoint& Point);
+  [[nodiscard]] qsizetype offsetAt(const QPoint& Point);
   // The box of the character at Offset, empty where it is not shown.
-  [[nodiscard]] QRect characterRect(int Offset);
+  [[nodiscard]] QRect characterRect(qsizetype Offset);
   // The display line that holds Offset: its first offset and the first of the
   // next line.
-  [[nodiscard]] std::pair<int, int> displayLineAround(int Offset);
+  [[nodiscard]] std::pair<qsizetype, qsizetype> displayLineAround(qsizetype Offset);
   // The cursor's box, after the composed text's cursor.
   [[nodiscard]] QRect cursorRect();
 
@@ -86,30 +86,30 @@ class MemoGeometry final : public MemoModel::DisplayLines {
   [[nodiscard]] static QColor bandColour(const QPalette& Colours);
 
   // DisplayLines, for the model's moves by line.
-  int lineOf(int Offset) override { return lineOfOffset(Offset); }
-  Line line(int Index) override { return layout_.line(Index); }
-  int lineCountThrough(int Index) override;
-  double xOf(int Offset) override;
-  int offsetAt(int Index, double X) override;
+  qsizetype lineOf(qsizetype Offset) override { return lineOfOffset(Offset); }
+  Line line(qsizetype Index) override { return layout_.line(Index); }
+  qsizetype lineCountThrough(qsizetype Index) override;
+  double xOf(qsizetype Offset) override;
+  qsizetype offsetAt(qsizetype Index, double X) override;
 
  private:
   // The wrap layout at the present width.
   [[nodiscard]] WrapLayout& wrapped();
-  [[nodiscard]] QPointF lineOrigin(int Index) const;
+  [[nodiscard]] QPointF lineOrigin(qsizetype Index) const;
   // The display line that shows the composed text, or -1.
-  [[nodiscard]] int compositionLine();
+  [[nodiscard]] qsizetype compositionLine();
   // Lays out display line Index; with Composing, the line that holds the
   // cursor also shows the text being composed there.
-  void prepareLayout(QTextLayout& Layout, int Index, bool Composing = false,
+  void prepareLayout(QTextLayout& Layout, qsizetype Index, bool Composing = false,
                      QList<QTextLayout::FormatRange> Formats = {});
   // The band and the marked characters of display line Index as formats.
-  [[nodiscard]] QList<QTextLayout::FormatRange> marksOf(int Index, const Marks& Marks) const;
+  [[nodiscard]] QList<QTextLayout::FormatRange> marksOf(qsizetype Index, const Marks& Marks) const;
 
   const MemoModel& model_;
   const Preedit& preedit_;
   QFont font_;
   QSize view_;
-  int top_ = 0;
+  qsizetype top_ = 0;
   WrapLayout layout_;
 };
 

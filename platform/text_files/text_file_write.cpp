@@ -12,7 +12,7 @@ namespace voskelin::platform {
 
 namespace {
 
-constexpr int kRun = 1 << 20;
+constexpr qsizetype kRun = qsizetype{1} << 20;
 
 }  // namespace
 
@@ -28,9 +28,9 @@ void writeTextFile(const QString& Path, const memo::TextStore& Text, const TextF
   writeWholeFile(Path, [&](QIODevice& File) {
     TextFileFormat run = Format;  // the mark before the first run only
     QString scratch;
-    int at = 0;
+    qsizetype at = 0;
     do {
-      int units = std::min(kRun, Text.size() - at);
+      qsizetype units = std::min(kRun, Text.size() - at);
       // A surrogate pair stays in one run.
       if (at + units < Text.size() && units > 1 && Text[at + units - 1].isHighSurrogate()) {
         --units;

@@ -30,7 +30,7 @@
 namespace {
 
 using voskelin::Tform1;
-using Span = std::pair<int, int>;
+using Span = std::pair<qsizetype, qsizetype>;
 
 class ConversionLinkTest : public voskelin::testing::MainWindowTest {
  protected:
@@ -340,7 +340,7 @@ TEST_F(ConversionLinkTest, TheBandAndTheMarksAreTextAttributesForScreenReaders) 
   int start = -1;
   int end = -1;
   EXPECT_TRUE(cloud->attributes(3, &start, &end).contains("background-color:rgb("));
-  EXPECT_EQ(std::pair(start, end), Span(0, 7));
+  EXPECT_EQ(Span(start, end), Span(0, 7));
   EXPECT_EQ(cloud->attributes(9, &start, &end), "");
 
   QAccessibleTextInterface* text =
@@ -349,7 +349,7 @@ TEST_F(ConversionLinkTest, TheBandAndTheMarksAreTextAttributesForScreenReaders) 
   EXPECT_EQ(text->attributes(1, &start, &end),
             "text-underline-type:single;text-underline-style:wave;"
             "text-underline-color:rgb(255,0,0);invalid:spelling;");
-  EXPECT_EQ(std::pair(start, end), Span(1, 2)) << "the mark covers the omega alone";
+  EXPECT_EQ(Span(start, end), Span(1, 2)) << "the mark covers the omega alone";
   EXPECT_EQ(text->attributes(0, &start, &end), "");
 }
 

@@ -54,7 +54,7 @@ class AboutBoxTest : public ::testing::Test {
   struct Seen {
     QStringList lines;
     QString button;
-    int caret;
+    qsizetype caret;
   };
 
   // Opens the box modally; while it is open, clicks btnHistory Clicks times

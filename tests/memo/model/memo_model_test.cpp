@@ -56,7 +56,7 @@ class FixedLines final : public MemoModel::DisplayLines {
  public:
   FixedLines(const MemoModel& Model, int Width) : model_(Model), width_(Width) {}
 
-  int lineOf(int Offset) override {
+  qsizetype lineOf(qsizetype Offset) override {
     const auto all = lines();
     int index = 0;
     for (int i = 0; i < static_cast<int>(all.size()); ++i) {
@@ -64,12 +64,12 @@ class FixedLines final : public MemoModel::DisplayLines {
     }
     return index;
   }
-  Line line(int Index) override { return lines()[static_cast<size_t>(Index)]; }
-  int lineCountThrough(int) override { return static_cast<int>(lines().size()); }
-  double xOf(int Offset) override { return Offset - line(lineOf(Offset)).start; }
-  int offsetAt(int Index, double X) override {
+  Line line(qsizetype Index) override { return lines()[static_cast<size_t>(Index)]; }
+  qsizetype lineCountThrough(qsizetype) override { return static_cast<qsizetype>(lines().size()); }
+  double xOf(qsizetype Offset) override { return Offset - line(lineOf(Offset)).start; }
+  qsizetype offsetAt(qsizetype Index, double X) override {
     const Line l = line(Index);
-    int column = std::min(static_cast<int>(X), l.length);
+    qsizetype column = std::min(static_cast<qsizetype>(X), l.length);
     if (l.next == l.start + l.length && column >= l.length && l.length > 0) column = l.length - 1;
     return l.start + column;
   }
@@ -108,7 +108,7 @@ class FixedLines final : public MemoModel::DisplayLines {
 class Recorder final : public MemoModel::Listener {
  public:
   void textChanged(const TextChange& Change) override { changes.push_back(Change); }
-  void caretMoved(int, int) override { ++moves; }
+  void caretMoved(qsizetype, qsizetype) override { ++moves; }
   std::vector<TextChange> changes;
   int moves = 0;
 };

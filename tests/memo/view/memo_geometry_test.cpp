@@ -59,7 +59,7 @@ TEST_F(MemoGeometryTest, ScrollsAsLittleAsShowsAnOffsetAndNoFurtherThanTheEnd) {
   EXPECT_EQ(geometry_.top(), 7) << "the last four lines fill the view";
   EXPECT_FALSE(geometry_.scrollTo(100));
   EXPECT_EQ(geometry_.allLineCount(), 11) << "and the empty line after the last break";
-  EXPECT_EQ(geometry_.displayLineAround(7 * 2 + 3), std::make_pair(14, 21));
+  EXPECT_EQ(geometry_.displayLineAround(7 * 2 + 3), std::make_pair(qsizetype{14}, qsizetype{21}));
   geometry_.textReplaced();
   EXPECT_EQ(geometry_.top(), 0) << "a new text starts at the top";
 }
