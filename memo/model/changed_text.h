@@ -12,6 +12,7 @@
 #include <QString>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace voskelin::memo {
 
@@ -47,6 +48,11 @@ class ChangedText {
   }
   // The Latin-1 bytes, where the text is held so; else nothing.
   [[nodiscard]] const std::shared_ptr<const std::string>& latin1Bytes() const { return narrow_; }
+  // Hands the Latin-1 bytes out (nothing where the text is no such bytes),
+  // leaving the text empty.
+  [[nodiscard]] std::shared_ptr<const std::string> takeLatin1Bytes() {
+    return std::exchange(narrow_, nullptr);
+  }
 
   friend bool operator==(const ChangedText& Left, const ChangedText& Right) {
     return Left.size() == Right.size() && Left.toString() == Right.toString();

@@ -5,29 +5,43 @@
 
 namespace voskelin::memo {
 
+namespace {
+
+// Takes [From, From + Count) out of Text and puts With there; returns what
+// it took. All of the text goes as it is held, without a copy.
+ChangedText exchange(TextStore& Text, qsizetype From, qsizetype Count, ChangedText With) {
+  if (From == 0 && Count == Text.size()) {
+    ChangedText taken = Text.take();
+    Text.assign(std::move(With));
+    return taken;
+  }
+  ChangedText taken = Text.mid(From, Count);
+  Text.replace(From, Count, With.toString());
+  return taken;
+}
+
+}  // namespace
+
 TextChange EditHistory::replace(TextStore& Text, qsizetype From, qsizetype To, const QString& With,
                                 bool Typing) {
-  // All of the text goes as it is held (a text of Latin-1 bytes stays bytes).
-  ChangedText removed =
-      From == 0 && To == Text.size() ? Text.whole() : ChangedText(Text.mid(From, To - From));
-  const TextChange change{From, std::move(removed), With, TextChange::Origin::UserEdit};
+  ChangedText removed = exchange(Text, From, To - From, With);
   redo_.clear();
   Edit* last = undo_.empty() ? nullptr : &undo_.back();
-  if (Typing && last && last->typing && last->change.removed.isEmpty() &&
-      change.removed.isEmpty() && last->change.position + last->change.inserted.size() == From) {
-    last->change.inserted.append(With);  // a run of typing undoes as one
+  if (Typing && last && last->typing && last->kept.isEmpty() && removed.isEmpty() &&
+      last->position + last->inText == From) {
+    last->inText += With.size();  // a run of typing undoes as one
   } else {
-    undo_.push_back({change, Typing});
+    undo_.push_back({From, removed, With.size(), Typing});
   }
-  return apply(Text, change, false);
+  return {From, std::move(removed), With, TextChange::Origin::UserEdit};
 }
 
 std::optional<TextChange> EditHistory::undo(TextStore& Text) {
-  return replay(Text, undo_, redo_, true);
+  return replay(Text, undo_, redo_);
 }
 
 std::optional<TextChange> EditHistory::redo(TextStore& Text) {
-  return replay(Text, redo_, undo_, false);
+  return replay(Text, redo_, undo_);
 }
 
 void EditHistory::clear() {
@@ -37,8 +51,7 @@ void EditHistory::clear() {
 
 void EditHistory::recordWhole(TextChange Change) {
   redo_.clear();
-  Change.inserted = ChangedText();  // whatever the text is when undone
-  undo_.push_back({std::move(Change), false, true});
+  undo_.push_back({0, std::move(Change.removed), 0, false, true});
 }
 
 void EditHistory::keepWholeSteps() {
@@ -48,27 +61,22 @@ void EditHistory::keepWholeSteps() {
   undo_.erase(latest.base(), undo_.end());
 }
 
-TextChange EditHistory::apply(TextStore& Text, const TextChange& Forward, bool Backward) {
-  TextChange made = Forward;
-  if (Backward) std::swap(made.removed, made.inserted);
-  if (made.position == 0 && made.removed.size() == Text.size()) {
-    Text.assign(made.inserted);  // all of it, taken whole (shared where it can be)
-  } else {
-    Text.replace(made.position, made.removed.size(), made.inserted.toString());
-  }
-  return made;
-}
-
-// Takes the latest edit of From, applies it, and keeps it in To.
 std::optional<TextChange> EditHistory::replay(TextStore& Text, std::vector<Edit>& From,
-                                              std::vector<Edit>& To, bool Backward) {
+                                              std::vector<Edit>& To) {
   if (From.empty()) return std::nullopt;
   Edit edit = std::move(From.back());
   From.pop_back();
   // A whole replacement takes back, or makes again, the text as it is now.
-  if (edit.whole) (Backward ? edit.change.inserted : edit.change.removed) = Text.whole();
-  TextChange made = apply(Text, edit.change, Backward);
-  if (edit.whole && !Backward) edit.change.inserted = ChangedText();  // as recordWhole() keeps it
+  const qsizetype inText = edit.whole ? Text.size() : edit.inText;
+  const qsizetype putBack = edit.kept.size();
+  ChangedText taken = exchange(Text, edit.position, inText, std::move(edit.kept));
+  // What went back in, for the listeners, read where it lies now.
+  ChangedText put = edit.position == 0 && putBack == Text.size()
+                        ? Text.whole()
+                        : ChangedText(Text.mid(edit.position, putBack));
+  TextChange made{edit.position, taken, std::move(put), TextChange::Origin::UserEdit};
+  edit.kept = std::move(taken);
+  edit.inText = putBack;
   To.push_back(std::move(edit));
   return made;
 }

@@ -9,6 +9,11 @@
 // may take back (recordWhole()): undo brings back the text it replaced over
 // whatever the text is then, so the step outlives the program's later writes
 // of ranges, which drop only the steps after it.
+//
+// A step keeps only the text that is not in the memo: what it removed while
+// it can be undone, what it inserted while it can be redone. The other side
+// lies in the text at the step's place, and is taken from there when the
+// step is replayed, so an opened file or a paste is not held twice.
 // Example: type "a", "b", "c" into "" -> undo gives "" at once; redo "abc".
 #pragma once
 
@@ -43,14 +48,20 @@ class EditHistory {
   [[nodiscard]] bool isRedoAvailable() const { return !redo_.empty(); }
 
  private:
+  // A step, as one of the two stacks keeps it: Kept is the text it removed
+  // (on the undo stack) or inserted (on the redo stack), and InText how many
+  // units of the other side lie in the text at Position.
   struct Edit {
-    TextChange change;
+    qsizetype position;
+    ChangedText kept;
+    qsizetype inText;
     bool typing;
     bool whole = false;  // undone over any text (recordWhole())
   };
-  static TextChange apply(TextStore& Text, const TextChange& Forward, bool Backward);
+  // Takes the latest step of From, puts its kept text in place of the text
+  // at its place, and keeps that text in To.
   static std::optional<TextChange> replay(TextStore& Text, std::vector<Edit>& From,
-                                          std::vector<Edit>& To, bool Backward);
+                                          std::vector<Edit>& To);
 
   std::vector<Edit> undo_;
   std::vector<Edit> redo_;

@@ -176,8 +176,16 @@ bool TextStore::operator==(QStringView Text) const {
                  : equalIn(QStringView(wide_), gapStart_, gapLength_, Text);
 }
 
-void TextStore::assign(const ChangedText& Text) {
-  if (const auto& bytes = Text.latin1Bytes()) {
+void TextStore::assign(ChangedText Text) {
+  if (std::shared_ptr<const std::string> bytes = Text.takeLatin1Bytes()) {
+    if (bytes.use_count() == 1) {
+      // Nobody else holds them: the store writes them from now on.
+      narrow_ = std::const_pointer_cast<std::string>(std::move(bytes));
+      wide_ = QString();
+      gapLength_ = 0;
+      gapStart_ = size();
+      return;
+    }
     assignLatin1(*bytes);
     return;
   }

@@ -64,8 +64,9 @@ class TextStore {
   [[nodiscard]] qsizetype lastIndexOf(QChar Character, qsizetype From) const;
   [[nodiscard]] bool operator==(QStringView Text) const;
 
-  // The whole text becomes Text, held as bytes where it is all Latin-1.
-  void assign(const ChangedText& Text);
+  // The whole text becomes Text, held as bytes where it is all Latin-1;
+  // Latin-1 bytes that nobody else holds are taken over, not copied.
+  void assign(ChangedText Text);
   // The whole text becomes the Latin-1 Bytes, taken over.
   void assignLatin1(std::string Bytes);
   // Hands the whole text out and leaves the store empty.
