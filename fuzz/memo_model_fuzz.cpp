@@ -143,19 +143,31 @@ class FourColumns : public MemoModel::DisplayLines {
       start = end + 1;
     }
   }
-  qsizetype lineOf(qsizetype Offset) override {
-    int i = 0;
-    while (i + 1 < static_cast<int>(lines_.size()) && lines_[i + 1].start <= Offset) ++i;
-    return i;
+  Line lineAt(qsizetype Offset) override { return lines_[indexOf(Offset)]; }
+  std::optional<Line> lineAfter(const Line& Of) override {
+    const size_t index = indexOf(Of.start);
+    if (index + 1 >= lines_.size()) return std::nullopt;
+    return lines_[index + 1];
   }
-  Line line(qsizetype Index) override { return lines_[Index]; }
-  qsizetype lineCountThrough(qsizetype) override { return static_cast<qsizetype>(lines_.size()); }
-  double xOf(qsizetype Offset) override { return Offset - lines_[lineOf(Offset)].start; }
-  qsizetype offsetAt(qsizetype Index, double X) override {
-    return lines_[Index].start + std::min(lines_[Index].length, static_cast<qsizetype>(X));
+  std::optional<Line> lineBefore(const Line& Of) override {
+    const size_t index = indexOf(Of.start);
+    if (index == 0) return std::nullopt;
+    return lines_[index - 1];
+  }
+  double xOf(qsizetype Offset) override {
+    return static_cast<double>(Offset - lineAt(Offset).start);
+  }
+  qsizetype offsetAt(const Line& Of, double X) override {
+    return Of.start + std::min(Of.length, static_cast<qsizetype>(X));
   }
 
  private:
+  [[nodiscard]] size_t indexOf(qsizetype Offset) const {
+    size_t i = 0;
+    while (i + 1 < lines_.size() && lines_[i + 1].start <= Offset) ++i;
+    return i;
+  }
+
   std::vector<Line> lines_;
 };
 

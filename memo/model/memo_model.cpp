@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "memo_model.h"
 
+#include <cstdlib>
 #include <utility>
 
 namespace voskelin::memo {
@@ -330,24 +331,30 @@ qsizetype MemoModel::wordStartBefore(qsizetype Offset) const {
 
 void MemoModel::moveVertically(int Lines, bool Select, DisplayLines& Layout) {
   if (column_ < 0) column_ = Layout.xOf(cursor_);
-  const qsizetype target = Layout.lineOf(cursor_) + Lines;
+  DisplayLines::Line line = Layout.lineAt(cursor_);
   qsizetype to = 0;
-  if (target < 0) {
-    to = 0;
-  } else if (target >= Layout.lineCountThrough(target)) {
-    to = size();
+  bool past = false;
+  for (int i = 0; i < std::abs(Lines) && !past; ++i) {
+    const std::optional<DisplayLines::Line> next =
+        Lines > 0 ? Layout.lineAfter(line) : Layout.lineBefore(line);
+    past = !next;
+    if (next) line = *next;
+  }
+  // Past the first line the cursor goes to the start; past the last, to the end.
+  if (past) {
+    to = Lines > 0 ? size() : 0;
   } else {
-    to = Layout.offsetAt(target, column_);
+    to = Layout.offsetAt(line, column_);
   }
   moveCaret(Select ? anchor_ : to, to, true);
 }
 
 void MemoModel::moveToLineStart(bool Select, DisplayLines& Layout) {
-  setCursorPosition(Layout.line(Layout.lineOf(cursor_)).start, Select);
+  setCursorPosition(Layout.lineAt(cursor_).start, Select);
 }
 
 void MemoModel::moveToLineEnd(bool Select, DisplayLines& Layout) {
-  const DisplayLines::Line line = Layout.line(Layout.lineOf(cursor_));
+  const DisplayLines::Line line = Layout.lineAt(cursor_);
   qsizetype end = line.start + line.length;
   // A line wrapped at a space ends before the space that hangs past the edge;
   // one wrapped inside a long word ends after its last character.

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,19 +50,20 @@ class MemoModel {
     virtual void caretMoved(qsizetype /*OldCursor*/, qsizetype /*OldAnchor*/) {}
   };
 
-  // The display lines, as the view lays them out.
+  // The display lines, as the view lays them out, found from an offset and
+  // from one another (a view lays out only the lines it is asked for).
   class DisplayLines {
    public:
     using Line = DisplayLine;
     virtual ~DisplayLines() = default;
-    [[nodiscard]] virtual qsizetype lineOf(qsizetype Offset) = 0;
-    // The display line Index, which exists.
-    [[nodiscard]] virtual Line line(qsizetype Index) = 0;
-    // How many display lines there are, laying out at least through Index.
-    [[nodiscard]] virtual qsizetype lineCountThrough(qsizetype Index) = 0;
+    // The line that holds Offset (the last line, at the end).
+    [[nodiscard]] virtual Line lineAt(qsizetype Offset) = 0;
+    // The line after Of, or before it; nothing past the last or the first.
+    [[nodiscard]] virtual std::optional<Line> lineAfter(const Line& Of) = 0;
+    [[nodiscard]] virtual std::optional<Line> lineBefore(const Line& Of) = 0;
     [[nodiscard]] virtual double xOf(qsizetype Offset) = 0;
-    // The offset on display line Index nearest to X.
-    [[nodiscard]] virtual qsizetype offsetAt(qsizetype Index, double X) = 0;
+    // The offset on Of nearest to X.
+    [[nodiscard]] virtual qsizetype offsetAt(const Line& Of, double X) = 0;
   };
 
   enum class Unit { Character, Word };

@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: MIT
-// Where a text breaks into display lines at a width, worked out only as far
-// as someone asks.
+// Where a text breaks into display lines at a width, worked out only where
+// someone looks.
 //
-// A memo that shows a cloud of millions of characters on one line cannot lay
-// out the whole paragraph at every change. This layout wraps line after line
-// from the top, with the width of each character from a function it is given
-// (and caches), and keeps what it has worked out until the text, the width or
-// the character widths change. It knows nothing of widgets or painting.
+// A memo that shows a cloud of billions of characters on one line can lay
+// out neither the whole paragraph nor all the text before the part it shows.
+// This layout works out runs of lines where they are asked for, with the
+// width of each character from a function it is given (and caches): from the
+// start of the paragraph, where that lies within kReach; in a longer
+// paragraph from a break shortly before, where a layout from the paragraph's
+// start might break a little otherwise. Where such a run meets a run laid
+// out earlier, the line that reaches into it ends where it begins: the view
+// never jumps. Runs are kept, shifted with each change of the text, until
+// the width or the character widths change. It knows nothing of widgets or
+// painting.
 //
 // The rule: a display line takes as many characters as fit, broken after the
 // last space that fits, or inside a word longer than the width (never between
@@ -20,6 +26,8 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <map>
+#include <optional>
 #include <vector>
 
 #include "display_line.h"
@@ -33,7 +41,11 @@ class WrapLayout {
   using Line = DisplayLine;
   using CharWidth = std::function<qreal(QChar)>;
 
-  // Text must outlive the layout; tell it of every change with invalidate*().
+  // How far back a paragraph's start is looked for: a paragraph longer than
+  // this is laid out from breaks near where it is shown.
+  static constexpr qsizetype kReach = qsizetype{1} << 16;
+
+  // Text must outlive the layout; tell it of every change with textChanged().
   WrapLayout(const TextStore& Text, CharWidth Width);
 
   // New character widths (another font): everything is worked out again.
@@ -42,39 +54,55 @@ class WrapLayout {
   void setWidth(qreal Width);
   [[nodiscard]] qreal width() const { return width_; }
 
-  // The text changed from Offset on: the line before the one that held
-  // Offset, and all after it, are worked out again when next needed.
-  void invalidateFrom(qsizetype Offset);
+  // The text changed at Offset: Removed units gave way to Inserted ones.
+  // The lines from the one before the change on are worked out again when
+  // next asked for; runs after it move with the text.
+  void textChanged(qsizetype Offset, qsizetype Removed, qsizetype Inserted);
   void invalidateAll();
 
-  // Works out lines through line Index (or all there are, if fewer).
-  void layoutThroughLine(qsizetype Index);
-  // Works out lines through the one that holds Offset.
-  void layoutThroughOffset(qsizetype Offset);
-  // Whether the last line of the text is worked out.
-  [[nodiscard]] bool complete() const;
-  // The line holding Offset; works out lines as far as it.
-  [[nodiscard]] qsizetype lineOfOffset(qsizetype Offset);
+  // The display line that holds Offset (the last line, at the end).
+  [[nodiscard]] Line lineAt(qsizetype Offset);
+  // The line after Line, or before it; nothing past the last or the first.
+  [[nodiscard]] std::optional<Line> lineAfter(const Line& Of);
+  [[nodiscard]] std::optional<Line> lineBefore(const Line& Of);
 
-  // The lines worked out so far.
-  [[nodiscard]] qsizetype lineCount() const { return static_cast<qsizetype>(lines_.size()); }
-  [[nodiscard]] const Line& line(qsizetype Index) const {
-    return lines_[static_cast<size_t>(Index)];
-  }
+  // How many lines lie before Line, where the lines from the start of the
+  // text to it are worked out; else nothing.
+  [[nodiscard]] std::optional<qsizetype> indexOf(const Line& Of) const;
+  // The line Index lines from the start of the text, worked out from there.
+  [[nodiscard]] Line lineNumber(qsizetype Index);
+  // Whether every line from the start to the end is worked out.
+  [[nodiscard]] bool complete() const;
+  // Lays out the whole text from its start, where it has no more than
+  // Units units (a short text, for a scroll bar); whether it did.
+  bool layOutAllUpTo(qsizetype Units);
+  // The units a line holds on average, of the lines worked out (or as many
+  // as the width takes of average characters, where none are).
+  [[nodiscard]] double unitsPerLine() const;
 
   // The width of one character, cached; a tab is as wide as kTabColumns spaces.
   [[nodiscard]] qreal advance(QChar Character) const;
   static constexpr qreal kTabColumns = 8;
 
  private:
-  // Among the lines worked out, the last one starting at or before Offset
-  // (0 when there are none).
-  [[nodiscard]] qsizetype lineHolding(qsizetype Offset) const;
+  using Runs = std::map<qsizetype, std::vector<Line>>;
+
+  // The line that starts at Start, as the rule breaks it.
+  [[nodiscard]] Line wrapFrom(qsizetype Start) const;
+  // The run holding Offset, or the end of runs_.
+  [[nodiscard]] Runs::iterator runHolding(qsizetype Offset);
+  // Where a run towards Offset begins: the end of a run within reach before
+  // it, the paragraph's start within reach, or a break shortly before it.
+  [[nodiscard]] qsizetype anchorFor(qsizetype Offset);
+  // Lays out lines from Start (a line's start) until one holds Offset, or
+  // the next run is met; keeps them, joined to the runs they meet.
+  void layOut(qsizetype Start, qsizetype Offset);
+  [[nodiscard]] bool isParagraphStart(qsizetype Offset) const;
 
   const TextStore& text_;
   CharWidth charWidth_;
   qreal width_ = 1;
-  std::vector<Line> lines_;
+  Runs runs_;  // by the first offset of their first line; no two overlap
 
   mutable std::array<qreal, 256> latinAdvance_{};
   mutable QHash<char16_t, qreal> otherAdvance_;

@@ -27,11 +27,11 @@ void runMove(MemoModel& Model, MemoGeometry& Lines, keys::MoveKey Key) {
       Model.moveVertically(-1, s, Lines);
       break;
     case Move::NextPage:
-      Lines.scrollTo(Lines.top() + page);
+      Lines.scrollBy(page);
       Model.moveVertically(page, s, Lines);
       break;
     case Move::PreviousPage:
-      Lines.scrollTo(Lines.top() - page);
+      Lines.scrollBy(-page);
       Model.moveVertically(-page, s, Lines);
       break;
     case Move::LineStart:

@@ -38,7 +38,8 @@ LazyMemo::LazyMemo(QWidget* Parent)
   viewport()->setAutoFillBackground(true);
   setAcceptDrops(true);
   viewport()->setAcceptDrops(true);
-  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int Top) { scrollTo(Top); });
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
+          [this](int Top) { scrollToIndex(Top); });
 }
 
 LazyMemo::~LazyMemo() = default;
@@ -89,7 +90,7 @@ void LazyMemo::setReadOnly(bool ReadOnly) {
 void LazyMemo::textChanged(const TextChange& Change) {
   switch (Change.origin) {
     case TextChange::Origin::UserEdit:
-      geometry_.textChangedFrom(Change.position);
+      geometry_.textChanged(Change.position, Change.removed.size(), Change.inserted.size());
       ensureCursorVisible();  // also brings the scroll bar up to date
       restartBlink();
       break;
@@ -100,7 +101,7 @@ void LazyMemo::textChanged(const TextChange& Change) {
       break;
     case TextChange::Origin::RangeWrite:
       // As the live cloud follows the text: the view stays where it is.
-      geometry_.textChangedFrom(Change.position);
+      geometry_.textChanged(Change.position, Change.removed.size(), Change.inserted.size());
       syncScrollBar();
       if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
       break;
@@ -204,9 +205,9 @@ void LazyMemo::setBand(qsizetype From, qsizetype To) {
 }
 
 void LazyMemo::scrollToShow(qsizetype Offset) {
-  const qsizetype top = geometry_.top();
-  laidOut().scrollToShow(qBound(0, Offset, model_.size()));
-  if (geometry_.top() == top) return;
+  const qsizetype top = laidOut().topLine().start;
+  laidOut().scrollToShow(qBound(qsizetype{0}, Offset, model_.size()));
+  if (geometry_.topLine().start == top) return;
   syncScrollBar();
   viewport()->update();
 }
@@ -277,26 +278,33 @@ bool LazyMemo::runKey(const QKeyEvent* Event) {
   return false;
 }
 
-void LazyMemo::scrollTo(qsizetype Top) {
-  if (laidOut().scrollTo(Top)) viewport()->update();
+void LazyMemo::scrollToIndex(qsizetype Top) {
+  if (laidOut().scrollToIndex(Top)) viewport()->update();
+  syncScrollBar();
+}
+
+void LazyMemo::scrollBy(qsizetype Lines) {
+  if (laidOut().scrollBy(Lines)) viewport()->update();
   syncScrollBar();
 }
 
 void LazyMemo::syncScrollBar() {
   if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) return;
-  // A memo with a scroll bar lays out all its text, to know the bar's range.
+  // The bar's range: all lines of a short text, counted; of a long one, as
+  // the lines worked out let estimate them (the view stays on its text when
+  // the estimate changes).
   MemoGeometry& lines = laidOut();
-  const qsizetype all = lines.allLineCount();
+  const qsizetype all = lines.lineCount();
   const qsizetype visible = lines.visibleLineCount();
   QScrollBar* bar = verticalScrollBar();
   const QSignalBlocker quiet(bar);
-  // A scroll bar counts in int: a memo with a scroll bar holds a short text.
+  // A scroll bar counts in int: a longer count is cut to what int holds.
   const auto clampedToInt = [](qsizetype Value) {
     return static_cast<int>(std::min<qsizetype>(Value, std::numeric_limits<int>::max()));
   };
   bar->setRange(0, clampedToInt(qMax(qsizetype{0}, all - visible)));
   bar->setPageStep(clampedToInt(visible));
-  bar->setValue(clampedToInt(lines.top()));
+  bar->setValue(clampedToInt(lines.topIndex()));
 }
 
 void LazyMemo::ensureCursorVisible() {
@@ -530,7 +538,7 @@ void LazyMemo::dropEvent(QDropEvent* Event) {
 
 void LazyMemo::wheelEvent(QWheelEvent* Event) {
   const int steps = Event->angleDelta().y() / 120 * QApplication::wheelScrollLines();
-  scrollTo(geometry_.top() - steps);
+  scrollBy(-steps);
   Event->accept();
 }
 

@@ -153,8 +153,9 @@ class LazyMemo : public QAbstractScrollArea, private MemoModel::Listener {
   void setMarkedCharacters(CharacterTest Marked);
   [[nodiscard]] bool isMarked(qsizetype Offset) const;
 
-  // The first line shown, counted in lines as wrapped on screen.
-  [[nodiscard]] qsizetype firstVisibleLine() const { return geometry_.top(); }
+  // The first line shown, counted in lines as wrapped on screen from the
+  // top (estimated in a long text).
+  [[nodiscard]] qsizetype firstVisibleLine() const { return laidOut().topIndex(); }
 
   [[nodiscard]] QSize sizeHint() const override;
 
@@ -197,7 +198,7 @@ class LazyMemo : public QAbstractScrollArea, private MemoModel::Listener {
   void inputMethodEvent(QInputMethodEvent* Event) override;
   [[nodiscard]] QVariant inputMethodQuery(Qt::InputMethodQuery Query) const override;
   void timerEvent(QTimerEvent* Event) override;
-  void scrollContentsBy(int, int) override {}  // scrollTo() repaints
+  void scrollContentsBy(int, int) override {}  // scrollToIndex() and scrollBy() repaint
 
  private:
   // Following the model.
@@ -229,7 +230,9 @@ class LazyMemo : public QAbstractScrollArea, private MemoModel::Listener {
   void runCommand(keys::Command What);
   // Runs a key that moves or edits; false for any other key.
   bool runKey(const QKeyEvent* Event);
-  void scrollTo(qsizetype Top);
+  // Scrolls to line Top (as the scroll bar counts), or by Lines lines.
+  void scrollToIndex(qsizetype Top);
+  void scrollBy(qsizetype Lines);
   void ensureCursorVisible();
   // Keeps the vertical scroll bar, where shown, on the lines and the view.
   void syncScrollBar();

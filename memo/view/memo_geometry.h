@@ -8,6 +8,11 @@
 // painter of any device, with a window or without. Coordinates are those of
 // the view, inside which the text keeps a margin. Its top line moves only when
 // asked: the memo scrolls it to the cursor, and by the wheel and the keys.
+// The top is kept as the offset of its first character, so the view stays on
+// the text it shows while lines elsewhere are worked out; only the lines
+// around what is shown are laid out (wrap_layout.h), and a line's number from
+// the top, which a scroll bar shows, is worked out where the text is short
+// and estimated where it is long.
 // It also answers the model's moves by display line (Up, Down, Home, End and
 // the page keys) as their DisplayLines.
 #pragma once
@@ -19,7 +24,9 @@
 #include <QSize>
 #include <QTextLayout>
 #include <functional>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "input_method.h"
 #include "memo_model.h"
@@ -45,6 +52,10 @@ class MemoGeometry final : public MemoModel::DisplayLines {
     std::function<bool(char16_t)> marked;
   };
 
+  // A text of at most this many units is laid out whole for a scroll bar,
+  // which then counts its lines exactly.
+  static constexpr qsizetype kCountedUnits = qsizetype{1} << 20;
+
   MemoGeometry(const MemoModel& Model, const Preedit& Composing, const QFont& Font);
 
   void setFont(const QFont& Font);
@@ -52,24 +63,31 @@ class MemoGeometry final : public MemoModel::DisplayLines {
   // The view's size; the text wraps at its width less the margins.
   void setViewSize(QSize Size) { view_ = Size; }
 
-  // The text changed from Offset on; or all of it, which starts again at the top.
-  void textChangedFrom(qsizetype Offset) { layout_.invalidateFrom(Offset); }
+  // The text changed at Offset (Removed units gave way to Inserted); the
+  // view stays on the text it shows. Or all of it, which starts again at
+  // the top.
+  void textChanged(qsizetype Offset, qsizetype Removed, qsizetype Inserted);
   void textReplaced();
 
-  // The first display line shown.
-  [[nodiscard]] qsizetype top() const { return top_; }
-  // Scrolls to Top, kept within the lines; whether the view moved.
-  bool scrollTo(qsizetype Top);
+  // The first display line shown, and its number from the top of the text
+  // (estimated in a long text).
+  [[nodiscard]] Line topLine();
+  [[nodiscard]] qsizetype topIndex();
+  // Scrolls so that line Index (as topIndex() counts) is the first shown,
+  // or by Lines lines, without scrolling the last line above the bottom;
+  // whether the view moved.
+  bool scrollToIndex(qsizetype Index);
+  bool scrollBy(qsizetype Lines);
   // Scrolls as little as shows Offset's line.
   void scrollToShow(qsizetype Offset);
   // After the width changed: the line that holds the old top's first offset.
   void keepTopOffset();
-  [[nodiscard]] qsizetype visibleLineCount() const;
+  [[nodiscard]] int visibleLineCount() const;
   [[nodiscard]] qreal lineHeight() const;
-  // All display lines, laying out the whole text (for a scroll bar's range).
-  [[nodiscard]] qsizetype allLineCount();
+  // All display lines, for a scroll bar: counted where the text is short,
+  // else estimated from the lines worked out.
+  [[nodiscard]] qsizetype lineCount();
 
-  [[nodiscard]] qsizetype lineOfOffset(qsizetype Offset);
   // The offset nearest to Point.
   [[nodiscard]] qsizetype offsetAt(const QPoint& Point);
   // The box of the character at Offset, empty where it is not shown.
@@ -86,30 +104,34 @@ class MemoGeometry final : public MemoModel::DisplayLines {
   [[nodiscard]] static QColor bandColour(const QPalette& Colours);
 
   // DisplayLines, for the model's moves by line.
-  qsizetype lineOf(qsizetype Offset) override { return lineOfOffset(Offset); }
-  Line line(qsizetype Index) override { return layout_.line(Index); }
-  qsizetype lineCountThrough(qsizetype Index) override;
+  Line lineAt(qsizetype Offset) override { return wrapped().lineAt(Offset); }
+  std::optional<Line> lineAfter(const Line& Of) override { return wrapped().lineAfter(Of); }
+  std::optional<Line> lineBefore(const Line& Of) override { return wrapped().lineBefore(Of); }
   double xOf(qsizetype Offset) override;
-  qsizetype offsetAt(qsizetype Index, double X) override;
+  qsizetype offsetAt(const Line& Of, double X) override;
 
  private:
   // The wrap layout at the present width.
   [[nodiscard]] WrapLayout& wrapped();
-  [[nodiscard]] QPointF lineOrigin(qsizetype Index) const;
-  // The display line that shows the composed text, or -1.
-  [[nodiscard]] qsizetype compositionLine();
-  // Lays out display line Index; with Composing, the line that holds the
-  // cursor also shows the text being composed there.
-  void prepareLayout(QTextLayout& Layout, qsizetype Index, bool Composing = false,
+  // The lines shown, from the top: as many as fit, and the one cut at the
+  // bottom.
+  [[nodiscard]] std::vector<Line> shownLines();
+  [[nodiscard]] QPointF lineOrigin(qsizetype Row) const;
+  // Lays out Line; with Composing, where it holds the cursor, it also shows
+  // the text being composed there.
+  void prepareLayout(QTextLayout& Layout, const Line& Of, bool Composing = false,
                      QList<QTextLayout::FormatRange> Formats = {});
-  // The band and the marked characters of display line Index as formats.
-  [[nodiscard]] QList<QTextLayout::FormatRange> marksOf(qsizetype Index, const Marks& Marks) const;
+  [[nodiscard]] bool holdsCursor(const Line& Of) const;
+  // The band and the marked characters of Line as formats.
+  [[nodiscard]] QList<QTextLayout::FormatRange> marksOf(const Line& Of, const Marks& Marks) const;
+  // Moves the top so that the lines below it fill the view, where they can.
+  void fillToBottom();
 
   const MemoModel& model_;
   const Preedit& preedit_;
   QFont font_;
   QSize view_;
-  qsizetype top_ = 0;
+  qsizetype top_ = 0;  // the first offset of the first line shown
   WrapLayout layout_;
 };
 

@@ -56,25 +56,40 @@ class FixedLines final : public MemoModel::DisplayLines {
  public:
   FixedLines(const MemoModel& Model, int Width) : model_(Model), width_(Width) {}
 
-  qsizetype lineOf(qsizetype Offset) override {
+  Line lineAt(qsizetype Offset) override { return lines()[indexOf(Offset)]; }
+  std::optional<Line> lineAfter(const Line& Of) override {
     const auto all = lines();
-    int index = 0;
-    for (int i = 0; i < static_cast<int>(all.size()); ++i) {
+    const size_t index = indexOf(Of.start);
+    if (index + 1 >= all.size()) return std::nullopt;
+    return all[index + 1];
+  }
+  std::optional<Line> lineBefore(const Line& Of) override {
+    const size_t index = indexOf(Of.start);
+    if (index == 0) return std::nullopt;
+    return lines()[index - 1];
+  }
+  double xOf(qsizetype Offset) override {
+    return static_cast<double>(Offset - lineAt(Offset).start);
+  }
+  qsizetype offsetAt(const Line& Of, double X) override {
+    qsizetype column = std::min(static_cast<qsizetype>(X), Of.length);
+    if (Of.next == Of.start + Of.length && column >= Of.length && Of.length > 0) {
+      column = Of.length - 1;
+    }
+    return Of.start + column;
+  }
+
+ private:
+  // The number of the line that holds Offset.
+  [[nodiscard]] size_t indexOf(qsizetype Offset) const {
+    const auto all = lines();
+    size_t index = 0;
+    for (size_t i = 0; i < all.size(); ++i) {
       if (all[i].start <= Offset) index = i;
     }
     return index;
   }
-  Line line(qsizetype Index) override { return lines()[static_cast<size_t>(Index)]; }
-  qsizetype lineCountThrough(qsizetype) override { return static_cast<qsizetype>(lines().size()); }
-  double xOf(qsizetype Offset) override { return Offset - line(lineOf(Offset)).start; }
-  qsizetype offsetAt(qsizetype Index, double X) override {
-    const Line l = line(Index);
-    qsizetype column = std::min(static_cast<qsizetype>(X), l.length);
-    if (l.next == l.start + l.length && column >= l.length && l.length > 0) column = l.length - 1;
-    return l.start + column;
-  }
 
- private:
   std::vector<Line> lines() const {
     std::vector<Line> all;
     const QString text = model_.toString();

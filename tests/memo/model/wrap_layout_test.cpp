@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Where texts break into display lines, worked out all at once, line by line,
-// and again after an edit.
+// Where texts break into display lines: all at once, only where asked, and
+// again after an edit; and in a paragraph too long to lay out from its start.
 #include "wrap_layout.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +20,18 @@ qreal unitWidth(QChar) {
   return 1;
 }
 
-std::vector<int> startsOf(WrapLayout& Layout) {
-  Layout.layoutThroughLine(1 << 30);
-  std::vector<int> starts;
-  for (int i = 0; i < Layout.lineCount(); ++i) starts.push_back(Layout.line(i).start);
+// The lines from the first to the last, as the layout walks them.
+std::vector<WrapLayout::Line> linesOf(WrapLayout& Layout) {
+  std::vector<WrapLayout::Line> lines{Layout.lineAt(0)};
+  while (const std::optional<WrapLayout::Line> next = Layout.lineAfter(lines.back())) {
+    lines.push_back(*next);
+  }
+  return lines;
+}
+
+std::vector<qsizetype> startsOf(WrapLayout& Layout) {
+  std::vector<qsizetype> starts;
+  for (const WrapLayout::Line& line : linesOf(Layout)) starts.push_back(line.start);
   return starts;
 }
 
@@ -33,7 +41,7 @@ TEST(WrapLayout, BreaksAfterTheLastSpaceThatFitsOrInsideALongWord) {
     const char* name;
     QString text;
     qreal width;
-    std::vector<int> starts;
+    std::vector<qsizetype> starts;
   };
   const Case cases[] = {
       {"empty text", "", 5, {0}},
@@ -56,34 +64,43 @@ TEST(WrapLayout, BreaksAfterTheLastSpaceThatFitsOrInsideALongWord) {
     layout.setWidth(c.width);
     EXPECT_EQ(startsOf(layout), c.starts) << c.name;
     EXPECT_TRUE(layout.complete()) << c.name;
-    const WrapLayout::Line& last = layout.line(layout.lineCount() - 1);
+    const WrapLayout::Line last = linesOf(layout).back();
     EXPECT_EQ(last.start + last.length, c.text.size()) << c.name;
+    EXPECT_EQ(layout.lineAt(c.text.size()).start, last.start) << c.name << ": the end is on it";
+    EXPECT_FALSE(layout.lineBefore(layout.lineAt(0))) << c.name;
   }
 }
 
-TEST(WrapLayout, WorksOutOnlyTheLinesAskedFor) {
-  const TextStore text("1101000 1101001 " + QString(1000, '1'));  // 1 + 1 + 100 lines
-  WrapLayout layout(text, unitWidth);
-  layout.setWidth(10);
-  layout.layoutThroughLine(2);
-  EXPECT_EQ(layout.lineCount(), 3);
-  EXPECT_FALSE(layout.complete());
-  // The bottom of the view asks one line past what it shows, more than once.
-  layout.layoutThroughLine(2);
-  layout.layoutThroughLine(3);
-  EXPECT_EQ(layout.lineCount(), 4);
+TEST(WrapLayout, FindsALineWithoutLayingOutTheTextBeforeIt) {
+  QString text;
+  for (int i = 0; i < 1000; ++i) text += "paragraph " + QString::number(i) + " of words\n";
+  const TextStore store(text);
+  WrapLayout layout(store, unitWidth);
+  layout.setWidth(12);
+  WrapLayout whole(store, unitWidth);
+  whole.setWidth(12);
+  const std::vector<WrapLayout::Line> all = linesOf(whole);
+  const auto sameAs = [](const WrapLayout::Line& A, const WrapLayout::Line& B) {
+    return A.start == B.start && A.length == B.length && A.next == B.next;
+  };
 
-  EXPECT_EQ(layout.lineOfOffset(16 + 55), 7);
-  EXPECT_EQ(layout.lineCount(), 8);
-  EXPECT_EQ(layout.lineOfOffset(static_cast<int>(text.size())), 101);  // the end
-  EXPECT_TRUE(layout.complete());
+  const WrapLayout::Line last = layout.lineAt(store.size() - 2);  // in the last paragraph
+  EXPECT_TRUE(sameAs(last, all[all.size() - 2]));
+  EXPECT_FALSE(layout.indexOf(last)) << "nothing from the start is laid out";
+  EXPECT_FALSE(layout.complete());
+  // Walking up from it finds the lines a layout from the start makes.
+  const std::optional<WrapLayout::Line> before = layout.lineBefore(last);
+  ASSERT_TRUE(before);
+  EXPECT_TRUE(sameAs(*before, all[all.size() - 3]));
+  EXPECT_TRUE(sameAs(layout.lineNumber(3), all[3]));
+  EXPECT_EQ(layout.indexOf(layout.lineNumber(3)), 3);
 }
 
 TEST(WrapLayout, AnEditRedoesTheLinesItTouchesAsAFreshLayoutWould) {
   struct Case {
     const char* name;
-    int from;
-    int removed;
+    qsizetype from;
+    qsizetype removed;
     QString inserted;
   };
   const Case cases[] = {
@@ -101,30 +118,34 @@ TEST(WrapLayout, AnEditRedoesTheLinesItTouchesAsAFreshLayoutWould) {
     layout.setWidth(6);
     startsOf(layout);
     text.replace(c.from, c.removed, c.inserted);
-    layout.invalidateFrom(c.from);
+    layout.textChanged(c.from, c.removed, c.inserted.size());
 
     WrapLayout fresh(text, unitWidth);
     fresh.setWidth(6);
     EXPECT_EQ(startsOf(layout), startsOf(fresh)) << c.name;
   }
 
-  // Seeded random edits of words, spaces and line breaks, each laid out
-  // partly (as a view shows the top) and compared with a fresh layout.
+  // Seeded random edits of words, spaces and line breaks, with lines looked
+  // up at random places between them (as views here and there show them),
+  // each compared with a fresh layout.
   for (unsigned seed = 1; seed <= 300; ++seed) {
     std::mt19937 random(seed);
-    const auto below = [&](int N) { return std::uniform_int_distribution<int>(0, N - 1)(random); };
+    const auto below = [&](qsizetype N) {
+      return std::uniform_int_distribution<qsizetype>(0, N - 1)(random);
+    };
     TextStore text;
     WrapLayout layout(text, unitWidth);
     layout.setWidth(7);
     for (int step = 0; step < 40; ++step) {
-      const int from = below(static_cast<int>(text.size()) + 1);
-      const int removed = std::min(below(4), static_cast<int>(text.size()) - from);
+      const qsizetype from = below(text.size() + 1);
+      const qsizetype removed = std::min(below(4), text.size() - from);
       QString inserted;
-      for (int n = below(6); n > 0; --n)
+      for (qsizetype n = below(6); n > 0; --n)
         inserted += QStringLiteral("ab \n")[below(4) == 0 ? 2 + below(2) : below(2)];
-      layout.layoutThroughLine(below(12));
+      for (qsizetype n = below(3); n > 0; --n)
+        static_cast<void>(layout.lineAt(below(text.size() + 1)));
       text.replace(from, removed, inserted);
-      layout.invalidateFrom(from);
+      layout.textChanged(from, removed, inserted.size());
       WrapLayout fresh(text, unitWidth);
       fresh.setWidth(7);
       ASSERT_EQ(startsOf(layout), startsOf(fresh)) << "seed " << seed << " step " << step;
@@ -132,19 +153,55 @@ TEST(WrapLayout, AnEditRedoesTheLinesItTouchesAsAFreshLayoutWould) {
   }
 }
 
+// A paragraph longer than the layout looks back is laid out from breaks near
+// where it is asked for: the lines stay contiguous, each within the width,
+// and the same whichever way they are walked.
+TEST(WrapLayout, ALongParagraphIsLaidOutWhereAskedAndMeetsWithoutAGap) {
+  QString words;
+  std::mt19937 random(11);
+  while (words.size() < 3 * WrapLayout::kReach) {
+    words += QString(std::uniform_int_distribution<int>(1, 8)(random), '1') + ' ';
+  }
+  const TextStore text(words);
+  WrapLayout layout(text, unitWidth);
+  layout.setWidth(20);
+  // Looked up at the end first, then in the middle, then from the start.
+  const WrapLayout::Line end = layout.lineAt(text.size());
+  EXPECT_GT(end.next, text.size()) << "the last line";
+  EXPECT_FALSE(layout.indexOf(end));
+  static_cast<void>(layout.lineAt(text.size() / 2));
+  const std::vector<WrapLayout::Line> forward = linesOf(layout);
+  std::vector<WrapLayout::Line> backward{layout.lineAt(text.size())};
+  while (const std::optional<WrapLayout::Line> before = layout.lineBefore(backward.back())) {
+    backward.push_back(*before);
+  }
+  std::reverse(backward.begin(), backward.end());
+  ASSERT_EQ(forward.size(), backward.size());
+  for (size_t i = 0; i < forward.size(); ++i) {
+    EXPECT_EQ(forward[i].start, backward[i].start) << i;
+    if (i + 1 < forward.size()) ASSERT_EQ(forward[i].next, forward[i + 1].start) << i;
+    // What does not hang past the edge fits.
+    qsizetype shown = forward[i].length;
+    while (shown > 0 && text[forward[i].start + shown - 1] == ' ') --shown;
+    EXPECT_LE(shown, 20) << i;
+    EXPECT_GT(forward[i].length, 0) << i;
+  }
+  EXPECT_TRUE(layout.complete());
+}
+
 TEST(WrapLayout, AnotherWidthOrFontLaysOutAgain) {
   const TextStore text(QStringLiteral("ab cd ef"));
   qreal wide = 1;
   WrapLayout layout(text, [&](QChar) { return wide; });
   layout.setWidth(5);
-  EXPECT_EQ(startsOf(layout), (std::vector<int>{0, 6}));
+  EXPECT_EQ(startsOf(layout), (std::vector<qsizetype>{0, 6}));
   layout.setWidth(3);
-  EXPECT_EQ(startsOf(layout), (std::vector<int>{0, 3, 6}));
+  EXPECT_EQ(startsOf(layout), (std::vector<qsizetype>{0, 3, 6}));
   wide = 2;
   layout.setCharWidth([&](QChar) { return wide; });
   EXPECT_EQ(layout.advance('a'), 2);
   EXPECT_EQ(layout.advance('\t'), 2 * WrapLayout::kTabColumns);
-  EXPECT_EQ(startsOf(layout), (std::vector<int>{0, 1, 3, 4, 6, 7}));
+  EXPECT_EQ(startsOf(layout), (std::vector<qsizetype>{0, 1, 3, 4, 6, 7}));
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ class MemoGeometryTest : public ::testing::Test {
 TEST_F(MemoGeometryTest, EveryShownCharacterIsFoundAtItsOwnBox) {
   ASSERT_EQ(geometry_.visibleLineCount(), 4);
   for (const int top : {0, 3}) {
-    geometry_.scrollTo(top);
+    geometry_.scrollToIndex(top);
     for (int offset = 0; offset < model_.size(); ++offset) {
       const QRect box = geometry_.characterRect(offset);
       const int line = offset / 7;  // "line N\n"
@@ -50,18 +50,25 @@ TEST_F(MemoGeometryTest, EveryShownCharacterIsFoundAtItsOwnBox) {
 
 TEST_F(MemoGeometryTest, ScrollsAsLittleAsShowsAnOffsetAndNoFurtherThanTheEnd) {
   geometry_.scrollToShow(7 * 6);  // the start of line 6
-  EXPECT_EQ(geometry_.top(), 3);
+  EXPECT_EQ(geometry_.topIndex(), 3);
   geometry_.scrollToShow(7 * 4);
-  EXPECT_EQ(geometry_.top(), 3) << "already shown";
+  EXPECT_EQ(geometry_.topIndex(), 3) << "already shown";
   geometry_.scrollToShow(7);
-  EXPECT_EQ(geometry_.top(), 1);
-  EXPECT_TRUE(geometry_.scrollTo(100));
-  EXPECT_EQ(geometry_.top(), 7) << "the last four lines fill the view";
-  EXPECT_FALSE(geometry_.scrollTo(100));
-  EXPECT_EQ(geometry_.allLineCount(), 11) << "and the empty line after the last break";
+  EXPECT_EQ(geometry_.topIndex(), 1);
+  EXPECT_TRUE(geometry_.scrollToIndex(100));
+  EXPECT_EQ(geometry_.topIndex(), 7) << "the last four lines fill the view";
+  EXPECT_FALSE(geometry_.scrollToIndex(100));
+  EXPECT_FALSE(geometry_.scrollBy(2)) << "nor does the wheel go further";
+  EXPECT_TRUE(geometry_.scrollBy(-2));
+  EXPECT_EQ(geometry_.topIndex(), 5);
+  EXPECT_EQ(geometry_.lineCount(), 11) << "and the empty line after the last break";
   EXPECT_EQ(geometry_.displayLineAround(7 * 2 + 3), std::make_pair(qsizetype{14}, qsizetype{21}));
+  // An edit before the top keeps the view on the text it shows.
+  model_.replace(0, 0, "new\n");
+  geometry_.textChanged(0, 0, 4);
+  EXPECT_EQ(geometry_.topLine().start, 4 + 7 * 5);
   geometry_.textReplaced();
-  EXPECT_EQ(geometry_.top(), 0) << "a new text starts at the top";
+  EXPECT_EQ(geometry_.topIndex(), 0) << "a new text starts at the top";
 }
 
 TEST_F(MemoGeometryTest, PaintsTheSelectionOnlyWhereItIs) {
