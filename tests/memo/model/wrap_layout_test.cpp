@@ -179,7 +179,9 @@ TEST(WrapLayout, ALongParagraphIsLaidOutWhereAskedAndMeetsWithoutAGap) {
   ASSERT_EQ(forward.size(), backward.size());
   for (size_t i = 0; i < forward.size(); ++i) {
     EXPECT_EQ(forward[i].start, backward[i].start) << i;
-    if (i + 1 < forward.size()) ASSERT_EQ(forward[i].next, forward[i + 1].start) << i;
+    if (i + 1 < forward.size()) {
+      ASSERT_EQ(forward[i].next, forward[i + 1].start) << i;
+    }
     // What does not hang past the edge fits.
     qsizetype shown = forward[i].length;
     while (shown > 0 && text[forward[i].start + shown - 1] == ' ') --shown;
