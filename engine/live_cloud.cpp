@@ -88,6 +88,7 @@ void LiveCloud::rebuild(const TextUnits& Text, size_t From, size_t To, size_t At
 }
 
 void LiveCloud::reset(const TextUnits& Text) {
+  lastBlock_.reset();
   blocks_.clear();
   rebuild(Text, 0, Text.size(), 0);
   total_ = {};
@@ -99,6 +100,7 @@ LiveCloud::Edit LiveCloud::update(const TextUnits& Text, size_t Position,
   const TextChange change = describe(Text, Position, Removed, Inserted);
   const Place place = locate(Text, Position);
   Edit edit = cloudEdit(place, change);
+  lastBlock_.reset();
   recount(Text, place, change);
   return edit;
 }
@@ -114,8 +116,11 @@ LiveCloud::TextChange LiveCloud::describe(const TextUnits& Text, size_t Position
   const size_t follows = after < Text.size() && isLowSurrogate(Text[after]) ? 1 : 0;
   const char16_t before = Position > 0 ? Text[Position - 1] : 0;
   change.gone = countWords(before, Removed);
+  wordBytes(before, Removed, change.goneBytes);
   if (follows) {
-    change.gone += countWords(Removed.empty() ? before : Removed.back(), Text.run(after, 1));
+    const char16_t last = Removed.empty() ? before : Removed.back();
+    change.gone += countWords(last, Text.run(after, 1));
+    wordBytes(last, Text.run(after, 1), change.goneBytes);
   }
   // The made units, run by run: a paste of megabytes is read in pieces.
   const size_t made = Inserted + follows;
@@ -165,22 +170,29 @@ LiveCloud::Edit LiveCloud::cloudEdit(const Place& At, const TextChange& Change) 
     if (i > 0) joined += ' ';
     joined += words[static_cast<uint8_t>(Change.madeBytes[i])];
   }
+  std::string removed;
+  for (size_t i = 0; i < Change.goneBytes.size(); ++i) {
+    if (i > 0) removed += ' ';
+    removed += words[static_cast<uint8_t>(Change.goneBytes[i])];
+  }
   const bool wordsAfter = first + gone < total_.words;
-  if (gone > 0 && made > 0) return {start, Change.gone.digits + gone - 1, std::move(joined)};
+  if (gone > 0 && made > 0) {
+    return {start, Change.gone.digits + gone - 1, std::move(joined), std::move(removed)};
+  }
   if (made > 0) {
     // New words only: a space joins them to the words after, or else to the
     // words before.
-    if (first < total_.words) return {start, 0, std::move(joined += ' ')};
-    if (first > 0) return {cloudSize, 0, std::move(joined.insert(0, 1, ' '))};
-    return {0, 0, std::move(joined)};
+    if (first < total_.words) return {start, 0, std::move(joined += ' '), {}};
+    if (first > 0) return {cloudSize, 0, std::move(joined.insert(0, 1, ' ')), {}};
+    return {0, 0, std::move(joined), {}};
   }
   if (gone > 0) {
     // Words gone only: with the space after them, or else the one before.
-    if (wordsAfter) return {start, Change.gone.digits + gone, {}};
-    if (first > 0) return {start - 1, Change.gone.digits + gone, {}};
-    return {0, cloudSize, {}};
+    if (wordsAfter) return {start, Change.gone.digits + gone, {}, std::move(removed += ' ')};
+    if (first > 0) return {start - 1, Change.gone.digits + gone, {}, removed.insert(0, 1, ' ')};
+    return {0, cloudSize, {}, std::move(removed)};
   }
-  return {std::min(start, cloudSize), 0, {}};  // no word changed
+  return {std::min(start, cloudSize), 0, {}, {}};  // no word changed
 }
 
 void LiveCloud::recount(const TextUnits& Text, const Place& At, const TextChange& Change) {
@@ -220,23 +232,36 @@ LiveCloud::CloudSpan LiveCloud::cloudOf(const TextUnits& Text, size_t From, size
   return {start, end.digitsBefore + end.wordsBefore - 1};
 }
 
+LiveCloud::Place LiveCloud::blockOfCloud(size_t CloudOffset) const {
+  // From the block found last, where no word before it ends at CloudOffset
+  // or later: reading on costs no walk from the start.
+  Place at;
+  if (lastBlock_ && (lastBlock_->wordsBefore == 0 ||
+                     lastBlock_->digitsBefore + lastBlock_->wordsBefore - 1 <= CloudOffset)) {
+    at = *lastBlock_;
+  }
+  while (at.block + 1 < blocks_.size()) {
+    const Counts& counts = blocks_[at.block];
+    const size_t lastEnd = at.digitsBefore + counts.digits + at.wordsBefore + counts.words - 1;
+    if (counts.words > 0 && lastEnd >= CloudOffset) break;
+    at.blockStart += counts.units;
+    at.wordsBefore += counts.words;
+    at.digitsBefore += counts.digits;
+    ++at.block;
+  }
+  lastBlock_ = at;
+  return at;
+}
+
 std::optional<LiveCloud::Word> LiveCloud::wordAt(const TextUnits& Text, size_t CloudOffset) const {
   if (total_.words == 0) return std::nullopt;
   CloudOffset = std::min(CloudOffset, size());
   // The block that holds the first word ending at or after CloudOffset.
-  size_t block = 0;
-  size_t blockStart = 0;
-  size_t words = 0;
-  size_t digits = 0;
-  while (block + 1 < blocks_.size()) {
-    const Counts& counts = blocks_[block];
-    const size_t lastEnd = digits + counts.digits + words + counts.words - 1;
-    if (counts.words > 0 && lastEnd >= CloudOffset) break;
-    blockStart += counts.units;
-    words += counts.words;
-    digits += counts.digits;
-    ++block;
-  }
+  const Place found = blockOfCloud(CloudOffset);
+  const size_t block = found.block;
+  const size_t blockStart = found.blockStart;
+  size_t words = found.wordsBefore;
+  size_t digits = found.digitsBefore;
   const auto& bytes = AnsiBytesOfUnits();
   const size_t blockEnd = blockStart + blocks_[block].units;
   char16_t before = blockStart > 0 ? Text[blockStart - 1] : 0;
@@ -275,6 +300,40 @@ LiveCloud::TextSpan LiveCloud::textOf(const TextUnits& Text, size_t CloudFrom,
   }
   if (!last || last->index < first->index) last = first;
   return {first->unit, last->unit + last->units};
+}
+
+void LiveCloud::read(const TextUnits& Text, size_t CloudFrom, size_t Count, char* Out) const {
+  if (Count == 0 || blocks_.empty()) return;
+  const Place block = blockOfCloud(CloudFrom);
+  const auto& bytes = AnsiBytesOfUnits();
+  const auto& words = ConversionEngine::ByteWordsInBinary();
+  const size_t end = CloudFrom + Count;
+  // The next character to make: the space before the block's first word,
+  // where a word comes before it.
+  size_t at = block.wordsBefore == 0 ? 0 : block.digitsBefore + block.wordsBefore - 1;
+  bool first = block.wordsBefore == 0;
+  const auto put = [&](char Character) {
+    if (at >= CloudFrom && at < end) Out[at - CloudFrom] = Character;
+    ++at;
+  };
+  char16_t before = block.blockStart > 0 ? Text[block.blockStart - 1] : 0;
+  for (size_t from = block.blockStart; at < end && from < Text.size(); from += kRun) {
+    for (const char16_t unit : Text.run(from, std::min(kRun, Text.size() - from))) {
+      if (hasWord(before, unit)) {
+        const std::string& word = words[bytes[unit]];
+        // A word wholly before what is asked is passed over at once.
+        if (at + word.size() + (first ? 0 : 1) <= CloudFrom) {
+          at += word.size() + (first ? 0 : 1);
+        } else {
+          if (!first) put(' ');
+          for (const char digit : word) put(digit);
+        }
+        first = false;
+        if (at >= end) break;
+      }
+      before = unit;
+    }
+  }
 }
 
 bool LiveCloud::isCloudOf(const TextUnits& Text, const TextUnits& Cloud) const {

@@ -29,12 +29,13 @@ namespace voskelin {
 
 class LiveCloud {
  public:
-  // A change of the cloud: at position, removed characters gave way to
-  // inserted.
+  // A change of the cloud: at position, removed characters (removedText)
+  // gave way to inserted.
   struct Edit {
     size_t position = 0;
     size_t removed = 0;
     std::string inserted;
+    std::string removedText;
   };
 
   static constexpr size_t kBlock = 4096;
@@ -88,6 +89,12 @@ class LiveCloud {
   // there touches, the last word at the end); nothing without words.
   [[nodiscard]] std::optional<Word> wordAt(const TextUnits& Text, size_t CloudOffset) const;
 
+  // Writes the cloud's characters [CloudFrom, CloudFrom + Count), which lie
+  // in it, at Out, made from Text, the text the counts were made of. Reading
+  // on from where the last read ended costs what it reads.
+  // Example: for u"Hi", read(Text, 4, 6, Out) writes "000 11".
+  void read(const TextUnits& Text, size_t CloudFrom, size_t Count, char* Out) const;
+
   // Whether Cloud (as a memo holds it, without its final line break) is
   // the cloud of Text, the text the counts were made of: word by word,
   // without making the cloud. Example: u"1001000 1101001" is u"Hi"'s.
@@ -125,6 +132,7 @@ class LiveCloud {
     size_t position = 0;
     Counts gone;
     Counts made;
+    std::string goneBytes;
     std::string madeBytes;
   };
   // Where a change starts among the blocks: the block that holds it, where
@@ -135,6 +143,9 @@ class LiveCloud {
     size_t wordsBefore = 0;
     size_t digitsBefore = 0;
   };
+  // A block and the counts before it; the start of the cloud's block that
+  // holds CloudOffset, found from the last one found.
+  [[nodiscard]] Place blockOfCloud(size_t CloudOffset) const;
 
   // The steps of update(): what changed, where, the cloud's edit, and the
   // counts made again for the blocks the change touched.
@@ -156,6 +167,8 @@ class LiveCloud {
 
   std::vector<Counts> blocks_;
   Counts total_;
+  // The block blockOfCloud() found last, while the blocks are as they were.
+  mutable std::optional<Place> lastBlock_;
 };
 
 }  // namespace voskelin

@@ -5,14 +5,17 @@
 // character (a cloud of eighty million digits takes 80 MB, not 160), and
 // when such a text goes or comes whole, the change shares its bytes instead
 // of widening them: only a follower that reads it as a QString pays for the
-// copy. Its size counts UTF-16 units either way, which is characters here.
+// copy. A text made from a source (derived_text.h) goes and comes whole as
+// itself. Its size counts UTF-16 units in every form.
 // Example: ChangedText("abc") and ChangedText::latin1 of "abc" are equal.
 #pragma once
 
 #include <QString>
 #include <memory>
+
 #include <string>
 #include <utility>
+#include "derived_text.h"
 
 namespace voskelin::memo {
 
@@ -29,20 +32,35 @@ class ChangedText {
     return text;
   }
 
+  // A text made from a source, shared.
+  [[nodiscard]] static ChangedText derived(std::shared_ptr<const DerivedText> Text) {
+    ChangedText text;
+    text.derived_ = std::move(Text);
+    return text;
+  }
+
   [[nodiscard]] qsizetype size() const {
-    return narrow_ ? static_cast<qsizetype>(narrow_->size()) : wide_.size();
+    return derived_  ? derived_->size()
+           : narrow_ ? static_cast<qsizetype>(narrow_->size())
+                     : wide_.size();
   }
   [[nodiscard]] bool isEmpty() const { return size() == 0; }
-  // The text as a QString: a copy for Latin-1 bytes.
+  // The text as a QString: a copy for Latin-1 bytes and derived text.
   [[nodiscard]] QString toString() const {
+    if (derived_) {
+      QString text(derived_->size(), Qt::Uninitialized);
+      derived_->read(0, derived_->size(), text.data());
+      return text;
+    }
     return narrow_ ? QString::fromLatin1(narrow_->data(), static_cast<qsizetype>(narrow_->size()))
                    : wide_;
   }
   // More text at the end (a run of typing grows so).
   void append(QStringView More) {
-    if (narrow_) {
+    if (narrow_ || derived_) {
       wide_ = toString();
       narrow_.reset();
+      derived_.reset();
     }
     wide_ += More;
   }
@@ -53,6 +71,8 @@ class ChangedText {
   [[nodiscard]] std::shared_ptr<const std::string> takeLatin1Bytes() {
     return std::exchange(narrow_, nullptr);
   }
+  // The derived text, where the text is one; else nothing.
+  [[nodiscard]] const std::shared_ptr<const DerivedText>& derivedText() const { return derived_; }
 
   friend bool operator==(const ChangedText& Left, const ChangedText& Right) {
     return Left.size() == Right.size() && Left.toString() == Right.toString();
@@ -61,6 +81,7 @@ class ChangedText {
  private:
   QString wide_;
   std::shared_ptr<const std::string> narrow_;
+  std::shared_ptr<const DerivedText> derived_;
 };
 
 }  // namespace voskelin::memo

@@ -83,6 +83,26 @@ void MemoModel::replaceAllLatin1(std::string Bytes) {
   wholeWritten(std::move(before), true);
 }
 
+void MemoModel::writeSource(std::shared_ptr<const TextSource> Source) {
+  ChangedText before = text_.take();
+  text_.assignSource(std::move(Source));
+  wholeWritten(std::move(before), false);
+}
+
+void MemoModel::replaceAllWithSource(std::shared_ptr<const TextSource> Source) {
+  ChangedText before = text_.take();
+  text_.assignSource(std::move(Source));
+  wholeWritten(std::move(before), true);
+}
+
+void MemoModel::followSource(qsizetype From, const QString& Removed, qsizetype Inserted) {
+  if (!text_.isSource()) return;
+  text_.sourceChanged(From, Removed.size(), Inserted);
+  history_.keepWholeSteps();
+  keepCaretAround(From, From + Removed.size(), Inserted);
+  tellText({From, Removed, text_.mid(From, Inserted), TextChange::Origin::RangeWrite});
+}
+
 void MemoModel::wholeWritten(ChangedText Before, bool Undoable) {
   TextChange made{0, std::move(Before), text_.whole()};
   if (Undoable) {
@@ -100,13 +120,18 @@ void MemoModel::writeRange(qsizetype From, qsizetype To, const QString& With) {
   const TextChange made{From, text_.mid(From, To - From), With, TextChange::Origin::RangeWrite};
   text_.replace(From, To - From, With);
   history_.keepWholeSteps();
-  const qsizetype grown = With.size() - (To - From);
+  keepCaretAround(From, To, With.size());
+  tellText(made);
+}
+
+void MemoModel::keepCaretAround(qsizetype From, qsizetype To, qsizetype Inserted) {
   const auto kept = [&](qsizetype Offset) {
-    return Offset <= From ? Offset : Offset >= To ? Offset + grown : From + With.size();
+    return Offset <= From ? Offset
+           : Offset >= To ? Offset + Inserted - (To - From)
+                          : From + Inserted;
   };
   cursor_ = kept(cursor_);
   anchor_ = kept(anchor_);
-  tellText(made);
 }
 
 void MemoModel::follow(TextChange Made, TextChange::Origin Origin, qsizetype NewCursor) {

@@ -34,6 +34,7 @@
 #include "edit_history.h"
 #include "text_change.h"
 #include "text_snapshot.h"
+#include "text_source.h"
 #include "text_store.h"
 
 namespace voskelin::memo {
@@ -118,6 +119,14 @@ class MemoModel {
   void replaceAll(const QString& Text);
   // The same with a text of Latin-1 bytes, which the model takes over.
   void replaceAllLatin1(std::string Bytes);
+  // The program's write (or replaceAll()) of a text made from Source, which
+  // the memo reads from it, until the user edits it, as the source changes.
+  void writeSource(std::shared_ptr<const TextSource> Source);
+  void replaceAllWithSource(std::shared_ptr<const TextSource> Source);
+  // The source changed, while the text is that source unedited: at From,
+  // Removed (as it read) gave way to Inserted units. Tells of it as the
+  // program's write of a range (see writeRange()).
+  void followSource(qsizetype From, const QString& Removed, qsizetype Inserted);
   // The program's change of [From, To) (clamped) to With, as a live result
   // follows its source: it drops the undo steps since the last replaceAll(),
   // and the cursor and the anchor keep their places in the text around the
@@ -199,6 +208,9 @@ class MemoModel {
   // of undo, or drops the steps a write drops, and tells of it, the cursor at
   // the end.
   void wholeWritten(ChangedText Before, bool Undoable);
+  // The cursor and the anchor where they were in the text around [From,
+  // To), which gave way to Inserted units (inside it, after them).
+  void keepCaretAround(qsizetype From, qsizetype To, qsizetype Inserted);
   // Puts the cursor and the anchor at NewCursor and tells of Made.
   void follow(TextChange Made, TextChange::Origin Origin, qsizetype NewCursor);
   void tellText(const TextChange& Change);

@@ -12,6 +12,8 @@ namespace {
 // Spare room when the gap fills up: a sixty-fourth of the text, so that
 // growing costs little per unit typed, and at least a line's worth.
 constexpr qsizetype kLeastSpare = 1024;
+// How much of a text made from a source a search reads at a time.
+constexpr qsizetype kSearchRun = qsizetype{1} << 16;
 constexpr qsizetype kSpareShare = 64;
 
 template <typename Unit>
@@ -59,6 +61,11 @@ std::string& TextStore::ownBytes() const {
 QString TextStore::mid(qsizetype From, qsizetype Count) const {
   From = std::clamp(From, qsizetype{0}, size());
   Count = std::clamp(Count, qsizetype{0}, size() - From);
+  if (derived_) {
+    QString copy(Count, Qt::Uninitialized);
+    derived_->read(From, Count, copy.data());
+    return copy;
+  }
   if (From == 0 && Count == size() && !narrow_) return toString();  // shared
   QString copy(Count, Qt::Uninitialized);
   // The part before the gap, then the part after it.
@@ -76,7 +83,7 @@ QString TextStore::mid(qsizetype From, qsizetype Count) const {
 }
 
 QString TextStore::toString() const {
-  if (narrow_) return mid(0, size());
+  if (narrow_ || derived_) return mid(0, size());
   // The gap goes to the end and out of the string, which keeps its capacity:
   // the copy handed out shares the buffer, and the next edit finds the room
   // again, or (while the copy lives) a buffer of its own.
@@ -85,6 +92,7 @@ QString TextStore::toString() const {
 }
 
 ChangedText TextStore::whole() const {
+  if (derived_) return ChangedText::derived(derived_);
   if (!narrow_) return toString();
   closeGap();
   return ChangedText::latin1(narrow_);
@@ -104,7 +112,7 @@ void TextStore::closeGap() const {
 QStringView TextStore::run(qsizetype From, qsizetype Count, QString& Scratch) const {
   From = std::clamp(From, qsizetype{0}, size());
   Count = std::clamp(Count, qsizetype{0}, size() - From);
-  if (narrow_) {
+  if (narrow_ || derived_) {
     Scratch = mid(From, Count);
     return Scratch;
   }
@@ -159,6 +167,14 @@ QLatin1StringView TextStore::bytes() const {
 qsizetype TextStore::indexOf(QChar Character, qsizetype From) const {
   From = std::max(From, qsizetype{0});
   if (From >= size()) return -1;
+  if (derived_) {
+    QString run;
+    for (qsizetype at = From; at < size(); at += kSearchRun) {
+      run = mid(at, kSearchRun);
+      if (const qsizetype found = run.indexOf(Character); found >= 0) return at + found;
+    }
+    return -1;
+  }
   return narrow_ ? indexIn(bytes(), gapStart_, gapLength_, size(), Character, From)
                  : indexIn(QStringView(wide_), gapStart_, gapLength_, size(), Character, From);
 }
@@ -166,17 +182,33 @@ qsizetype TextStore::indexOf(QChar Character, qsizetype From) const {
 qsizetype TextStore::lastIndexOf(QChar Character, qsizetype From) const {
   if (From < 0 || isEmpty()) return -1;
   From = std::min(From, size() - 1);
+  if (derived_) {
+    for (qsizetype end = From + 1; end > 0; end -= kSearchRun) {
+      const qsizetype start = std::max<qsizetype>(0, end - kSearchRun);
+      const QString run = mid(start, end - start);
+      if (const qsizetype found = run.lastIndexOf(Character); found >= 0) return start + found;
+    }
+    return -1;
+  }
   return narrow_ ? lastIndexIn(bytes(), gapStart_, gapLength_, Character, From)
                  : lastIndexIn(QStringView(wide_), gapStart_, gapLength_, Character, From);
 }
 
 bool TextStore::operator==(QStringView Text) const {
   if (Text.size() != size()) return false;
+  if (derived_) return Text == QStringView(toString());
   return narrow_ ? equalIn(bytes(), gapStart_, gapLength_, Text)
                  : equalIn(QStringView(wide_), gapStart_, gapLength_, Text);
 }
 
 void TextStore::assign(ChangedText Text) {
+  if (const auto& derived = Text.derivedText()) {
+    assignLatin1({});
+    // Shared until edited: the store edits a copy of its own then.
+    derived_ = std::const_pointer_cast<DerivedText>(derived);
+    return;
+  }
+  leaveDerived();
   if (std::shared_ptr<const std::string> bytes = Text.takeLatin1Bytes()) {
     if (bytes.use_count() == 1) {
       // Nobody else holds them: the store writes them from now on.
@@ -200,7 +232,26 @@ void TextStore::assign(ChangedText Text) {
   gapStart_ = size();
 }
 
+void TextStore::assignSource(std::shared_ptr<const TextSource> Source) {
+  assignLatin1({});
+  derived_ = std::make_shared<DerivedText>(std::move(Source));
+}
+
+void TextStore::sourceChanged(qsizetype From, qsizetype Removed, qsizetype Inserted) {
+  if (derived_) ownDerived().sourceChanged(From, Removed, Inserted);
+}
+
+DerivedText& TextStore::ownDerived() {
+  if (derived_.use_count() > 1) derived_ = std::make_shared<DerivedText>(*derived_);
+  return *derived_;
+}
+
+void TextStore::leaveDerived() {
+  derived_.reset();
+}
+
 void TextStore::assignLatin1(std::string Bytes) {
+  leaveDerived();
   narrow_ = std::make_shared<std::string>(std::move(Bytes));
   wide_ = QString();
   gapLength_ = 0;
@@ -208,12 +259,24 @@ void TextStore::assignLatin1(std::string Bytes) {
 }
 
 ChangedText TextStore::take() {
+  if (derived_) {
+    // What it hands out keeps what it reads, whatever the source does after.
+    ChangedText taken =
+        ChangedText::derived(derived_->isSource() ? derived_->frozen() : std::move(derived_));
+    leaveDerived();
+    assignLatin1({});
+    return taken;
+  }
   ChangedText whole = this->whole();
   assignLatin1({});
   return whole;
 }
 
 void TextStore::replace(qsizetype From, qsizetype Count, QStringView With) {
+  if (derived_) {
+    ownDerived().replace(From, Count, With);
+    return;
+  }
   // With may lie in the buffer itself, which the edit moves: it is copied
   // out first then.
   const QChar* start = wide_.constData();

@@ -16,6 +16,10 @@
 // of it first (the nearer way), so it stays cheap near the last edit. The
 // whole text as a QString shares the store's UTF-16 buffer, or is a copy of
 // its bytes. Offsets and sizes are 64-bit: a cloud passes 2^31 characters.
+//
+// Or the text is made from a source (assignSource()): a cloud is then read
+// from the text it is the cloud of, and the user's edits of it are kept
+// apart (derived_text.h).
 // Example: "abcd" with the gap at 2 is "ab", gap, "cd"; replace(2, 0, u"x")
 // puts "x" into the gap and gives "abxcd".
 #pragma once
@@ -34,12 +38,19 @@ class TextStore {
   TextStore() = default;
   explicit TextStore(const QString& Text) { assign(Text); }
 
-  [[nodiscard]] qsizetype size() const { return bufferSize() - gapLength_; }
+  [[nodiscard]] qsizetype size() const {
+    return derived_ ? derived_->size() : bufferSize() - gapLength_;
+  }
   [[nodiscard]] bool isEmpty() const { return size() == 0; }
   // Whether the store holds one byte per character.
-  [[nodiscard]] bool isLatin1() const { return narrow_ != nullptr; }
+  [[nodiscard]] bool isLatin1() const { return narrow_ != nullptr && !derived_; }
+  // Whether the text is made from a source; whether it is that source,
+  // unedited.
+  [[nodiscard]] bool isDerived() const { return derived_ != nullptr; }
+  [[nodiscard]] bool isSource() const { return derived_ && derived_->isSource(); }
   // The unit at Offset, which is in the text.
   [[nodiscard]] QChar at(qsizetype Offset) const {
+    if (derived_) return derived_->at(Offset);
     const qsizetype in = Offset < gapStart_ ? Offset : Offset + gapLength_;
     return narrow_ ? QChar(static_cast<uchar>((*narrow_)[static_cast<size_t>(in)]))
                    : wide_.constData()[in];
@@ -51,7 +62,9 @@ class TextStore {
   // All of it: it shares the store's UTF-16 buffer, which the next edit then
   // copies if the string is still held; of Latin-1 bytes it is a copy.
   [[nodiscard]] QString toString() const;
-  // All of it as a change carries it: Latin-1 bytes stay bytes, shared.
+  // All of it as a change carries it: Latin-1 bytes stay bytes, shared; a
+  // text made from a source stays so, shared (read it before the source
+  // changes; take() hands out one that keeps what it reads).
   [[nodiscard]] ChangedText whole() const;
   // The UTF-16 units [From, From + Count) (clamped) in one piece, valid
   // until the next change or read of a run or of the whole. Latin-1 bytes
@@ -69,7 +82,13 @@ class TextStore {
   void assign(ChangedText Text);
   // The whole text becomes the Latin-1 Bytes, taken over.
   void assignLatin1(std::string Bytes);
-  // Hands the whole text out and leaves the store empty.
+  // The whole text becomes the one Source makes, from now on.
+  void assignSource(std::shared_ptr<const TextSource> Source);
+  // The source changed while the text is that source: at From, Removed
+  // units gave way to Inserted.
+  void sourceChanged(qsizetype From, qsizetype Removed, qsizetype Inserted);
+  // Hands the whole text out and leaves the store empty. A text that is a
+  // source is handed out frozen: it keeps what it reads now.
   [[nodiscard]] ChangedText take();
   // Replaces [From, From + Count) with With; From and Count lie in the text.
   void replace(qsizetype From, qsizetype Count, QStringView With);
@@ -94,6 +113,10 @@ class TextStore {
   std::string& ownBytes() const;
   // The bytes as they lie, gap and all.
   [[nodiscard]] QLatin1StringView bytes() const;
+  // The derived text, the store's own before it edits it.
+  DerivedText& ownDerived();
+  // Leaves the derived text for an empty buffer of its own.
+  void leaveDerived();
 
   // The text's units, in wide_ or (while all are Latin-1) narrow_, and at
   // gapStart_, gapLength_ units of no meaning. Moving the gap changes where
@@ -102,6 +125,9 @@ class TextStore {
   mutable std::shared_ptr<std::string> narrow_ = std::make_shared<std::string>();
   mutable qsizetype gapStart_ = 0;
   mutable qsizetype gapLength_ = 0;
+  // Where the text is made from a source, this holds it, and the buffer is
+  // empty.
+  std::shared_ptr<DerivedText> derived_;
 };
 
 }  // namespace voskelin::memo

@@ -117,6 +117,10 @@ std::optional<std::string> play(const std::vector<TextEdit>& Edits) {
     if (made.position > cloud.size() || made.removed > cloud.size() - made.position) {
       return "step " + std::to_string(i + 1) + ": the cloud's edit lies outside it";
     }
+    if (cloud.compare(made.position, made.removed, made.removedText) != 0) {
+      return "step " + std::to_string(i + 1) + ": the edit names \"" + made.removedText +
+             "\" as removed, not \"" + cloud.substr(made.position, made.removed) + "\"";
+    }
     cloud.replace(made.position, made.removed, made.inserted);
     const std::string whole = wholeCloud(text);
     if (cloud != whole || live.size() != whole.size() || live.units() != text.size()) {
@@ -127,6 +131,20 @@ std::optional<std::string> play(const std::vector<TextEdit>& Edits) {
     }
     if (const auto fault = mapsBothWays(live, text, whole)) {
       return "step " + std::to_string(i + 1) + ": text " + show(text) + ": " + *fault;
+    }
+    // Reads of ranges of the cloud: one anywhere, then one on from it.
+    if (!whole.empty()) {
+      const size_t from = (i * 7919) % whole.size();
+      for (const size_t start : {from, std::min(whole.size(), from + 5)}) {
+        const size_t count = std::min<size_t>(whole.size() - start, 1 + (i * 31) % 20);
+        std::string read(count, '#');
+        live.read(text, start, count, read.data());
+        if (read != whole.substr(start, count)) {
+          return "step " + std::to_string(i + 1) + ": reading " + std::to_string(count) +
+                 " characters at " + std::to_string(start) + " gives \"" + read + "\", not \"" +
+                 whole.substr(start, count) + "\"";
+        }
+      }
     }
   }
   return std::nullopt;

@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: MIT
+#include "derived_text.h"
+
+#include <algorithm>
+
+namespace voskelin::memo {
+
+namespace {
+
+// How much of the source the cache holds: a screen's worth and more.
+constexpr qsizetype kCacheUnits = qsizetype{1} << 16;
+
+void widen(const char* From, qsizetype Count, QChar* Out) {
+  for (qsizetype i = 0; i < Count; ++i) Out[i] = QChar(static_cast<uchar>(From[i]));
+}
+
+}  // namespace
+
+DerivedText::DerivedText(std::shared_ptr<const TextSource> Source) : source_(std::move(Source)) {
+  if (source_->size() > 0) pieces_.push_back({true, 0, source_->size()});
+  recount();
+}
+
+void DerivedText::recount() {
+  ends_.resize(pieces_.size());
+  qsizetype end = 0;
+  for (size_t i = 0; i < pieces_.size(); ++i) ends_[i] = end += pieces_[i].length;
+  size_ = end;
+}
+
+size_t DerivedText::pieceAt(qsizetype Offset, qsizetype* PieceStart) const {
+  const auto after = std::upper_bound(ends_.begin(), ends_.end(), Offset);
+  const auto index = static_cast<size_t>(after - ends_.begin());
+  *PieceStart = index == 0 ? 0 : ends_[index - 1];
+  return index;
+}
+
+void DerivedText::readSource(qsizetype From, qsizetype Count, QChar* Out) const {
+  if (Count > kCacheUnits) {
+    std::string bytes(static_cast<size_t>(Count), '\0');
+    source_->read(From, Count, bytes.data());
+    widen(bytes.data(), Count, Out);
+    return;
+  }
+  const bool cached = cacheFrom_ >= 0 && cacheVersion_ == source_->version() &&
+                      From >= cacheFrom_ &&
+                      From + Count <= cacheFrom_ + static_cast<qsizetype>(cache_.size());
+  if (!cached) {
+    // The run from a little before: reading back and forth near a place
+    // finds it in the cache.
+    cacheFrom_ =
+        std::max<qsizetype>(0, std::min(From - kCacheUnits / 4, source_->size() - kCacheUnits));
+    const qsizetype units = std::min(kCacheUnits, source_->size() - cacheFrom_);
+    cache_.resize(static_cast<size_t>(units));
+    source_->read(cacheFrom_, units, cache_.data());
+    cacheVersion_ = source_->version();
+  }
+  widen(cache_.data() + (From - cacheFrom_), Count, Out);
+}
+
+QChar DerivedText::at(qsizetype Offset) const {
+  QChar unit;
+  read(Offset, 1, &unit);
+  return unit;
+}
+
+void DerivedText::read(qsizetype From, qsizetype Count, QChar* Out) const {
+  qsizetype pieceStart = 0;
+  for (size_t i = pieceAt(From, &pieceStart); Count > 0; ++i) {
+    const Piece& piece = pieces_[i];
+    const qsizetype within = From - pieceStart;
+    const qsizetype units = std::min(Count, piece.length - within);
+    if (piece.fromSource) {
+      readSource(piece.start + within, units, Out);
+    } else {
+      std::copy_n(added_.constData() + piece.start + within, units, Out);
+    }
+    Out += units;
+    From += units;
+    Count -= units;
+    pieceStart += piece.length;
+  }
+}
+
+void DerivedText::freeze() {
+  if (frozen_) return;
+  source_ = source_->frozen();
+  frozen_ = true;
+  cacheFrom_ = -1;
+}
+
+void DerivedText::replace(qsizetype From, qsizetype Count, QStringView With) {
+  freeze();
+  std::vector<Piece> made;
+  made.reserve(pieces_.size() + 2);
+  const qsizetype to = From + Count;
+  bool inserted = With.isEmpty();
+  const auto insert = [&] {
+    if (inserted) return;
+    inserted = true;
+    // Typed right after what was typed before: the same piece grows.
+    if (!made.empty() && !made.back().fromSource &&
+        made.back().start + made.back().length == added_.size()) {
+      made.back().length += With.size();
+    } else {
+      made.push_back({false, added_.size(), With.size()});
+    }
+    added_.append(With);
+  };
+  qsizetype start = 0;
+  for (const Piece& piece : pieces_) {
+    const qsizetype end = start + piece.length;
+    // The part before the edit, and the part after it.
+    if (start < From) made.push_back({piece.fromSource, piece.start, std::min(end, From) - start});
+    if (end > From && !inserted && start <= From) insert();
+    if (end > to) {
+      if (start >= From) insert();
+      const qsizetype skip = std::max<qsizetype>(0, to - start);
+      made.push_back({piece.fromSource, piece.start + skip, piece.length - skip});
+    }
+    start = end;
+  }
+  insert();  // at the end
+  pieces_ = std::move(made);
+  recount();
+}
+
+void DerivedText::sourceChanged(qsizetype, qsizetype, qsizetype) {
+  if (frozen_) return;
+  pieces_.clear();
+  if (source_->size() > 0) pieces_.push_back({true, 0, source_->size()});
+  recount();
+  cacheFrom_ = -1;
+}
+
+std::shared_ptr<DerivedText> DerivedText::frozen() const {
+  auto copy = std::make_shared<DerivedText>(*this);
+  copy->freeze();
+  return copy;
+}
+
+}  // namespace voskelin::memo

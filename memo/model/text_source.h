@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+// Text a memo shows without holding it, made on demand from something else:
+// the cloud memo shows the cloud of the text memo's text this way, so a
+// cloud nine times the size of its text takes no memory of its own.
+// Example: a source of "1001000 1101001\n" reads 7 characters from 8 as
+// "1101001".
+#pragma once
+
+#include <QtGlobal>
+#include <memory>
+
+namespace voskelin::memo {
+
+class TextSource {
+ public:
+  virtual ~TextSource() = default;
+
+  // Its length in characters, which are all Latin-1.
+  [[nodiscard]] virtual qsizetype size() const = 0;
+  // Counts the changes of what it reads: a reader that remembers it knows
+  // whether what it read is still so.
+  [[nodiscard]] virtual quint64 version() const = 0;
+  // Writes the Latin-1 bytes of [From, From + Count), which lie in it, at Out.
+  virtual void read(qsizetype From, qsizetype Count, char* Out) const = 0;
+  // A source that reads what this one reads now, whatever changes after (the
+  // text it is made from, say): where the user's edits or undo keep a part
+  // of it.
+  [[nodiscard]] virtual std::shared_ptr<const TextSource> frozen() const = 0;
+};
+
+}  // namespace voskelin::memo
