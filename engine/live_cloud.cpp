@@ -336,6 +336,15 @@ void LiveCloud::read(const TextUnits& Text, size_t CloudFrom, size_t Count, char
   }
 }
 
+void LiveCloud::bytesOf(const TextUnits& Text, char16_t Before, std::string& Out) {
+  char16_t before = Before;
+  for (size_t from = 0; from < Text.size(); from += kRun) {
+    const std::u16string_view run = Text.run(from, std::min(kRun, Text.size() - from));
+    wordBytes(before, run, Out);
+    before = run.back();
+  }
+}
+
 bool LiveCloud::isCloudOf(const TextUnits& Text, const TextUnits& Cloud) const {
   if (Cloud.size() != size()) return false;
   const auto& bytes = AnsiBytesOfUnits();

@@ -95,6 +95,12 @@ class LiveCloud {
   // Example: for u"Hi", read(Text, 4, 6, Out) writes "000 11".
   void read(const TextUnits& Text, size_t CloudFrom, size_t Count, char* Out) const;
 
+  // Appends the byte of each of Text's words to Out: the bytes its cloud
+  // stands for, each character through the code page, line breaks left out.
+  // Before is the unit before Text, where it goes on from other text, or 0.
+  // Example: u"H\ni" gives "Hi".
+  static void bytesOf(const TextUnits& Text, char16_t Before, std::string& Out);
+
   // Whether Cloud (as a memo holds it, without its final line break) is
   // the cloud of Text, the text the counts were made of: word by word,
   // without making the cloud. Example: u"1001000 1101001" is u"Hi"'s.

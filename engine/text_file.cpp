@@ -257,6 +257,24 @@ void TextFileDecoder::convert(std::string_view Bytes, bool AtEnd, std::u16string
   pending_.assign(Bytes.substr(Bytes.size() - waiting));
 }
 
+void LineEndJoin::join(std::u16string& Chunk) {
+  size_t kept = 0;
+  for (const char16_t unit : Chunk) {
+    if (firstCr_) {
+      first_ = unit == u'\n' ? LineEnd::CrLf : LineEnd::Cr;
+      firstCr_ = false;
+    }
+    if (unit == u'\n' && std::exchange(afterCr_, false)) continue;  // the LF of a CR LF
+    afterCr_ = unit == u'\r';
+    if (unit == u'\r' && !first_) firstCr_ = true;
+    if (unit == u'\n' && !first_) first_ = LineEnd::Lf;
+    Chunk[kept++] = afterCr_ ? u'\n' : unit;
+  }
+  Chunk.resize(kept);
+  // A CR that ends the text: the chunk after says what it was, or none.
+  if (firstCr_) first_ = LineEnd::Cr;
+}
+
 std::u16string DecodeTextFile(std::string_view Bytes, TextFileFormat* Format) {
   const TextEncoding encoding = GuessTextEncoding(Bytes);
   TextFileDecoder decoder(encoding);

@@ -90,4 +90,21 @@ class TextFileDecoder {
   bool mark_ = false;
 };
 
+// Turns CR LF and a lone CR into LF in text given a chunk at a time, as
+// DecodeTextFile() does for a whole file: a CR at the end of one chunk and
+// an LF at the start of the next are one line end.
+// Example: u"a\r" then u"\nb\rc" give u"a\n" and u"b\nc".
+class LineEndJoin {
+ public:
+  // Joins the line ends of Chunk in place.
+  void join(std::u16string& Chunk);
+  // The first line end seen so far, where there was one.
+  [[nodiscard]] std::optional<LineEnd> first() const { return first_; }
+
+ private:
+  std::optional<LineEnd> first_;
+  bool afterCr_ = false;  // the last unit given was a CR
+  bool firstCr_ = false;  // the first line end is a CR whose next unit is unknown
+};
+
 }  // namespace voskelin

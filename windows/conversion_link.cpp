@@ -93,6 +93,18 @@ CloudTally tallyOfLive(const LiveCloud& Live) {
 
 CloudTally tallyOf(const memo::ChangedText& Cloud) {
   if (const auto& bytes = Cloud.latin1Bytes()) return tallyOfUnits(bytes->data(), bytes->size());
+  if (const auto& derived = Cloud.derivedText()) {
+    // Read a run at a time, not made whole.
+    constexpr qsizetype run = qsizetype{1} << 16;
+    CloudTally tally;
+    QString units(run, Qt::Uninitialized);
+    for (qsizetype at = 0; at < derived->size(); at += run) {
+      const qsizetype count = std::min(run, derived->size() - at);
+      derived->read(at, count, units.data());
+      tally += tallyOfUnits(units.utf16(), static_cast<size_t>(count));
+    }
+    return tally;
+  }
   const QString units = Cloud.toString();
   return tallyOfUnits(units.utf16(), static_cast<size_t>(units.size()));
 }
@@ -155,7 +167,8 @@ void ConversionLink::cloudChanged(const memo::TextChange& Change) {
 
 const CloudTally& ConversionLink::cloudTally() {
   const uint64_t revision = cloud_->model().revision();
-  if (live_->isShown()) {
+  if (live_->isShown() || cloud_->model().text().isSource()) {
+    // The cloud memo reads the text's cloud, which the counts count.
     tally_ = tallyOfLive(live_->counts());
     talliedRevision_ = revision;
   } else if (talliedRevision_ != revision) {

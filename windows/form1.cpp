@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -60,6 +61,11 @@ Tform1::Tform1(QWidget* Parent)
   // A file dropped from a file manager opens in the memo it is dropped on.
   memText->setAcceptsFileDrops(true);
   memBinary->setAcceptsFileDrops(true);
+  // A copy too large for the clipboard is refused, and said so.
+  for (memo::LazyMemo* each : {memText, memBinary}) {
+    connect(each, &memo::LazyMemo::copyRefused, this,
+            [this](qsizetype Characters) { dispatch([&] { CopyRefused(Characters); }); });
+  }
   connect(memText, &memo::LazyMemo::filesDropped, this,
           [this](const QStringList& Paths) { dispatch([&] { LoadText(Paths.constFirst()); }); });
   connect(memBinary, &memo::LazyMemo::filesDropped, this, [this](const QStringList& Paths) {
@@ -98,9 +104,7 @@ void Tform1::ConvertTextToBinary(bool Interactive) {
   }
   live_->showWhole();
   released_ = text;
-  if (mmCTC->isChecked()) {
-    memBinary->selectAll();
-    memBinary->copy();
+  if (mmCTC->isChecked() && CopyWhole(memBinary)) {
     platform::showMessage(tr("Binary cloud copied to the clipboard"));
   }
   memBinary->setFocus(Qt::OtherFocusReason);
@@ -160,22 +164,71 @@ std::string codesOfCloud(ConversionEngine& Engine, const memo::LazyMemo& Cloud) 
 }  // namespace
 
 void Tform1::ConvertBinaryToText(bool Interactive) {
-  const std::string codes = codesOfCloud(engine_, *memBinary);
-  const std::string text = engine_.CodesToText(codes);
+  // A cloud that is still the text's own stands for the text's characters
+  // through the code page: they are read straight from the text, as reading
+  // the cloud would give them. Either is read on a thread of its own, from a
+  // copy that costs nothing until an edit.
+  const bool own = live_->isShown() && memBinary->model().text().isSource();
+  const memo::ChangedText source = (own ? memText : memBinary)->model().text().snapshot();
+  std::string bytes;
+  bool bad = false;
+  const bool done = platform::runWithProgress(
+      this, tr("Converting the binary cloud..."), [&](platform::Job& Job) {
+        const platform::Going go = [&](double Done) {
+          Job.setProgress(Done);
+          return !Job.isCancelled();
+        };
+        try {
+          bytes = own ? platform::ansiOfText(source, go) : platform::bytesOfCloud(source, go);
+        } catch (const ConversionError&) {
+          bad = true;
+        }
+      });
+  if (!done) return;
+  // A word that is no binary number: the cloud is read again as the memo's
+  // lines, for the error to name the word as the memo shows it.
+  if (bad) bytes = engine_.CodesToText(codesOfCloud(engine_, *memBinary));
+  // A cloud with no characters is one empty word: the character 0.
+  if (bytes.empty()) bytes.push_back('\0');
   // The text as the memo's only line, in one step that Ctrl+Z takes back:
-  // whatever the user had typed there is not lost.
-  QString line = platform::fromAnsi(text);
-  line.append(QLatin1Char('\n'));
-  memText->replaceAll(line);
+  // whatever the user had typed there is not lost. Bytes that are their own
+  // Latin-1 characters move in as they are.
+  live_->expectCloudsText();
+  if (std::none_of(bytes.cbegin(), bytes.cend(), [](char Byte) {
+        return static_cast<uchar>(Byte) >= 0x80 && static_cast<uchar>(Byte) <= 0x9F;
+      })) {
+    bytes.push_back('\n');
+    memText->replaceAllLatin1(std::move(bytes));
+  } else {
+    QString line = platform::fromAnsi(bytes);
+    std::string().swap(bytes);
+    line.append(QLatin1Char('\n'));
+    memText->replaceAll(line);
+  }
   // The text is the cloud's now: a key release has nothing to convert or
   // copy, and it is saved as a new text is.
   released_ = memText->model().revision();
   textFormat_.reset();
-  if (mmCTC->isChecked()) {
-    memText->selectAll();
-    memText->copy();
-    if (Interactive) platform::showMessage(tr("Text copied to the clipboard"));
+  if (mmCTC->isChecked() && CopyWhole(memText) && Interactive) {
+    platform::showMessage(tr("Text copied to the clipboard"));
   }
+}
+
+bool Tform1::CopyWhole(memo::LazyMemo* Memo) {
+  if (Memo->model().size() > memo::LazyMemo::kLargestCopy) {
+    CopyRefused(Memo->model().size());
+    return false;
+  }
+  Memo->selectAll();
+  Memo->copy();
+  return true;
+}
+
+void Tform1::CopyRefused(qsizetype Characters) {
+  platform::showMessage(
+      tr("%1 characters are too many for the clipboard, which takes up to %2. Save them to a file "
+         "instead.")
+          .arg(QLocale().toString(Characters), QLocale().toString(memo::LazyMemo::kLargestCopy)));
 }
 
 void Tform1::btnTTBClick() {
@@ -225,23 +278,23 @@ std::optional<Tform1::ReadText> Tform1::ReadTextFile(const QString& Path) {
                                   work)) {
     return std::nullopt;  // the reading stops as it goes
   }
-  QString text = reading.take();
+  memo::ChangedText text = reading.take();
   return ReadText{std::move(text), reading.format()};
 }
 
 void Tform1::LoadText(const QString& Path) {
   std::optional<ReadText> read = ReadTextFile(Path);
   if (!read) return;
-  memText->model().open(read->text);
+  memText->model().open(std::move(read->text));
   // Saved again, the text goes back where it came from, as it came.
   textFormat_ = read->format;
   dlgSaveText->setFileName(Path);
 }
 
 void Tform1::LoadBinaryData(const QString& Path) {
-  const std::optional<ReadText> read = ReadTextFile(Path);
+  std::optional<ReadText> read = ReadTextFile(Path);
   if (!read) return;
-  memBinary->setPlainText(read->text);
+  memBinary->model().write(std::move(read->text));
   memBinary->setCursorPosition(0);
 }
 
@@ -296,7 +349,18 @@ void Tform1::OpenBinaryData1Click() {
 
 void Tform1::ExportBinaryData1Click() {
   dispatch([this] {
-    if (dlgSave->execute(this)) platform::saveToFile(*memBinary, dlgSave->fileName());
+    if (!dlgSave->execute(this)) return;
+    const QString path = dlgSave->fileName();
+    // Written on a thread of its own from a copy that costs nothing until an
+    // edit: the window paints, and a long write shows how far it is.
+    const memo::ChangedText cloud = memBinary->model().text().snapshot();
+    platform::runWithProgress(this, tr("Writing %1...").arg(QFileInfo(path).fileName()),
+                              [&](platform::Job& Job) {
+                                platform::saveTextToFile(cloud, path, [&](double Done) {
+                                  Job.setProgress(Done);
+                                  return !Job.isCancelled();
+                                });
+                              });
   });
 }
 

@@ -71,10 +71,15 @@ class Tform1 : public QMainWindow, public Ui::Tform1 {
   // A text file read with a progress dialog, and how the file held it:
   // nothing when the user cancelled.
   struct ReadText {
-    QString text;
+    memo::ChangedText text;
     TextFileFormat format;
   };
   std::optional<ReadText> ReadTextFile(const QString& Path);
+  // Selects all of Memo and copies it, where the clipboard takes that much;
+  // else says so. Whether it copied.
+  bool CopyWhole(memo::LazyMemo* Memo);
+  // Tells that Characters are too many to copy.
+  void CopyRefused(qsizetype Characters);
   // The format the text is saved in: the opened file's (or UTF-8), with the
   // line ends it had (or the platform's); where Windows-1252 lacks some of
   // its characters, the user chooses UTF-8 or '?' for them. Nothing when the

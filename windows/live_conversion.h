@@ -18,10 +18,11 @@
 #include <QObject>
 #include <QPointer>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 
-#include "conversion_engine.h"
+#include "cloud_source.h"
 #include "lazy_memo.h"
 #include "live_cloud.h"
 
@@ -46,6 +47,10 @@ class LiveConversion : public QObject, private memo::MemoModel::Listener {
   // Whether the cloud memo is being written with the text's cloud: its
   // changes until then are ours, and isShown() tells once it is done.
   [[nodiscard]] bool isWriting() const { return writing_; }
+  // The next write of the text by the program is the text of the cloud the
+  // cloud memo reads (Binary to Text of the text's own cloud), whose cloud is
+  // the same: the memos stay linked.
+  void expectCloudsText() { cloudsText_ = isShown() && cloud_->model().text().isSource(); }
   // Whether the text has no character, so that its cloud is empty.
   [[nodiscard]] bool isEmpty() const { return live_.words() == 0; }
   // The counts of the text's words and digits per block, always those of the
@@ -64,23 +69,31 @@ class LiveConversion : public QObject, private memo::MemoModel::Listener {
   // Whether the cloud memo holds a cloud of the user's: one opened, pasted or
   // typed, not the text's cloud, nor the start-up design's line.
   [[nodiscard]] bool holdsUsersCloud() const;
+  // The text memo's text before Change.
+  [[nodiscard]] memo::ChangedText textBefore(const memo::TextChange& Change) const;
+  // Counts the text's words afresh.
+  void recount();
   // Puts the cloud's change in the cloud memo.
   void write(LiveCloud::Edit Edit, size_t CloudSizeBefore);
-  // Shows Cloud (without its line break) as the cloud memo's whole text; over
-  // the user's cloud (OverUsers), as a step the user can undo.
-  void showCloud(std::string Cloud, bool OverUsers);
+  // Makes the cloud memo read the text's cloud; over the user's cloud
+  // (OverUsers), as a step the user can undo.
+  void showSource(bool OverUsers);
+
+  // A change that removed more units than this is counted afresh.
+  static constexpr qsizetype kLongestFollowed = qsizetype{1} << 22;
 
   QPointer<memo::LazyMemo> text_;
   QPointer<memo::LazyMemo> cloud_;
-  ConversionEngine engine_;
   LiveCloud live_;
+  std::shared_ptr<CloudSource> source_;
   // The cloud model's revision after our last write, while it holds the cloud.
   std::optional<uint64_t> shown_;
   // The cloud model's revision while it holds the start-up design's line.
   uint64_t design_ = 0;
   uint64_t converted_ = 0;
   bool writing_ = false;
-  bool lost_ = false;  // an error cut a change of the counts short
+  bool lost_ = false;        // an error cut a change of the counts short
+  bool cloudsText_ = false;  // see expectCloudsText()
 };
 
 }  // namespace voskelin

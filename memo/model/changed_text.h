@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
 #include <memory>
 
 #include <string>
@@ -54,6 +55,18 @@ class ChangedText {
     }
     return narrow_ ? QString::fromLatin1(narrow_->data(), static_cast<qsizetype>(narrow_->size()))
                    : wide_;
+  }
+  // Writes the units [From, From + Count), which lie in it, at Out.
+  void read(qsizetype From, qsizetype Count, QChar* Out) const {
+    if (derived_) {
+      derived_->read(From, Count, Out);
+    } else if (narrow_) {
+      for (qsizetype i = 0; i < Count; ++i) {
+        Out[i] = QChar(static_cast<uchar>((*narrow_)[static_cast<size_t>(From + i)]));
+      }
+    } else {
+      std::copy_n(wide_.constData() + From, Count, Out);
+    }
   }
   // More text at the end (a run of typing grows so).
   void append(QStringView More) {

@@ -135,7 +135,11 @@ void DerivedText::sourceChanged(qsizetype, qsizetype, qsizetype) {
 
 std::shared_ptr<DerivedText> DerivedText::frozen() const {
   auto copy = std::make_shared<DerivedText>(*this);
-  copy->freeze();
+  // A source of its own, which another thread may read while this one reads
+  // the original.
+  copy->source_ = source_->frozen();
+  copy->frozen_ = true;
+  copy->cacheFrom_ = -1;
   return copy;
 }
 

@@ -38,7 +38,9 @@ class DerivedText {
   // The source changed while the text is the source: at From, Removed units
   // gave way to Inserted.
   void sourceChanged(qsizetype From, qsizetype Removed, qsizetype Inserted);
-  // The same text, which keeps what it reads whatever the source does after.
+  // The same text, which keeps what it reads whatever the source does after:
+  // a copy that shares nothing it changes as it reads, so another thread may
+  // read it.
   [[nodiscard]] std::shared_ptr<DerivedText> frozen() const;
 
  private:

@@ -22,18 +22,22 @@ ChangedText exchange(TextStore& Text, qsizetype From, qsizetype Count, ChangedTe
 
 }  // namespace
 
-TextChange EditHistory::replace(TextStore& Text, qsizetype From, qsizetype To, const QString& With,
+TextChange EditHistory::replace(TextStore& Text, qsizetype From, qsizetype To, ChangedText With,
                                 bool Typing) {
-  ChangedText removed = exchange(Text, From, To - From, With);
+  const qsizetype inserted = With.size();
+  // A whole text moves into the store as it is; the change reads it there.
+  const bool whole = From == 0 && To == Text.size();
+  ChangedText removed = exchange(Text, From, To - From, whole ? std::move(With) : With);
   redo_.clear();
   Edit* last = undo_.empty() ? nullptr : &undo_.back();
   if (Typing && last && last->typing && last->kept.isEmpty() && removed.isEmpty() &&
       last->position + last->inText == From) {
-    last->inText += With.size();  // a run of typing undoes as one
+    last->inText += inserted;  // a run of typing undoes as one
   } else {
-    undo_.push_back({From, removed, With.size(), Typing});
+    undo_.push_back({From, removed, inserted, Typing});
   }
-  return {From, std::move(removed), With, TextChange::Origin::UserEdit};
+  return {From, std::move(removed), whole ? Text.whole() : std::move(With),
+          TextChange::Origin::UserEdit};
 }
 
 std::optional<TextChange> EditHistory::undo(TextStore& Text) {

@@ -30,8 +30,7 @@ class EditHistory {
  public:
   // Replaces [From, To) of Text with With and records it; Typing marks one
   // typed character, which may join the typing before it. Returns the change.
-  TextChange replace(TextStore& Text, qsizetype From, qsizetype To, const QString& With,
-                     bool Typing);
+  TextChange replace(TextStore& Text, qsizetype From, qsizetype To, ChangedText With, bool Typing);
   // Takes the latest edit back (or forward again) in Text and returns the
   // change that made, or nothing when there is none to take.
   std::optional<TextChange> undo(TextStore& Text);

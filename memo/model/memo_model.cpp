@@ -59,9 +59,9 @@ QString MemoModel::selectedText() const {
 // edits from undo, as the memos users know do, and keeps a cloud from piling
 // up in the undo history at every key release. The program's replacements of
 // all stay to be undone.
-void MemoModel::write(const QString& Text) {
+void MemoModel::write(ChangedText Text) {
   ChangedText before = text_.take();
-  text_.assign(Text);
+  text_.assign(std::move(Text));
   wholeWritten(std::move(before), false);
 }
 
@@ -157,15 +157,16 @@ void MemoModel::tellCaret(qsizetype OldCursor, qsizetype OldAnchor) {
   for (Listener* listener : listeners) listener->caretMoved(OldCursor, OldAnchor);
 }
 
-void MemoModel::edit(qsizetype From, qsizetype To, const QString& With, bool Typing,
+void MemoModel::edit(qsizetype From, qsizetype To, ChangedText With, bool Typing,
                      bool CaretAtStart) {
   if (readOnly_) return;
   if (From == To && With.isEmpty()) {
     forgetColumn();
     return;
   }
-  follow(history_.replace(text_, From, To, With, Typing), TextChange::Origin::UserEdit,
-         CaretAtStart ? From : From + With.size());
+  const qsizetype end = From + With.size();
+  follow(history_.replace(text_, From, To, std::move(With), Typing), TextChange::Origin::UserEdit,
+         CaretAtStart ? From : end);
 }
 
 void MemoModel::replace(qsizetype From, qsizetype To, const QString& With) {
@@ -173,8 +174,8 @@ void MemoModel::replace(qsizetype From, qsizetype To, const QString& With) {
   edit(From, std::clamp(To, From, size()), With, false);
 }
 
-void MemoModel::open(const QString& Text) {
-  edit(0, size(), Text, false, true);
+void MemoModel::open(ChangedText Text) {
+  edit(0, size(), std::move(Text), false, true);
 }
 
 void MemoModel::insertTyped(const QString& Text) {

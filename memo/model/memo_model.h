@@ -107,7 +107,7 @@ class MemoModel {
   // The program's write: replaces the whole text, drops the undo steps since
   // the last replaceAll() (all of them where there is none), and puts the
   // cursor at the end.
-  void write(const QString& Text);
+  void write(ChangedText Text);
   // The same with a text of Latin-1 bytes, which the model takes over: a
   // cloud moves in without being widened to UTF-16.
   void writeLatin1(std::string Bytes);
@@ -127,6 +127,12 @@ class MemoModel {
   // Removed (as it read) gave way to Inserted units. Tells of it as the
   // program's write of a range (see writeRange()).
   void followSource(qsizetype From, const QString& Removed, qsizetype Inserted);
+  // The text that is a source keeps what it reads now, or what AsItWas
+  // reads (the source before a change the model was not told of): the same
+  // text, no change of it.
+  void freezeSource(std::shared_ptr<const TextSource> AsItWas = nullptr) {
+    text_.freezeSource(std::move(AsItWas));
+  }
   // The program's change of [From, To) (clamped) to With, as a live result
   // follows its source: it drops the undo steps since the last replaceAll(),
   // and the cursor and the anchor keep their places in the text around the
@@ -139,7 +145,7 @@ class MemoModel {
   void replace(qsizetype From, qsizetype To, const QString& With);
   // The whole text replaced by Text as an opened file comes in: one edit the
   // user can undo, the cursor at the start, where the reading begins.
-  void open(const QString& Text);
+  void open(ChangedText Text);
   // Typed text replaces the selection; single characters typed one after
   // another undo as one.
   void insertTyped(const QString& Text);
@@ -202,8 +208,7 @@ class MemoModel {
 
   // Applies an edit of the user's as one step of undo; the cursor goes after
   // With, or with CaretAtStart before it.
-  void edit(qsizetype From, qsizetype To, const QString& With, bool Typing,
-            bool CaretAtStart = false);
+  void edit(qsizetype From, qsizetype To, ChangedText With, bool Typing, bool CaretAtStart = false);
   // After the program wrote the whole text over Before: records it as a step
   // of undo, or drops the steps a write drops, and tells of it, the cursor at
   // the end.

@@ -24,7 +24,8 @@ class TextSource {
   virtual void read(qsizetype From, qsizetype Count, char* Out) const = 0;
   // A source that reads what this one reads now, whatever changes after (the
   // text it is made from, say): where the user's edits or undo keep a part
-  // of it.
+  // of it. It shares nothing that reading changes, so another thread may
+  // read it while this one is read.
   [[nodiscard]] virtual std::shared_ptr<const TextSource> frozen() const = 0;
 };
 

@@ -98,6 +98,10 @@ ChangedText TextStore::whole() const {
   return ChangedText::latin1(narrow_);
 }
 
+ChangedText TextStore::snapshot() const {
+  return derived_ ? ChangedText::derived(derived_->frozen()) : whole();
+}
+
 void TextStore::closeGap() const {
   if (gapLength_ == 0) return;
   moveGap(size());
@@ -239,6 +243,12 @@ void TextStore::assignSource(std::shared_ptr<const TextSource> Source) {
 
 void TextStore::sourceChanged(qsizetype From, qsizetype Removed, qsizetype Inserted) {
   if (derived_) ownDerived().sourceChanged(From, Removed, Inserted);
+}
+
+void TextStore::freezeSource(std::shared_ptr<const TextSource> AsItWas) {
+  if (!isSource()) return;
+  derived_ =
+      AsItWas ? std::make_shared<DerivedText>(std::move(AsItWas))->frozen() : derived_->frozen();
 }
 
 DerivedText& TextStore::ownDerived() {

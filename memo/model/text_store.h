@@ -66,6 +66,9 @@ class TextStore {
   // text made from a source stays so, shared (read it before the source
   // changes; take() hands out one that keeps what it reads).
   [[nodiscard]] ChangedText whole() const;
+  // All of it, for another thread to read while this one goes on: whole(),
+  // where a text made from a source is a frozen copy.
+  [[nodiscard]] ChangedText snapshot() const;
   // The UTF-16 units [From, From + Count) (clamped) in one piece, valid
   // until the next change or read of a run or of the whole. Latin-1 bytes
   // are widened into Scratch.
@@ -87,6 +90,10 @@ class TextStore {
   // The source changed while the text is that source: at From, Removed
   // units gave way to Inserted.
   void sourceChanged(qsizetype From, qsizetype Removed, qsizetype Inserted);
+  // A text that is a source keeps what it reads now, as the same text; or
+  // what AsItWas reads, the source as it was before its last change, which
+  // the store was not told of.
+  void freezeSource(std::shared_ptr<const TextSource> AsItWas = nullptr);
   // Hands the whole text out and leaves the store empty. A text that is a
   // source is handed out frozen: it keeps what it reads now.
   [[nodiscard]] ChangedText take();

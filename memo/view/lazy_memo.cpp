@@ -167,6 +167,11 @@ void LazyMemo::selectAll() {
 
 bool LazyMemo::putOnClipboard() {
   if (!hasSelection()) return false;
+  if (const qsizetype size = selectionEnd() - selectionStart(); size > kLargestCopy) {
+    QApplication::beep();
+    Q_EMIT copyRefused(size);
+    return false;
+  }
   QGuiApplication::clipboard()->setText(selectedText());
   return true;
 }
@@ -446,7 +451,8 @@ void LazyMemo::mouseDoubleClickEvent(QMouseEvent* Event) {
 
 void LazyMemo::offerPrimarySelection() {
   QClipboard* clipboard = QGuiApplication::clipboard();
-  if (hasSelection() && clipboard->supportsSelection()) {
+  if (hasSelection() && clipboard->supportsSelection() &&
+      selectionEnd() - selectionStart() <= kLargestOffered) {
     clipboard->setText(selectedText(), QClipboard::Selection);
   }
 }
@@ -464,6 +470,11 @@ void LazyMemo::pastePrimarySelection(const QPoint& Point) {
 void LazyMemo::dragSelection() {
   const qsizetype from = selectionStart();
   const qsizetype to = selectionEnd();
+  if (to - from > kLargestCopy) {
+    QApplication::beep();
+    Q_EMIT copyRefused(to - from);
+    return;
+  }
   const QString dragged = selectedText();
   auto* data = new QMimeData;
   data->setText(dragged);

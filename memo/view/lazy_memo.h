@@ -68,6 +68,12 @@ class LazyMemo : public QAbstractScrollArea, private MemoModel::Listener {
   Q_PROPERTY(bool tabChangesFocus READ tabChangesFocus WRITE setTabChangesFocus)
 
  public:
+  // The most characters a copy, a cut or a drag puts on the clipboard (a
+  // cloud of a 30 MB text): more would hold gigabytes there. The X11 primary
+  // selection, which every selection offers, takes up to kLargestOffered.
+  static constexpr qsizetype kLargestCopy = qsizetype{1} << 28;
+  static constexpr qsizetype kLargestOffered = qsizetype{1} << 24;
+
   explicit LazyMemo(QWidget* Parent = nullptr);
   ~LazyMemo() override;
 
@@ -175,6 +181,9 @@ class LazyMemo : public QAbstractScrollArea, private MemoModel::Listener {
   // The user's copy or cut put the selection on the clipboard (a cut has
   // taken it out of the text too).
   void copiedToClipboard();
+  // A copy, a cut or a drag of a selection of Characters, more than
+  // kLargestCopy, put nothing on the clipboard and changed nothing.
+  void copyRefused(qsizetype Characters);
 
  protected:
   bool event(QEvent* Event) override;
@@ -212,7 +221,8 @@ class LazyMemo : public QAbstractScrollArea, private MemoModel::Listener {
   void tellText(const TextChange& Change);
   // Shows the cursor after a move: scrolls to it and restarts its blinking.
   void showCaret();
-  // Puts the selection on the clipboard; false where there is none.
+  // Puts the selection on the clipboard; false where there is none, or where
+  // it is too large (copyRefused()).
   bool putOnClipboard();
   // Offers the selection as the X11 primary selection, where there is one.
   void offerPrimarySelection();

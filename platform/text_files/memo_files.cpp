@@ -1,8 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "memo_files.h"
 
+#include <QIODevice>
+#include <algorithm>
+
 #include "ansi.h"
+#include "ansi_codepage.h"
+#include "cloud_stream.h"
+#include "file_error.h"
 #include "line_list.h"
+#include "live_cloud.h"
+#include "whole_file_write.h"
 
 namespace voskelin::platform {
 
@@ -24,6 +32,94 @@ void loadFromFile(memo::LazyMemo& Memo, const QString& Path) {
 
 void saveToFile(const memo::LazyMemo& Memo, const QString& Path) {
   writeAnsiLines(Path, ansiLinesOf(Memo));
+}
+
+namespace {
+
+constexpr qsizetype kRun = qsizetype{1} << 20;
+
+}  // namespace
+
+bool forEachRun(const memo::ChangedText& Text, const std::function<void(QStringView Run)>& Take,
+                const Going& Go) {
+  const qsizetype size = Text.size();
+  QString scratch(std::min(size, kRun), Qt::Uninitialized);
+  for (qsizetype at = 0; at < size; at += kRun) {
+    const qsizetype count = std::min(kRun, size - at);
+    Text.read(at, count, scratch.data());
+    Take(QStringView(scratch.constData(), count));
+    if (!Go(static_cast<double>(at + count) / static_cast<double>(size))) return false;
+  }
+  return true;
+}
+
+std::string ansiOfText(const memo::ChangedText& Text, const Going& Go) {
+  std::string bytes;
+  char16_t before = 0;
+  const bool all = forEachRun(
+      Text,
+      [&](QStringView Run) {
+        const TextUnits units(unitsOf(Run));
+        LiveCloud::bytesOf(units, before, bytes);
+        before = Run.back().unicode();
+      },
+      Go);
+  return all ? bytes : std::string();
+}
+
+std::string bytesOfCloud(const memo::ChangedText& Cloud, const Going& Go) {
+  const auto& ansi = AnsiBytesOfUnits();
+  CloudDecoder decoder;
+  std::string bytes;
+  std::string run;
+  const bool all = forEachRun(
+      Cloud,
+      [&](QStringView Run) {
+        run.resize(static_cast<size_t>(Run.size()));
+        std::transform(Run.begin(), Run.end(), run.begin(),
+                       [&](QChar Unit) { return static_cast<char>(ansi[Unit.unicode()]); });
+        decoder.decode(run, bytes);
+      },
+      Go);
+  if (!all) return {};
+  decoder.finish(bytes);
+  return bytes;
+}
+
+bool saveTextToFile(const memo::ChangedText& Text, const QString& Path, const Going& Go) {
+  const auto& ansi = AnsiBytesOfUnits();
+  bool stopped = false;
+  try {
+    writeWholeFile(Path, [&](QIODevice& File) {
+      std::string bytes;
+      char16_t before = 0;
+      bool failed = false;
+      stopped = !forEachRun(
+          Text,
+          [&](QStringView Run) {
+            bytes.clear();
+            for (const QChar character : Run) {
+              const char16_t unit = character.unicode();
+              if (unit == u'\n') {
+                bytes += "\r\n";
+              } else if (!(QChar::isLowSurrogate(unit) && QChar::isHighSurrogate(before))) {
+                bytes += static_cast<char>(ansi[unit]);  // a surrogate pair is one '?'
+              }
+              before = unit;
+            }
+            failed = failed || File.write(bytes.data(), static_cast<qint64>(bytes.size())) < 0;
+          },
+          [&](double Done) { return !failed && Go(Done); });
+      // A last line without a break ends as every line does.
+      if (!stopped && !failed && before != 0 && before != u'\n') {
+        failed = File.write("\r\n", 2) < 0;
+      }
+      return !failed && !stopped;
+    });
+  } catch (const FileError&) {
+    if (!stopped) throw;
+  }
+  return !stopped;
 }
 
 }  // namespace voskelin::platform

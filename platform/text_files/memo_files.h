@@ -4,6 +4,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
+#include <functional>
+#include <string>
 
 #include "conversion_engine.h"
 #include "lazy_memo.h"
@@ -18,5 +21,27 @@ void loadFromFile(memo::LazyMemo& Memo, const QString& Path);
 // Writes every line as ANSI bytes followed by CR LF, replacing the file only
 // once all is written. Throws FileError "Cannot create file <Path>".
 void saveToFile(const memo::LazyMemo& Memo, const QString& Path);
+
+// What tells a long reading how far it is (from 0 to 1), and whether to go
+// on.
+using Going = std::function<bool(double Done)>;
+
+// Calls Take with the runs of Text in order, and Go with how far it is after
+// each; stops where Go says so. Whether it read all of it.
+bool forEachRun(const memo::ChangedText& Text, const std::function<void(QStringView Run)>& Take,
+                const Going& Go);
+
+// The bytes of Text's characters through the code page, line breaks left
+// out, as the cloud of Text stands for them; nothing where Go stopped it.
+[[nodiscard]] std::string ansiOfText(const memo::ChangedText& Text, const Going& Go);
+
+// The bytes of the cloud Cloud holds (its words read as Binary to Text reads
+// them); throws ConversionError for a word that is no binary number, and
+// gives nothing where Go stopped it.
+[[nodiscard]] std::string bytesOfCloud(const memo::ChangedText& Cloud, const Going& Go);
+
+// saveToFile() of the lines of Text, a run at a time: whether it wrote the
+// file; where Go stopped it, the file stays as it was.
+bool saveTextToFile(const memo::ChangedText& Text, const QString& Path, const Going& Go);
 
 }  // namespace voskelin::platform

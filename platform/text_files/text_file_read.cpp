@@ -3,6 +3,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -32,37 +35,99 @@ TextFileRead::~TextFileRead() {
 }
 
 double TextFileRead::progress() const {
-  return size_ > 0 ? static_cast<double>(bytesRead_.load()) / static_cast<double>(size_) : 1.0;
+  // The file is read twice: once for its encoding, once for its text.
+  return size_ > 0 ? static_cast<double>(bytesRead_.load()) / static_cast<double>(2 * size_) : 1.0;
 }
+
+namespace {
+
+// The decoded text, one byte per character while each is Latin-1, as the
+// memo holds such a text; else in UTF-16.
+class DecodedText {
+ public:
+  void append(std::u16string_view Units) {
+    if (!wide_) {
+      const auto beyond =
+          std::find_if(Units.begin(), Units.end(), [](char16_t Unit) { return Unit > 0xFF; });
+      const auto latin1 = static_cast<size_t>(beyond - Units.begin());
+      const size_t from = bytes_.size();
+      bytes_.resize(from + latin1);
+      std::copy(Units.begin(), beyond, bytes_.begin() + static_cast<std::ptrdiff_t>(from));
+      if (beyond == Units.end()) return;
+      // The first character beyond: the text so far is widened, for good.
+      wide_ = QString::fromLatin1(bytes_.data(), static_cast<qsizetype>(bytes_.size()));
+      std::string().swap(bytes_);
+      Units.remove_prefix(latin1);
+    }
+    wide_->append(QStringView(Units.data(), static_cast<qsizetype>(Units.size())));
+  }
+
+  [[nodiscard]] memo::ChangedText take() {
+    if (wide_) return std::move(*wide_);
+    return memo::ChangedText::latin1(std::make_shared<const std::string>(std::move(bytes_)));
+  }
+
+ private:
+  std::string bytes_;
+  std::optional<QString> wide_;
+};
+
+}  // namespace
 
 void TextFileRead::read() {
   QFile file(path_);
-  std::string bytes;
   if (!file.open(QIODevice::ReadOnly) || file.isSequential()) {
     failed_ = true;
-  } else {
-    bytes.resize(static_cast<size_t>(size_));
-    qint64 read = 0;
-    while (read < size_ && !cancelled_) {
-      const qint64 got = file.read(bytes.data() + read, std::min(kChunk, size_ - read));
+    done_ = true;
+    return;
+  }
+  std::string chunk(static_cast<size_t>(kChunk), '\0');
+  qint64 read = 0;
+  // Reads the file from the start, a chunk at a time, into Take, until its
+  // end (the size it had when it was checked, or less where it shrank) or a
+  // cancel; whether it read without an error.
+  const auto pass = [&](const auto& Take) {
+    if (!file.seek(0)) return false;
+    qint64 at = 0;
+    while (at < size_ && !cancelled_) {
+      const qint64 got = file.read(chunk.data(), std::min(kChunk, size_ - at));
       if (got <= 0) break;  // the file shrank, or an error
+      Take(std::string_view(chunk.data(), static_cast<size_t>(got)));
+      at += got;
       read += got;
       bytesRead_ = read;
       if (afterChunk_) afterChunk_(read);
     }
-    failed_ = file.error() != QFileDevice::NoError;
-    bytes.resize(static_cast<size_t>(read));
+    return file.error() == QFileDevice::NoError;
+  };
+  TextEncodingGuess guess;
+  bool whole = pass([&](std::string_view Bytes) { guess.feed(Bytes); });
+  TextFileDecoder decoder(guess.result());
+  LineEndJoin lineEnds;
+  DecodedText text;
+  std::u16string units;
+  const auto decoded = [&] {
+    lineEnds.join(units);
+    text.append(units);
+    units.clear();
+  };
+  if (whole && !cancelled_) {
+    whole = pass([&](std::string_view Bytes) {
+      decoder.decode(Bytes, units);
+      decoded();
+    });
   }
+  failed_ = !whole;
   if (!failed_ && !cancelled_) {
-    std::u16string decoded = DecodeTextFile(bytes, &format_);
-    std::string().swap(bytes);  // the bytes go before the text's copy is made
-    text_ = QString(reinterpret_cast<const QChar*>(decoded.data()),
-                    static_cast<qsizetype>(decoded.size()));
+    decoder.finish(units);
+    decoded();
+    text_ = text.take();
+    format_ = {guess.result(), decoder.hadMark(), lineEnds.first()};
   }
   done_ = true;
 }
 
-QString TextFileRead::take() {
+memo::ChangedText TextFileRead::take() {
   if (thread_.joinable()) thread_.join();
   if (failed_) throw FileError::cannotOpen(path_, QStringLiteral("it cannot be read"));
   return std::move(text_);

@@ -3,7 +3,10 @@
 // keeps painting and answering while a large file comes in, and can be
 // cancelled.
 //
-// The encoding is guessed as DecodeTextFile guesses it (UTF-8 by its mark or
+// The file is read twice, a chunk at a time: once for its encoding, once
+// for its text, which comes as Latin-1 bytes where each character is one
+// (as the memo holds it), else in UTF-16. The encoding is guessed as
+// DecodeTextFile guesses it (UTF-8 by its mark or
 // its validity, UTF-16 by its mark, else Windows-1252), and every line end
 // becomes '\n'. Only a regular file of at most kLargestTextFile bytes is
 // read: a folder, a FIFO or a device (which would block or never end) and a
@@ -15,6 +18,7 @@
 #include <functional>
 #include <thread>
 
+#include "changed_text.h"
 #include "text_file.h"
 
 namespace voskelin::platform {
@@ -45,7 +49,7 @@ class TextFileRead {
 
   // Waits for the end and gives the text. Throws FileError "Cannot open file
   // <Path>" where the file could not be read.
-  [[nodiscard]] QString take();
+  [[nodiscard]] memo::ChangedText take();
   // How the file holds its text (its encoding, mark and line ends), once
   // take() gave the text.
   [[nodiscard]] const TextFileFormat& format() const { return format_; }
@@ -60,7 +64,7 @@ class TextFileRead {
   std::atomic<bool> cancelled_{false};
   std::atomic<bool> done_{false};
   bool failed_ = false;  // written by the thread before done_
-  QString text_;
+  memo::ChangedText text_;
   TextFileFormat format_;  // written by the thread before done_
   std::thread thread_;
 };

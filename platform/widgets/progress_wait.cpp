@@ -5,6 +5,8 @@
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QTimer>
+#include <exception>
+#include <thread>
 
 namespace voskelin::platform {
 
@@ -43,6 +45,27 @@ bool waitWithProgress(QWidget* Parent, const QString& Label, const ProgressWork&
   poll.start(kPoll);
   loop.exec();
   return !cancelled;
+}
+
+bool runWithProgress(QWidget* Parent, const QString& Label, const std::function<void(Job&)>& Work,
+                     std::chrono::milliseconds Delay) {
+  Job job;
+  std::atomic<bool> done{false};
+  std::exception_ptr failure;
+  std::thread thread([&] {
+    try {
+      Work(job);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    done = true;
+  });
+  const bool finished = waitWithProgress(
+      Parent, Label, {[&] { return job.progress(); }, [&] { return done.load(); }}, Delay);
+  if (!finished) job.cancel();
+  thread.join();
+  if (failure && finished) std::rethrow_exception(failure);
+  return finished;
 }
 
 }  // namespace voskelin::platform

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <chrono>
 #include <functional>
 
@@ -21,5 +22,25 @@ struct ProgressWork {
 // Returns false when the user cancelled before the work was done.
 bool waitWithProgress(QWidget* Parent, const QString& Label, const ProgressWork& Work,
                       std::chrono::milliseconds Delay = std::chrono::milliseconds(500));
+
+// Work that runs on a thread of its own, as runWithProgress() runs it: it
+// tells how far it is, and stops soon once it is cancelled.
+class Job {
+ public:
+  void setProgress(double Progress) { progress_ = Progress; }
+  [[nodiscard]] double progress() const { return progress_; }
+  [[nodiscard]] bool isCancelled() const { return cancelled_; }
+  void cancel() { cancelled_ = true; }
+
+ private:
+  std::atomic<double> progress_{0};
+  std::atomic<bool> cancelled_{false};
+};
+
+// Runs Work on a thread of its own and waits for it as waitWithProgress()
+// does. Returns false where the user cancelled, once Work has stopped; an
+// exception that Work throws is thrown here. Work must touch no widget.
+bool runWithProgress(QWidget* Parent, const QString& Label, const std::function<void(Job&)>& Work,
+                     std::chrono::milliseconds Delay = std::chrono::milliseconds(500));
 
 }  // namespace voskelin::platform

@@ -9,6 +9,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -115,7 +116,8 @@ TEST(TextFile, WritesATextBackInTheFormatItWasReadIn) {
             "\xFE\xFF\0a\0\r"s);
 }
 
-// Bytes given a chunk at a time guess and decode as the whole file does:
+// Bytes given a chunk at a time guess, decode and join their line ends as
+// the whole file does:
 // seeded random bytes, rich in marks, multi-byte sequences and line ends,
 // cut at random places. A failure prints the shortest bytes that still fail.
 TEST(TextFile, AChunkAtATimeGivesWhatTheWholeFileGives) {
@@ -127,24 +129,27 @@ TEST(TextFile, AChunkAtATimeGivesWhatTheWholeFileGives) {
       at += size;
     }
     voskelin::TextFileDecoder decoder(guess.result());
+    voskelin::LineEndJoin lineEnds;
     std::u16string text;
+    std::u16string chunk;
     for (size_t at = 0, i = 0; at < Bytes.size(); ++i) {
       const size_t size = std::min(Cuts[i % Cuts.size()], Bytes.size() - at);
-      decoder.decode(std::string_view(Bytes).substr(at, size), text);
+      decoder.decode(std::string_view(Bytes).substr(at, size), chunk);
+      lineEnds.join(chunk);
+      text += chunk;
+      chunk.clear();
       at += size;
     }
-    decoder.finish(text);
-    return std::pair(guess.result(), text);
+    decoder.finish(chunk);
+    lineEnds.join(chunk);
+    text += chunk;
+    return std::tuple(guess.result(), text, lineEnds.first());
   };
   const auto agrees = [&](const std::string& Bytes, const std::vector<size_t>& Cuts) {
-    const auto [encoding, text] = chunked(Bytes, Cuts);
-    std::u16string whole = DecodeTextFile(Bytes);
-    std::u16string joined;
-    for (size_t at = 0; at < text.size(); ++at) {  // the line ends, joined as the whole file's
-      if (text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n') continue;
-      joined.push_back(text[at] == u'\r' ? u'\n' : text[at]);
-    }
-    return encoding == GuessTextEncoding(Bytes) && joined == whole;
+    const auto [encoding, text, lineEnd] = chunked(Bytes, Cuts);
+    voskelin::TextFileFormat format;
+    const std::u16string whole = DecodeTextFile(Bytes, &format);
+    return encoding == GuessTextEncoding(Bytes) && text == whole && lineEnd == format.lineEnd;
   };
   const std::string pieces[] = {
       "\xEF\xBB\xBF", "\xFF\xFE",     "\xFE\xFF",         "a",    "\r",       "\n",

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+#include "cloud_source.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "memo_units.h"
+
+namespace voskelin {
+
+namespace {
+
+// The cloud of a text of Units counted by Counts, with its line break.
+qsizetype cloudSize(const LiveCloud& Counts) {
+  return Counts.size() == 0 ? 0 : static_cast<qsizetype>(Counts.size()) + 1;
+}
+
+void readCloud(const TextUnits& Text, const LiveCloud& Counts, qsizetype From, qsizetype Count,
+               char* Out) {
+  const auto words = static_cast<qsizetype>(Counts.size());
+  const qsizetype inWords = std::clamp<qsizetype>(words - From, 0, Count);
+  if (inWords > 0) {
+    Counts.read(Text, static_cast<size_t>(From), static_cast<size_t>(inWords), Out);
+  }
+  if (inWords < Count) Out[inWords] = '\n';  // the one character after the words
+}
+
+// The text and the counts as they were when it was made.
+class FrozenCloud : public memo::TextSource {
+ public:
+  FrozenCloud(memo::ChangedText Text, LiveCloud Counts)
+      : text_(std::move(Text)), counts_(std::move(Counts)) {
+    if (!text_.latin1Bytes()) wide_ = text_.toString();  // shares the memo's buffer
+  }
+
+  [[nodiscard]] qsizetype size() const override { return cloudSize(counts_); }
+  [[nodiscard]] quint64 version() const override { return 0; }
+  void read(qsizetype From, qsizetype Count, char* Out) const override {
+    if (const auto& bytes = text_.latin1Bytes()) {
+      QString scratch;
+      const TextUnits units(bytes->size(), [&](size_t At, size_t Units) {
+        scratch = QString::fromLatin1(bytes->data() + At, static_cast<qsizetype>(Units));
+        return std::u16string_view(reinterpret_cast<const char16_t*>(scratch.utf16()), Units);
+      });
+      readCloud(units, counts_, From, Count, Out);
+    } else {
+      readCloud(std::u16string_view(reinterpret_cast<const char16_t*>(wide_.utf16()),
+                                    static_cast<size_t>(wide_.size())),
+                counts_, From, Count, Out);
+    }
+  }
+  [[nodiscard]] std::shared_ptr<const memo::TextSource> frozen() const override {
+    return std::make_shared<FrozenCloud>(*this);  // the counts' reading place its own
+  }
+
+ private:
+  memo::ChangedText text_;
+  QString wide_;
+  LiveCloud counts_;
+};
+
+}  // namespace
+
+qsizetype CloudSource::size() const {
+  return cloudSize(counts_);
+}
+
+void CloudSource::read(qsizetype From, qsizetype Count, char* Out) const {
+  readCloud(unitsOf(text_), counts_, From, Count, Out);
+}
+
+std::shared_ptr<const memo::TextSource> CloudSource::frozen() const {
+  return frozenOf(text_.whole(), counts_);
+}
+
+std::shared_ptr<const memo::TextSource> CloudSource::frozenOf(memo::ChangedText Text,
+                                                              LiveCloud Counts) {
+  return std::make_shared<FrozenCloud>(std::move(Text), std::move(Counts));
+}
+
+}  // namespace voskelin
