@@ -24,10 +24,70 @@ qsizetype readerBase(const MemoModel& Model) {
   return std::min(base, Model.size() - kReaderSpan);
 }
 
+// A change is told with at most this many units of what it removed and of
+// what it inserted, its start: a reader speaks a few words of a change and
+// reads the text around the caret for more, and an event of a whole opened
+// file would copy it, and carry it over the bus to every reader.
+constexpr qsizetype kToldUnits = 4096;
+constexpr qsizetype kValueUnits = qsizetype{1} << 20;
+
+QString told(const ChangedText& Text) {
+  QString start(std::min(Text.size(), kToldUnits), Qt::Uninitialized);
+  Text.read(0, start.size(), start.data());
+  return start;
+}
+
 // Offset of the memo as the reader counts it, clamped to the part it sees.
 int readerOffset(qsizetype Base, qsizetype Offset) {
   return static_cast<int>(std::clamp<qsizetype>(Offset - Base, 0, kReaderSpan));
 }
+
+// Characters, words and sentences are found in the text this far around
+// the offset asked for, not in the whole text, which Qt's finder would copy
+// for each question: a cloud's words are a few digits, a line of text a few
+// hundred characters.
+constexpr int kAround = 1 << 16;
+
+// A part of the text as Qt's boundary finder reads a whole one: the reader's
+// [Base, Base + Part.size()). It answers nothing else.
+class TextAround : public QAccessibleTextInterface {
+ public:
+  TextAround(int Base, QString Part) : base_(Base), part_(std::move(Part)) {}
+
+  // Boundary's text at, before or after Offset (the reader's), found in the
+  // part, with its start and end as the reader counts them.
+  template <typename Find>
+  QString find(Find&& How, int Offset, QAccessible::TextBoundaryType Boundary, int* Start,
+               int* End) {
+    QString found = (this->*How)(Offset - base_, Boundary, Start, End);
+    if (*Start >= 0) *Start += base_;
+    if (*End >= 0) *End += base_;
+    return found;
+  }
+
+  void selection(int, int* Start, int* End) const override { *Start = *End = 0; }
+  [[nodiscard]] int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  [[nodiscard]] int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  [[nodiscard]] QString text(int Start, int End) const override {
+    return part_.mid(Start, End - Start);
+  }
+  [[nodiscard]] int characterCount() const override { return static_cast<int>(part_.size()); }
+  [[nodiscard]] QRect characterRect(int) const override { return {}; }
+  [[nodiscard]] int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int, int* Start, int* End) const override {
+    *Start = *End = -1;
+    return {};
+  }
+
+ private:
+  int base_;
+  QString part_;
+};
 
 QAccessibleInterface* createFor(const QString& ClassName, QObject* Object) {
   auto* memo = qobject_cast<LazyMemo*>(Object);
@@ -52,14 +112,13 @@ void LazyMemoAccessible::tellTextChange(QObject* Memo, const MemoModel& Model,
                                         const TextChange& Change) {
   const int at = readerOffset(readerBase(Model), Change.position);
   if (Change.removed.isEmpty()) {
-    QAccessibleTextInsertEvent event(Memo, at, Change.inserted.toString());
+    QAccessibleTextInsertEvent event(Memo, at, told(Change.inserted));
     QAccessible::updateAccessibility(&event);
   } else if (Change.inserted.isEmpty()) {
-    QAccessibleTextRemoveEvent event(Memo, at, Change.removed.toString());
+    QAccessibleTextRemoveEvent event(Memo, at, told(Change.removed));
     QAccessible::updateAccessibility(&event);
   } else {
-    QAccessibleTextUpdateEvent event(Memo, at, Change.removed.toString(),
-                                     Change.inserted.toString());
+    QAccessibleTextUpdateEvent event(Memo, at, told(Change.removed), told(Change.inserted));
     QAccessible::updateAccessibility(&event);
   }
 }
@@ -114,7 +173,9 @@ QAccessible::State LazyMemoAccessible::state() const {
 }
 
 QString LazyMemoAccessible::text(QAccessible::Text Kind) const {
-  if (Kind == QAccessible::Value) return memo()->toPlainText();
+  // The value of a text of millions of characters is its start: a reader
+  // reads further through the text interface.
+  if (Kind == QAccessible::Value) return memo()->model().text().mid(0, kValueUnits);
   return QAccessibleWidget::text(Kind);
 }
 
@@ -168,10 +229,26 @@ QString LazyMemoAccessible::lineAround(int Offset, int* Start, int* End) const {
   return text(*Start, *End);
 }
 
+QString LazyMemoAccessible::around(Finder How, int Offset, QAccessible::TextBoundaryType Boundary,
+                                   int* StartOffset, int* EndOffset) const {
+  const int count = characterCount();
+  const int start = std::max(0, std::min(Offset, count) - kAround);
+  const int end = static_cast<int>(std::min<qint64>(qint64{std::max(Offset, 0)} + kAround, count));
+  TextAround part(start, text(start, end));
+  return part.find(How, Offset, Boundary, StartOffset, EndOffset);
+}
+
 QString LazyMemoAccessible::textAtOffset(int Offset, QAccessible::TextBoundaryType Boundary,
                                          int* StartOffset, int* EndOffset) const {
   if (Boundary != QAccessible::LineBoundary) {
-    return QAccessibleTextInterface::textAtOffset(Offset, Boundary, StartOffset, EndOffset);
+    // At the end there is nothing; Qt's finder would look for the next
+    // boundary there for ever.
+    if (Offset == characterCount()) {
+      *StartOffset = *EndOffset = Offset;
+      return {};
+    }
+    return around(&QAccessibleTextInterface::textAtOffset, Offset, Boundary, StartOffset,
+                  EndOffset);
   }
   if (Offset < 0 || Offset > characterCount()) {
     *StartOffset = *EndOffset = -1;
@@ -183,7 +260,8 @@ QString LazyMemoAccessible::textAtOffset(int Offset, QAccessible::TextBoundaryTy
 QString LazyMemoAccessible::textBeforeOffset(int Offset, QAccessible::TextBoundaryType Boundary,
                                              int* StartOffset, int* EndOffset) const {
   if (Boundary != QAccessible::LineBoundary) {
-    return QAccessibleTextInterface::textBeforeOffset(Offset, Boundary, StartOffset, EndOffset);
+    return around(&QAccessibleTextInterface::textBeforeOffset, Offset, Boundary, StartOffset,
+                  EndOffset);
   }
   int start = 0;
   int end = 0;
@@ -198,7 +276,12 @@ QString LazyMemoAccessible::textBeforeOffset(int Offset, QAccessible::TextBounda
 QString LazyMemoAccessible::textAfterOffset(int Offset, QAccessible::TextBoundaryType Boundary,
                                             int* StartOffset, int* EndOffset) const {
   if (Boundary != QAccessible::LineBoundary) {
-    return QAccessibleTextInterface::textAfterOffset(Offset, Boundary, StartOffset, EndOffset);
+    if (Offset >= characterCount()) {  // nothing after the end (as above)
+      *StartOffset = *EndOffset = -1;
+      return {};
+    }
+    return around(&QAccessibleTextInterface::textAfterOffset, Offset, Boundary, StartOffset,
+                  EndOffset);
   }
   int start = 0;
   int end = characterCount();

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // What a screen reader learns of a LazyMemo: an editable, multi-line text
-// with its name and description, the whole text, the cursor, the selection,
+// with its name and description, its text, the cursor, the selection,
 // text by character, word and display line, where each character is shown,
 // and edits. Qt's accessibility bridge (AT-SPI on Linux, UI Automation on
 // Windows) passes it on. The memo sends the change events made here.
@@ -46,7 +46,7 @@ class LazyMemoAccessible : public QAccessibleWidget,
   void setCursorPosition(int Position) override;
   [[nodiscard]] QString text(int StartOffset, int EndOffset) const override;
   // A line is a display line, as wrapped on screen; other boundaries are
-  // found in the whole text, as Qt's own text boxes find them.
+  // found as Qt's own text boxes find them, in the text around the offset.
   QString textBeforeOffset(int Offset, QAccessible::TextBoundaryType Boundary, int* StartOffset,
                            int* EndOffset) const override;
   QString textAfterOffset(int Offset, QAccessible::TextBoundaryType Boundary, int* StartOffset,
@@ -71,6 +71,12 @@ class LazyMemoAccessible : public QAccessibleWidget,
   [[nodiscard]] qsizetype base() const;
   [[nodiscard]] int toReader(qsizetype Offset) const;
   [[nodiscard]] qsizetype fromReader(int Offset) const { return base() + Offset; }
+  // How Qt's text interface finds a boundary's text.
+  using Finder = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int*,
+                                                       int*) const;
+  // How's answer for Offset, found in the text around it.
+  QString around(Finder How, int Offset, QAccessible::TextBoundaryType Boundary, int* StartOffset,
+                 int* EndOffset) const;
   // The display line holding Offset, as [*Start, *End) and its text.
   QString lineAround(int Offset, int* Start, int* End) const;
 };

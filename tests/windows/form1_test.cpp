@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -22,6 +23,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <random>
 #include <vector>
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -492,6 +494,61 @@ TEST_F(MainWindow, EveryByteValueComesBackThroughTheCloud) {
   form_->memText->clearLines();
   form_->btnKWM->click();
   EXPECT_EQ(voskelin::platform::ansiLinesOf(*form_->memText), voskelin::Lines{bytes});
+}
+
+// Binary to Text of the cloud the text memo's text made reads the text
+// itself; of any other cloud, the cloud. Both roads give the same text, for
+// seeded random texts of letters, line breaks, NUL (whose word is empty),
+// characters the code page has above 127, characters it lacks, surrogate
+// pairs and lone halves.
+TEST_F(MainWindow, BinaryToTextFromTheTextGivesWhatReadingItsCloudGives) {
+  form_->mmCTC->setChecked(false);
+  const char16_t alphabet[] = {u'a',      u'Z',      u'\n',     u'\0',  u'\u00e9',
+                               u'\u20ac', u'\u03a9', u'\u0081', 0xD83D, 0xDE00};
+  std::mt19937 random(11);
+  for (int run = 0; run < 150; ++run) {
+    std::u16string units;
+    for (int n = std::uniform_int_distribution<int>(0, 9)(random); n > 0; --n) {
+      units += alphabet[std::uniform_int_distribution<size_t>(0, std::size(alphabet) - 1)(random)];
+    }
+    const QString text = QString::fromStdU16String(units);
+    const auto back = [&](bool FromTheText) {
+      form_->memText->setPlainText(text);
+      form_->btnTTB->click();
+      // Written again by the program, the cloud memo holds a cloud of its own.
+      if (!FromTheText) form_->memBinary->setPlainText(form_->memBinary->toPlainText());
+      EXPECT_EQ(form_->memBinary->model().text().isSource(), FromTheText);
+      form_->btnKWM->click();
+      return form_->memText->toPlainText();
+    };
+    const QString fromText = back(true);
+    const QString fromCloud = back(false);
+    ASSERT_EQ(fromText, fromCloud) << "text " << text.toStdString();
+    ASSERT_TRUE(fromText.endsWith('\n'));
+  }
+}
+
+// A cloud larger than the clipboard takes (that of a 34 MB text, which the
+// cloud memo reads from the text) is not copied, by auto-copy nor by Ctrl+C:
+// the user is told, and the clipboard keeps what it had.
+TEST_F(MainWindow, ACloudTooLargeForTheClipboardIsNotCopiedAndTheUserIsTold) {
+  ModalWatcher watcher;
+  QGuiApplication::clipboard()->setText("kept");
+  form_->memText->setPlainText(QString(34'000'000, QLatin1Char('a')));
+  ASSERT_TRUE(form_->mmCTC->isChecked());
+  form_->btnTTB->click();
+  ASSERT_GT(form_->memBinary->model().size(), voskelin::memo::LazyMemo::kLargestCopy);
+  form_->memBinary->selectAll();
+  QTest::keySequence(form_->memBinary, QKeySequence::Copy);
+  ASSERT_EQ(watcher.boxes.size(), 2u);
+  for (const auto& box : watcher.boxes) {
+    EXPECT_EQ(box.text,
+              QStringLiteral("%1 characters are too many for the clipboard, which takes up to %2. "
+                             "Save them to a file instead.")
+                  .arg(QLocale().toString(form_->memBinary->model().size()),
+                       QLocale().toString(voskelin::memo::LazyMemo::kLargestCopy)));
+  }
+  EXPECT_EQ(clipboardText(), "kept");
 }
 
 TEST_F(MainWindow, ExportWritesTheCloudWithCrLfAndRemembersTheName) {

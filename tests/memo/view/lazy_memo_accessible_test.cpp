@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QTest>
+#include <random>
 #include <vector>
 
 #include "a11y_events.h"
@@ -196,6 +197,102 @@ TEST_F(LazyMemoAccessibleTest, TellsOfEveryChangeOfTextCursorAndSelection) {
       focused(),
   };
   EXPECT_EQ(events_.of(&memo_), expected);
+}
+
+// Qt's own finder of characters, words and sentences over a whole text, as
+// a reader would meet it in a text box that hands out all of its text.
+class WholeText : public QAccessibleTextInterface {
+ public:
+  explicit WholeText(QString Text) : text_(std::move(Text)) {}
+  void selection(int, int* Start, int* End) const override { *Start = *End = 0; }
+  [[nodiscard]] int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  [[nodiscard]] int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  [[nodiscard]] QString text(int Start, int End) const override {
+    return text_.mid(Start, End - Start);
+  }
+  [[nodiscard]] int characterCount() const override { return static_cast<int>(text_.size()); }
+  [[nodiscard]] QRect characterRect(int) const override { return {}; }
+  [[nodiscard]] int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int, int* Start, int* End) const override {
+    *Start = *End = -1;
+    return {};
+  }
+
+ private:
+  QString text_;
+};
+
+// The memo finds a character, a word or a sentence in the text around the
+// offset, not in all of it: far into a long text, what it finds is what Qt's
+// finder finds in the whole text, at seeded random offsets.
+TEST_F(LazyMemoAccessibleTest, FindsWordsFarIntoALongTextAsInTheWholeText) {
+  QString text;
+  for (int i = 0; text.size() < 140000; ++i) {
+    text += i % 7 == 0 ? QStringLiteral("Ended. \xe9t\xe9 ") : cloudOf(3) + ' ';
+    if (i % 11 == 0) text += '\n';
+  }
+  memo_.setPlainText(text);
+  const WholeText whole(memo_.toPlainText());
+  using Finder =
+      QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int*, int*) const;
+  const Finder finders[] = {&QAccessibleTextInterface::textAtOffset,
+                            &QAccessibleTextInterface::textBeforeOffset,
+                            &QAccessibleTextInterface::textAfterOffset};
+  std::mt19937 random(5);
+  for (int i = 0; i < 16; ++i) {
+    const int offset = std::uniform_int_distribution<int>(0, whole.characterCount() - 1)(random);
+    for (const auto boundary :
+         {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary}) {
+      for (const Finder find : finders) {
+        int start = -2;
+        int end = -2;
+        int expectedStart = -2;
+        int expectedEnd = -2;
+        const QString found = (text_->*find)(offset, boundary, &start, &end);
+        const QString expected = (whole.*find)(offset, boundary, &expectedStart, &expectedEnd);
+        ASSERT_EQ(found, expected) << "offset " << offset << ", boundary " << boundary;
+        ASSERT_EQ(std::pair(start, end), std::pair(expectedStart, expectedEnd))
+            << "offset " << offset << ", boundary " << boundary;
+      }
+    }
+  }
+  // At the end: nothing there or after it, answered at once (Qt's finder
+  // looks for a boundary after the end for ever), and the word before it as
+  // Qt finds it.
+  const int end = whole.characterCount();
+  int start = -2;
+  int last = -2;
+  for (const auto boundary :
+       {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary}) {
+    EXPECT_EQ(text_->textAtOffset(end, boundary, &start, &last), QString());
+    EXPECT_EQ(std::pair(start, last), std::pair(end, end)) << boundary;
+    EXPECT_EQ(text_->textAfterOffset(end, boundary, &start, &last), QString());
+    EXPECT_EQ(std::pair(start, last), std::pair(-1, -1)) << boundary;
+  }
+  int expectedStart = -2;
+  int expectedLast = -2;
+  EXPECT_EQ(text_->textBeforeOffset(end, QAccessible::WordBoundary, &start, &last),
+            whole.textBeforeOffset(end, QAccessible::WordBoundary, &expectedStart, &expectedLast));
+  EXPECT_EQ(std::pair(start, last), std::pair(expectedStart, expectedLast));
+}
+
+// A change of a whole long text is told by its start: a reader speaks that
+// much, and an event does not carry a copy of the whole text.
+TEST_F(LazyMemoAccessibleTest, TellsOfALongChangeByItsStart) {
+  const QString cloud = cloudOf(2000);
+  memo_.setPlainText("x");
+  events_.clear();
+  memo_.setPlainText(cloud);
+  const std::vector<SeenEvent> seen = events_.of(&memo_);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_TRUE(seen.front() == voskelin::testing::updated(0, "x", cloud.left(4096)));
+  EXPECT_TRUE(reader_->text(QAccessible::Value) == cloud)
+      << "the value of a short text is all of it";
 }
 
 #ifdef VOSKELIN_ATSPI_CLIENT
