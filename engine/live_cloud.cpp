@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "ansi_codepage.h"
@@ -321,9 +322,14 @@ void LiveCloud::read(const TextUnits& Text, size_t CloudFrom, size_t Count, char
     for (const char16_t unit : Text.run(from, std::min(kRun, Text.size() - from))) {
       if (hasWord(before, unit)) {
         const std::string& word = words[bytes[unit]];
-        // A word wholly before what is asked is passed over at once.
-        if (at + word.size() + (first ? 0 : 1) <= CloudFrom) {
-          at += word.size() + (first ? 0 : 1);
+        const size_t length = word.size() + (first ? 0 : 1);
+        if (at + length <= CloudFrom) {
+          at += length;  // a word wholly before what is asked is passed over at once
+        } else if (at >= CloudFrom && at + length <= end) {
+          char* out = Out + (at - CloudFrom);  // one wholly inside is copied at once
+          if (!first) *out++ = ' ';
+          std::memcpy(out, word.data(), word.size());
+          at += length;
         } else {
           if (!first) put(' ');
           for (const char digit : word) put(digit);

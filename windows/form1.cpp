@@ -349,19 +349,21 @@ void Tform1::OpenBinaryData1Click() {
 
 void Tform1::ExportBinaryData1Click() {
   dispatch([this] {
-    if (!dlgSave->execute(this)) return;
-    const QString path = dlgSave->fileName();
-    // Written on a thread of its own from a copy that costs nothing until an
-    // edit: the window paints, and a long write shows how far it is.
-    const memo::ChangedText cloud = memBinary->model().text().snapshot();
-    platform::runWithProgress(this, tr("Writing %1...").arg(QFileInfo(path).fileName()),
-                              [&](platform::Job& Job) {
-                                platform::saveTextToFile(cloud, path, [&](double Done) {
-                                  Job.setProgress(Done);
-                                  return !Job.isCancelled();
-                                });
-                              });
+    if (dlgSave->execute(this)) ExportBinaryData(dlgSave->fileName());
   });
+}
+
+void Tform1::ExportBinaryData(const QString& Path) {
+  // Written on a thread of its own from a copy that costs nothing until an
+  // edit: the window paints, and a long write shows how far it is.
+  const memo::ChangedText cloud = memBinary->model().text().snapshot();
+  platform::runWithProgress(this, tr("Writing %1...").arg(QFileInfo(Path).fileName()),
+                            [&](platform::Job& Job) {
+                              platform::saveTextToFile(cloud, Path, [&](double Done) {
+                                Job.setProgress(Done);
+                                return !Job.isCancelled();
+                              });
+                            });
 }
 
 void Tform1::Exit1Click() {

@@ -42,6 +42,10 @@ class Tform1 : public QMainWindow, public Ui::Tform1 {
   // test holds the reading there. Empty in the program.
   platform::TextFileRead::ChunkHook readingHook;
 
+  // Writes the cloud memo's lines to Path, as Export Binary Data does once
+  // its dialog gave the name. Throws FileError.
+  void ExportBinaryData(const QString& Path);
+
  public Q_SLOTS:
   void btnTTBClick();
   void btnKWMClick();

@@ -55,6 +55,9 @@ bool forEachRun(const memo::ChangedText& Text, const std::function<void(QStringV
 
 std::string ansiOfText(const memo::ChangedText& Text, const Going& Go) {
   std::string bytes;
+  // At most a byte a unit, and room for a line break after them: a text of a
+  // gigabyte is not moved as it grows.
+  bytes.reserve(static_cast<size_t>(Text.size()) + 1);
   char16_t before = 0;
   const bool all = forEachRun(
       Text,

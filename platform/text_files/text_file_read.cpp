@@ -45,6 +45,8 @@ namespace {
 // memo holds such a text; else in UTF-16.
 class DecodedText {
  public:
+  // Room for Units Latin-1 characters: the text is not moved as it grows.
+  void reserve(qint64 Units) { bytes_.reserve(static_cast<size_t>(Units)); }
   void append(std::u16string_view Units) {
     if (!wide_) {
       const auto beyond =
@@ -102,9 +104,14 @@ void TextFileRead::read() {
   };
   TextEncodingGuess guess;
   bool whole = pass([&](std::string_view Bytes) { guess.feed(Bytes); });
-  TextFileDecoder decoder(guess.result());
+  const TextEncoding encoding = guess.result();
+  TextFileDecoder decoder(encoding);
   LineEndJoin lineEnds;
   DecodedText text;
+  // A character takes a byte at least, two in UTF-16.
+  const bool wide =
+      encoding == TextEncoding::Utf16LittleEndian || encoding == TextEncoding::Utf16BigEndian;
+  text.reserve(wide ? size_ / 2 : size_);
   std::u16string units;
   const auto decoded = [&] {
     lineEnds.join(units);
@@ -122,7 +129,7 @@ void TextFileRead::read() {
     decoder.finish(units);
     decoded();
     text_ = text.take();
-    format_ = {guess.result(), decoder.hadMark(), lineEnds.first()};
+    format_ = {encoding, decoder.hadMark(), lineEnds.first()};
   }
   done_ = true;
 }
