@@ -218,12 +218,14 @@ int main(int argc, char** argv) {
   clock.start();
   form->ExportBinaryData(folder + QStringLiteral("/large-cloud.txt"));
   const double exportMs = msSince(clock);
+  const double exportPeak = peakMiB();
 
   clock.start();
   form->btnKWM->click();
   paint(*form);
   const double backMs = msSince(clock);
   const bool back = hashOf(form->memText->model().text(), QLatin1Char('\n')) == joined.value;
+  const double backPeak = peakMiB();
 
   form->memText->setFocus();
   voskelin::bench::pressAndRelease(form->memText, Qt::Key_End, {}, Qt::ControlModifier);
@@ -239,10 +241,11 @@ int main(int argc, char** argv) {
   std::printf(
       "%ld MB file%s: opened and painted in %.0f ms (cloud of %lld characters, peak %.0f MiB), "
       "text %s; "
-      "Ctrl+End %.1f ms in the text, %.1f ms in the cloud; export %.0f ms; Binary to Text "
-      "%.0f ms, text %s; typed letter %.2f ms (median of %zu)\n",
+      "Ctrl+End %.1f ms in the text, %.1f ms in the cloud; export %.0f ms (peak %.0f MiB); "
+      "Binary to Text %.0f ms (peak %.0f MiB), text %s; typed letter %.2f ms (median of %zu)\n",
       megabytes, accessible ? " (accessibility on)" : "", openMs, static_cast<long long>(cloud),
-      openPeak, opened ? "as in the file" : "DIFFERENT", textEndMs, cloudEndMs, exportMs, backMs,
-      back ? "back unchanged" : "DIFFERENT", keys[keys.size() / 2], keys.size());
+      openPeak, opened ? "as in the file" : "DIFFERENT", textEndMs, cloudEndMs, exportMs,
+      exportPeak, backMs, backPeak, back ? "back unchanged" : "DIFFERENT", keys[keys.size() / 2],
+      keys.size());
   return opened && back ? 0 : 1;
 }

@@ -89,7 +89,7 @@ void LiveCloud::rebuild(const TextUnits& Text, size_t From, size_t To, size_t At
 }
 
 void LiveCloud::reset(const TextUnits& Text) {
-  lastBlock_.reset();
+  hint_.reset();
   blocks_.clear();
   rebuild(Text, 0, Text.size(), 0);
   total_ = {};
@@ -100,9 +100,9 @@ LiveCloud::Edit LiveCloud::update(const TextUnits& Text, size_t Position,
                                   std::u16string_view Removed, size_t Inserted) {
   const TextChange change = describe(Text, Position, Removed, Inserted);
   const Place place = locate(Text, Position);
+  const Place block = blockOf(Position);  // the block locate() found, at once
   Edit edit = cloudEdit(place, change);
-  lastBlock_.reset();
-  recount(Text, place, change);
+  recount(Text, place, block, change);
   return edit;
 }
 
@@ -135,8 +135,17 @@ LiveCloud::TextChange LiveCloud::describe(const TextUnits& Text, size_t Position
   return change;
 }
 
-LiveCloud::Place LiveCloud::locate(const TextUnits& Text, size_t Position) const {
-  Place place;
+LiveCloud::Place LiveCloud::blockOf(size_t Position) const {
+  // From the block found last: typing, the caret and the band stay near
+  // one place, and walking from there costs what lies between, not what
+  // lies before.
+  Place place = hint_.value_or(Place{});
+  while (place.block > 0 && place.blockStart > Position) {
+    --place.block;
+    place.blockStart -= blocks_[place.block].units;
+    place.wordsBefore -= blocks_[place.block].words;
+    place.digitsBefore -= blocks_[place.block].digits;
+  }
   while (place.block + 1 < blocks_.size() &&
          place.blockStart + blocks_[place.block].units <= Position) {
     place.blockStart += blocks_[place.block].units;
@@ -144,6 +153,12 @@ LiveCloud::Place LiveCloud::locate(const TextUnits& Text, size_t Position) const
     place.digitsBefore += blocks_[place.block].digits;
     ++place.block;
   }
+  hint_ = place;
+  return place;
+}
+
+LiveCloud::Place LiveCloud::locate(const TextUnits& Text, size_t Position) const {
+  Place place = blockOf(Position);
   if (!blocks_.empty()) {
     const Counts inBlock = count(Text, place.blockStart, Position);
     place.wordsBefore += inBlock.words;
@@ -196,7 +211,8 @@ LiveCloud::Edit LiveCloud::cloudEdit(const Place& At, const TextChange& Change) 
   return {std::min(start, cloudSize), 0, {}, {}};  // no word changed
 }
 
-void LiveCloud::recount(const TextUnits& Text, const Place& At, const TextChange& Change) {
+void LiveCloud::recount(const TextUnits& Text, const Place& At, const Place& Block,
+                        const TextChange& Change) {
   // The last block the change touched, as it was, and where it ended.
   const size_t oldEnd = Change.position + Change.gone.units;
   size_t last = At.block;
@@ -216,13 +232,18 @@ void LiveCloud::recount(const TextUnits& Text, const Place& At, const TextChange
     blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(At.block),
                   blocks_.begin() + static_cast<std::ptrdiff_t>(last + 1));
   }
+  // The counts before the first block made again stay as they were.
+  Place first = Block;
   // A span left small joins the block before it.
   if (to - from < kBlock / 2 && at > 0) {
     --at;
     from -= blocks_[at].units;
+    first = {at, from, first.wordsBefore - blocks_[at].words,
+             first.digitsBefore - blocks_[at].digits};
     blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(at));
   }
   rebuild(Text, from, to, at);
+  hint_ = first;
 }
 
 LiveCloud::CloudSpan LiveCloud::cloudOf(const TextUnits& Text, size_t From, size_t To) const {
@@ -234,12 +255,16 @@ LiveCloud::CloudSpan LiveCloud::cloudOf(const TextUnits& Text, size_t From, size
 }
 
 LiveCloud::Place LiveCloud::blockOfCloud(size_t CloudOffset) const {
-  // From the block found last, where no word before it ends at CloudOffset
-  // or later: reading on costs no walk from the start.
-  Place at;
-  if (lastBlock_ && (lastBlock_->wordsBefore == 0 ||
-                     lastBlock_->digitsBefore + lastBlock_->wordsBefore - 1 <= CloudOffset)) {
-    at = *lastBlock_;
+  // From the block found last, as blockOf() walks: back while a word before
+  // the block ends at CloudOffset or after, then on past blocks whose last
+  // word ends before it.
+  Place at = hint_.value_or(Place{});
+  while (at.block > 0 && at.wordsBefore > 0 &&
+         at.digitsBefore + at.wordsBefore - 1 >= CloudOffset) {
+    --at.block;
+    at.blockStart -= blocks_[at.block].units;
+    at.wordsBefore -= blocks_[at.block].words;
+    at.digitsBefore -= blocks_[at.block].digits;
   }
   while (at.block + 1 < blocks_.size()) {
     const Counts& counts = blocks_[at.block];
@@ -250,7 +275,7 @@ LiveCloud::Place LiveCloud::blockOfCloud(size_t CloudOffset) const {
     at.digitsBefore += counts.digits;
     ++at.block;
   }
-  lastBlock_ = at;
+  hint_ = at;
   return at;
 }
 

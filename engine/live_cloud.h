@@ -149,8 +149,10 @@ class LiveCloud {
     size_t wordsBefore = 0;
     size_t digitsBefore = 0;
   };
-  // A block and the counts before it; the start of the cloud's block that
-  // holds CloudOffset, found from the last one found.
+  // A block and the counts before it: the block that holds Position (the
+  // last block, past the end), and the one whose last word ends at
+  // CloudOffset or after; each found from the last one found.
+  [[nodiscard]] Place blockOf(size_t Position) const;
   [[nodiscard]] Place blockOfCloud(size_t CloudOffset) const;
 
   // The steps of update(): what changed, where, the cloud's edit, and the
@@ -159,7 +161,9 @@ class LiveCloud {
                              size_t Inserted);
   [[nodiscard]] Place locate(const TextUnits& Text, size_t Position) const;
   [[nodiscard]] Edit cloudEdit(const Place& At, const TextChange& Change) const;
-  void recount(const TextUnits& Text, const Place& At, const TextChange& Change);
+  // Block: At's block, and the counts before it.
+  void recount(const TextUnits& Text, const Place& At, const Place& Block,
+               const TextChange& Change);
 
   // The counts of Units, the first of which comes after Before (0 for none).
   static Counts countWords(char16_t Before, std::u16string_view Units);
@@ -174,7 +178,9 @@ class LiveCloud {
   std::vector<Counts> blocks_;
   Counts total_;
   // The block blockOfCloud() found last, while the blocks are as they were.
-  mutable std::optional<Place> lastBlock_;
+  // A block and the counts before it, found last: where the next search
+  // starts. The counts of the blocks before it never change without it.
+  mutable std::optional<Place> hint_;
 };
 
 }  // namespace voskelin

@@ -67,7 +67,8 @@ std::string ansiOfText(const memo::ChangedText& Text, const Going& Go) {
         before = Run.back().unicode();
       },
       Go);
-  return all ? bytes : std::string();
+  if (!all) return {};
+  return bytes;  // moved, with the room for the line break
 }
 
 std::string bytesOfCloud(const memo::ChangedText& Cloud, const Going& Go) {

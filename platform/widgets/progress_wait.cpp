@@ -5,7 +5,9 @@
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QTimer>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <thread>
 
 namespace voskelin::platform {
@@ -14,6 +16,8 @@ namespace {
 
 constexpr int kSteps = 1000;
 constexpr auto kPoll = std::chrono::milliseconds(10);
+// As long as work on a thread is waited for without the event loop.
+constexpr auto kShortWork = std::chrono::milliseconds(50);
 
 }  // namespace
 
@@ -50,7 +54,9 @@ bool waitWithProgress(QWidget* Parent, const QString& Label, const ProgressWork&
 bool runWithProgress(QWidget* Parent, const QString& Label, const std::function<void(Job&)>& Work,
                      std::chrono::milliseconds Delay) {
   Job job;
-  std::atomic<bool> done{false};
+  std::mutex mutex;
+  std::condition_variable ended;
+  bool done = false;
   std::exception_ptr failure;
   std::thread thread([&] {
     try {
@@ -58,10 +64,26 @@ bool runWithProgress(QWidget* Parent, const QString& Label, const std::function<
     } catch (...) {
       failure = std::current_exception();
     }
+    const std::lock_guard lock(mutex);
     done = true;
+    ended.notify_all();
   });
-  const bool finished = waitWithProgress(
-      Parent, Label, {[&] { return job.progress(); }, [&] { return done.load(); }}, Delay);
+  // Work that ends at once (most) is waited for here, not at the next poll
+  // of the event loop.
+  bool finished = false;
+  {
+    std::unique_lock lock(mutex);
+    finished = ended.wait_for(lock, kShortWork, [&] { return done; });
+  }
+  if (!finished) {
+    finished = waitWithProgress(Parent, Label,
+                                {[&] { return job.progress(); },
+                                 [&] {
+                                   const std::lock_guard lock(mutex);
+                                   return done;
+                                 }},
+                                Delay);
+  }
   if (!finished) job.cancel();
   thread.join();
   if (failure && finished) std::rethrow_exception(failure);
