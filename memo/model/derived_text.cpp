@@ -16,7 +16,8 @@ void widen(const char* From, qsizetype Count, QChar* Out) {
 
 }  // namespace
 
-DerivedText::DerivedText(std::shared_ptr<const TextSource> Source) : source_(std::move(Source)) {
+DerivedText::DerivedText(std::shared_ptr<const TextSource> Source)
+    : source_(std::move(Source)), knownVersion_(source_->version()) {
   if (source_->size() > 0) pieces_.push_back({true, 0, source_->size()});
   recount();
 }
@@ -36,7 +37,9 @@ size_t DerivedText::pieceAt(qsizetype Offset, qsizetype* PieceStart) const {
 }
 
 void DerivedText::readSource(qsizetype From, qsizetype Count, QChar* Out) const {
-  if (Count > kCacheUnits) {
+  // A long read goes to the source at once: the cache, which starts a
+  // quarter of its length before the place asked for, would not hold it.
+  if (Count > kCacheUnits / 2) {
     std::string bytes(static_cast<size_t>(Count), '\0');
     source_->read(From, Count, bytes.data());
     widen(bytes.data(), Count, Out);
@@ -125,12 +128,32 @@ void DerivedText::replace(qsizetype From, qsizetype Count, QStringView With) {
   recount();
 }
 
-void DerivedText::sourceChanged(qsizetype, qsizetype, qsizetype) {
+void DerivedText::sourceChanged(qsizetype From, qsizetype Removed, qsizetype Inserted) {
   if (frozen_) return;
   pieces_.clear();
   if (source_->size() > 0) pieces_.push_back({true, 0, source_->size()});
   recount();
-  cacheFrom_ = -1;
+  // The cache, where it read the source as it was before this change, takes
+  // the change too: typing in the text changes a few characters of the cloud
+  // around the place the view shows, and reading them all again would cost
+  // the cache's whole run at each key.
+  const qsizetype cacheEnd = cacheFrom_ + static_cast<qsizetype>(cache_.size());
+  const bool current = cacheFrom_ >= 0 && cacheVersion_ == knownVersion_;
+  knownVersion_ = source_->version();
+  if (!current) {
+    cacheFrom_ = -1;
+  } else if (From + Removed <= cacheFrom_) {
+    cacheFrom_ += Inserted - Removed;  // before the cache
+  } else if (From >= cacheEnd) {
+    // after it: nothing to change
+  } else if (From >= cacheFrom_ && From + Removed <= cacheEnd && Inserted <= kCacheUnits) {
+    std::string made(static_cast<size_t>(Inserted), '\0');
+    source_->read(From, Inserted, made.data());
+    cache_.replace(static_cast<size_t>(From - cacheFrom_), static_cast<size_t>(Removed), made);
+  } else {
+    cacheFrom_ = -1;
+  }
+  cacheVersion_ = knownVersion_;
 }
 
 std::shared_ptr<DerivedText> DerivedText::frozen() const {

@@ -65,7 +65,8 @@ class DerivedText {
   QString added_;
   mutable std::string cache_;
   mutable qsizetype cacheFrom_ = -1;
-  mutable quint64 cacheVersion_ = 0;
+  mutable quint64 cacheVersion_ = 0;  // the source's version the cache read
+  quint64 knownVersion_ = 0;          // the version of the last change told
 };
 
 }  // namespace voskelin::memo

@@ -61,10 +61,10 @@ std::string describe(const Op& O) {
          std::to_string(O.count) + ", \"" + O.with + "\")";
 }
 
-// Plays Ops on a store made from a source and on the same text held whole;
-// the first difference, if any.
-std::optional<std::string> play(const std::vector<Op>& Ops) {
-  auto source = std::make_shared<StringSource>("1001000 1101001 100001");
+// Plays Ops on a store made from a source of Initial and on the same text
+// held whole; the first difference, if any.
+std::optional<std::string> play(const std::string& Initial, const std::vector<Op>& Ops) {
+  auto source = std::make_shared<StringSource>(Initial);
   TextStore store;
   store.assignSource(source);
   QString whole = QString::fromStdString(source->text());
@@ -130,13 +130,13 @@ std::optional<std::string> play(const std::vector<Op>& Ops) {
 }
 
 // The shortest list of operations that still fails.
-std::vector<Op> shortestFailing(std::vector<Op> Ops) {
+std::vector<Op> shortestFailing(const std::string& Initial, std::vector<Op> Ops) {
   for (bool shrunk = true; shrunk;) {
     shrunk = false;
     for (size_t at = 0; at < Ops.size();) {
       std::vector<Op> candidate = Ops;
       candidate.erase(candidate.begin() + static_cast<std::ptrdiff_t>(at));
-      if (play(candidate)) {
+      if (play(Initial, candidate)) {
         Ops = std::move(candidate);
         shrunk = true;
       } else {
@@ -147,19 +147,26 @@ std::vector<Op> shortestFailing(std::vector<Op> Ops) {
   return Ops;
 }
 
+// Short texts, and now and then one longer than the store reads ahead of a
+// place, so that what it read ahead lies before, around and after changes of
+// the source.
 TEST(DerivedText, AgreesWithTheSameTextHeldWholeOnSeededRandomSteps) {
+  std::string longText;
+  for (int i = 0; longText.size() < 200000; ++i) longText += std::to_string(i) + ' ';
   for (unsigned seed = 1; seed <= 2000; ++seed) {
     std::mt19937 random(seed);
     const auto below = [&](int N) { return std::uniform_int_distribution<int>(0, N - 1)(random); };
+    const bool isLong = seed % 20 == 0;
+    const std::string initial = isLong ? longText : "1001000 1101001 100001";
     std::vector<Op> ops;
     for (int n = 0; n < 30; ++n) {
-      Op op{static_cast<Op::Kind>(below(6)), below(40), below(6), {}};
+      Op op{static_cast<Op::Kind>(below(6)), below(isLong ? 210000 : 40), below(6), {}};
       for (int k = below(5); k > 0; --k) op.with += "01 x"[below(4)];
       ops.push_back(op);
     }
-    if (const std::optional<std::string> fault = play(ops)) {
+    if (const std::optional<std::string> fault = play(initial, ops)) {
       std::string report = "seed " + std::to_string(seed) + ": " + *fault + "\nshortest failing:\n";
-      for (const Op& o : shortestFailing(ops)) report += "  " + describe(o) + "\n";
+      for (const Op& o : shortestFailing(initial, ops)) report += "  " + describe(o) + "\n";
       FAIL() << report;
     }
   }
