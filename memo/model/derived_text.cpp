@@ -61,7 +61,7 @@ void DerivedText::readSource(qsizetype From, qsizetype Count, QChar* Out) const 
   widen(cache_.data() + (From - cacheFrom_), Count, Out);
 }
 
-QChar DerivedText::at(qsizetype Offset) const {
+QChar DerivedText::atSlowly(qsizetype Offset) const {
   QChar unit;
   read(Offset, 1, &unit);
   return unit;

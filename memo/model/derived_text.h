@@ -29,7 +29,16 @@ class DerivedText {
   [[nodiscard]] qsizetype size() const { return size_; }
   // Whether the text is the live source, unedited.
   [[nodiscard]] bool isSource() const { return !frozen_; }
-  [[nodiscard]] QChar at(qsizetype Offset) const;
+  [[nodiscard]] QChar at(qsizetype Offset) const {
+    // The source, read ahead around the place: the layout and the painting
+    // ask character by character there.
+    if (!frozen_ && Offset >= cacheFrom_ && cacheFrom_ >= 0 &&
+        Offset < cacheFrom_ + static_cast<qsizetype>(cache_.size()) &&
+        cacheVersion_ == source_->version()) {
+      return QChar(static_cast<uchar>(cache_[static_cast<size_t>(Offset - cacheFrom_)]));
+    }
+    return atSlowly(Offset);
+  }
   // Writes the units of [From, From + Count), which lie in the text, at Out.
   void read(qsizetype From, qsizetype Count, QChar* Out) const;
 
@@ -50,6 +59,7 @@ class DerivedText {
     qsizetype length;
   };
 
+  [[nodiscard]] QChar atSlowly(qsizetype Offset) const;
   // The piece that holds Offset, and where that piece starts.
   [[nodiscard]] size_t pieceAt(qsizetype Offset, qsizetype* PieceStart) const;
   void freeze();
