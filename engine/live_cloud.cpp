@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 
 #include "ansi_codepage.h"
@@ -353,7 +352,7 @@ void LiveCloud::read(const TextUnits& Text, size_t CloudFrom, size_t Count, char
         } else if (at >= CloudFrom && at + length <= end) {
           char* out = Out + (at - CloudFrom);  // one wholly inside is copied at once
           if (!first) *out++ = ' ';
-          std::memcpy(out, word.data(), word.size());
+          std::copy(word.begin(), word.end(), out);
           at += length;
         } else {
           if (!first) put(' ');

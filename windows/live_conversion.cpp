@@ -85,9 +85,7 @@ void LiveConversion::follow(const memo::TextChange& Change) {
       // of the text follows edit by edit: a cloud memo that reads the cloud
       // reads the same words from the new text.
       converted_ = text_->model().revision();
-      if (readsCloud && cloudsText) {
-        shown_ = cloud_->model().revision();
-      } else if (cloudMemoHoldsCloudOf(unitsOf(store))) {
+      if ((readsCloud && cloudsText) || cloudMemoHoldsCloudOf(unitsOf(store))) {
         shown_ = cloud_->model().revision();
       }
       return;
@@ -100,7 +98,7 @@ void LiveConversion::follow(const memo::TextChange& Change) {
   const size_t before = live_.size();
   lost_ = true;
   const QString removed = Change.removed.toString();
-  LiveCloud::Edit edit =
+  const LiveCloud::Edit edit =
       live_.update(unitsOf(store), static_cast<size_t>(Change.position), platform::unitsOf(removed),
                    static_cast<size_t>(Change.inserted.size()));
   lost_ = false;
@@ -108,7 +106,7 @@ void LiveConversion::follow(const memo::TextChange& Change) {
   converted_ = text_->model().revision();
   if (edit.removed == 0 && edit.inserted.empty()) return;
   shown_.reset();  // until the cloud memo took the change
-  write(std::move(edit), before);
+  write(edit, before);
   shown_ = cloud_->model().revision();
 }
 
@@ -169,7 +167,7 @@ void LiveConversion::showSource(bool OverUsers) {
   }
 }
 
-void LiveConversion::write(LiveCloud::Edit Edit, size_t CloudSizeBefore) {
+void LiveConversion::write(const LiveCloud::Edit& Edit, size_t CloudSizeBefore) {
   const Writing writing(writing_);
   memo::MemoModel& cloud = cloud_->model();
   if (cloud.text().isSource()) {
@@ -192,7 +190,7 @@ void LiveConversion::write(LiveCloud::Edit Edit, size_t CloudSizeBefore) {
   } else {
     // A cloud the user opened or typed, which is the text's own.
     cloud_->writeRange(static_cast<qsizetype>(Edit.position),
-                       static_cast<qsizetype>(Edit.position + Edit.removed),
+                       static_cast<qsizetype>(Edit.position) + static_cast<qsizetype>(Edit.removed),
                        platform::fromAnsi(Edit.inserted));
   }
 }

@@ -74,7 +74,7 @@ class LiveConversion : public QObject, private memo::MemoModel::Listener {
   // Counts the text's words afresh.
   void recount();
   // Puts the cloud's change in the cloud memo.
-  void write(LiveCloud::Edit Edit, size_t CloudSizeBefore);
+  void write(const LiveCloud::Edit& Edit, size_t CloudSizeBefore);
   // Makes the cloud memo read the text's cloud; over the user's cloud
   // (OverUsers), as a step the user can undo.
   void showSource(bool OverUsers);

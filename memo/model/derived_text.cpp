@@ -140,18 +140,17 @@ void DerivedText::sourceChanged(qsizetype From, qsizetype Removed, qsizetype Ins
   const qsizetype cacheEnd = cacheFrom_ + static_cast<qsizetype>(cache_.size());
   const bool current = cacheFrom_ >= 0 && cacheVersion_ == knownVersion_;
   knownVersion_ = source_->version();
-  if (!current) {
-    cacheFrom_ = -1;
-  } else if (From + Removed <= cacheFrom_) {
+  if (current && From + Removed <= cacheFrom_) {
     cacheFrom_ += Inserted - Removed;  // before the cache
-  } else if (From >= cacheEnd) {
+  } else if (current && From >= cacheEnd) {
     // after it: nothing to change
-  } else if (From >= cacheFrom_ && From + Removed <= cacheEnd && Inserted <= kCacheUnits) {
+  } else if (current && From >= cacheFrom_ && From + Removed <= cacheEnd &&
+             Inserted <= kCacheUnits) {
     std::string made(static_cast<size_t>(Inserted), '\0');
     source_->read(From, Inserted, made.data());
     cache_.replace(static_cast<size_t>(From - cacheFrom_), static_cast<size_t>(Removed), made);
   } else {
-    cacheFrom_ = -1;
+    cacheFrom_ = -1;  // read before the source changed, or across its edge
   }
   cacheVersion_ = knownVersion_;
 }

@@ -24,19 +24,20 @@ ChangedText exchange(TextStore& Text, qsizetype From, qsizetype Count, ChangedTe
 
 TextChange EditHistory::replace(TextStore& Text, qsizetype From, qsizetype To, ChangedText With,
                                 bool Typing) {
-  const qsizetype inserted = With.size();
+  const qsizetype length = With.size();
   // A whole text moves into the store as it is; the change reads it there.
   const bool whole = From == 0 && To == Text.size();
-  ChangedText removed = exchange(Text, From, To - From, whole ? std::move(With) : With);
+  ChangedText inserted = whole ? ChangedText() : With;
+  ChangedText removed = exchange(Text, From, To - From, std::move(With));
   redo_.clear();
   Edit* last = undo_.empty() ? nullptr : &undo_.back();
   if (Typing && last && last->typing && last->kept.isEmpty() && removed.isEmpty() &&
       last->position + last->inText == From) {
-    last->inText += inserted;  // a run of typing undoes as one
+    last->inText += length;  // a run of typing undoes as one
   } else {
-    undo_.push_back({From, removed, inserted, Typing});
+    undo_.push_back({From, removed, length, Typing});
   }
-  return {From, std::move(removed), whole ? Text.whole() : std::move(With),
+  return {From, std::move(removed), whole ? Text.whole() : std::move(inserted),
           TextChange::Origin::UserEdit};
 }
 
