@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QProgressDialog>
 
 namespace voskelin::testing {
 
@@ -54,6 +55,11 @@ void ModalWatcher::poll() {
     if (!button) button = box->escapeButton();
     if (!button && !box->buttons().isEmpty()) button = box->buttons().constFirst();
     if (button) button->click();
+  } else if (!onOtherModal_ && qobject_cast<QProgressDialog*>(modal)) {
+    // Long work shows its progress after a while, so whether it shows at all
+    // depends on the machine; it closes when the work ends, and is waited
+    // for as a handled window is.
+    markHandled(modal);
   } else if (onOtherModal_) {
     markHandled(modal);
     const QPointer<QWidget> handled = modal;

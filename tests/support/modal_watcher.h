@@ -2,8 +2,9 @@
 // Answers the modal windows that a test's actions open. Each message box is
 // recorded (caption, text, icon, buttons) and closed with the button of
 // `answer` (OK unless told), or with OK, its escape button or its first
-// button where it has none such; any other modal window goes to the test's
-// handler, which must close it. A modal window that no handler expects fails
+// button where it has none such; a progress dialog is left to close when its
+// work ends, unless the test has a handler; any other modal window goes to the
+// test's handler, which must close it. A modal window that no handler expects fails
 // the test and is closed, and so does one that a handler leaves open after a
 // failed assertion or for a minute: no test waits for ever on a window.
 #pragma once
