@@ -14,36 +14,14 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "text_source.h"
+#include "string_source.h"
 #include "text_store.h"
 
 namespace {
 
 using voskelin::memo::ChangedText;
-using voskelin::memo::TextSource;
 using voskelin::memo::TextStore;
-
-class StringSource final : public TextSource {
- public:
-  explicit StringSource(std::string Text) : text_(std::move(Text)) {}
-  qsizetype size() const override { return static_cast<qsizetype>(text_.size()); }
-  quint64 version() const override { return version_; }
-  void read(qsizetype From, qsizetype Count, char* Out) const override {
-    std::copy_n(text_.data() + From, Count, Out);
-  }
-  std::shared_ptr<const TextSource> frozen() const override {
-    return std::make_shared<StringSource>(text_);
-  }
-  void replace(size_t From, size_t Count, const std::string& With) {
-    text_.replace(From, Count, With);
-    ++version_;
-  }
-  const std::string& text() const { return text_; }
-
- private:
-  std::string text_;
-  quint64 version_ = 0;
-};
+using voskelin::testing::StringSource;
 
 // Reads the fuzzer's bytes in order; zeros once they run out.
 class Bytes {
@@ -94,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         const size_t count = bytes.below(sourceSize - from + 1) % 12;
         const std::string with = bytes.text().toLatin1().toStdString();
         const bool follows = store.isSource();
-        source->replace(from, count, with);
+        source->replace(static_cast<qsizetype>(from), static_cast<qsizetype>(count), with);
         if (follows) {
           store.sourceChanged(static_cast<qsizetype>(from), static_cast<qsizetype>(count),
                               static_cast<qsizetype>(with.size()));

@@ -34,6 +34,7 @@
 #include "a11y_events.h"
 #include "ansi.h"
 #include "context_menu.h"
+#include "file_bytes.h"
 #include "file_dialog_driver.h"
 #include "file_error.h"
 #include "main_window_test.h"
@@ -49,23 +50,14 @@ using voskelin::testing::AsUnprivilegedUser;
 using voskelin::testing::chooseFile;
 using voskelin::testing::ListingWatch;
 using voskelin::testing::ModalWatcher;
+using voskelin::testing::readFile;
 using voskelin::testing::SeenMessageBox;
+using voskelin::testing::writeFile;
 
 const QString kBefore = "(clipboard before)";
 
 QString clipboardText() {
   return QGuiApplication::clipboard()->text();
-}
-
-QByteArray readFile(const QString& Path) {
-  QFile file(Path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-// Writes Bytes as the whole of the file at Path; false when it cannot.
-bool writeFile(const QString& Path, const QByteArray& Bytes) {
-  QFile file(Path);
-  return file.open(QIODevice::WriteOnly) && file.write(Bytes) == Bytes.size();
 }
 
 class MainWindow : public voskelin::testing::MainWindowTest {

@@ -20,12 +20,14 @@
 #include <QVBoxLayout>
 
 #include "ansi.h"
+#include "file_bytes.h"
 #include "file_error.h"
 #include "memo_files.h"
 
 namespace {
 
 using voskelin::platform::FileError;
+using voskelin::testing::readFile;
 
 // The memo set up as the window design sets up memText and memBinary.
 struct TextMemo : voskelin::memo::LazyMemo {
@@ -44,11 +46,6 @@ template <typename MemoType>
 class Memos : public ::testing::Test {};
 using MemoTypes = ::testing::Types<TextMemo, BinaryMemo>;
 TYPED_TEST_SUITE(Memos, MemoTypes);
-
-QByteArray readFile(const QString& Path) {
-  QFile file(Path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
 
 void writeFile(const QString& Path, const QByteArray& Bytes) {
   QFile file(Path);

@@ -25,6 +25,7 @@
 
 #include "ansi.h"
 #include "conversion_engine.h"
+#include "file_bytes.h"
 #include "file_dialog_driver.h"
 #include "file_drop.h"
 #include "main_window_test.h"
@@ -37,17 +38,13 @@ namespace {
 
 using voskelin::Tform1;
 using voskelin::testing::ModalWatcher;
+using voskelin::testing::writeFile;
 
 // The whole conversion of a memo's text, as Text to Binary makes it.
 QString cloudOf(const voskelin::memo::LazyMemo& Memo) {
   const std::string cloud =
       voskelin::ConversionEngine().TextToCloud(voskelin::platform::ansiLinesOf(Memo));
   return cloud.empty() ? QString() : voskelin::platform::fromAnsi(cloud) + '\n';
-}
-
-bool writeFile(const QString& Path, const QByteArray& Bytes) {
-  QFile file(Path);
-  return file.open(QIODevice::WriteOnly) && file.write(Bytes) == Bytes.size();
 }
 
 using voskelin::testing::dropFiles;

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <vector>
 
+#include "file_bytes.h"
 #include "file_dialog_driver.h"
 #include "file_drop.h"
 #include "main_window_test.h"
@@ -25,16 +26,8 @@ namespace {
 
 using voskelin::testing::chooseFile;
 using voskelin::testing::ModalWatcher;
-
-bool writeFile(const QString& Path, const QByteArray& Bytes) {
-  QFile file(Path);
-  return file.open(QIODevice::WriteOnly) && file.write(Bytes) == Bytes.size();
-}
-
-QByteArray readFile(const QString& Path) {
-  QFile file(Path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
+using voskelin::testing::readFile;
+using voskelin::testing::writeFile;
 
 // The platform's line end, which a text without one of its own is saved with.
 #ifdef Q_OS_WIN

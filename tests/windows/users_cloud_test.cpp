@@ -23,6 +23,7 @@
 #include "ansi.h"
 #include "context_menu.h"
 #include "conversion_engine.h"
+#include "file_bytes.h"
 #include "file_dialog_driver.h"
 #include "file_drop.h"
 #include "main_window_test.h"
@@ -32,22 +33,14 @@
 namespace {
 
 using voskelin::testing::ModalWatcher;
+using voskelin::testing::readFile;
+using voskelin::testing::writeFile;
 
 const QString kUsersClipboard = "(the user's own clipboard)";
 const QString kOpened = "1001000 1101001 100001";
 
 QString clipboardText() {
   return QGuiApplication::clipboard()->text();
-}
-
-bool writeFile(const QString& Path, const QByteArray& Bytes) {
-  QFile file(Path);
-  return file.open(QIODevice::WriteOnly) && file.write(Bytes) == Bytes.size();
-}
-
-QByteArray readFile(const QString& Path) {
-  QFile file(Path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
 
 // The release of a key where the focus is: once a dialog has closed, the

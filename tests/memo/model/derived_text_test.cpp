@@ -15,6 +15,7 @@
 
 #include "memo_model.h"
 #include "qt_printers.h"
+#include "string_source.h"
 #include "text_source.h"
 #include "text_store.h"
 #include "wrap_layout.h"
@@ -24,29 +25,7 @@ namespace {
 using voskelin::memo::ChangedText;
 using voskelin::memo::TextSource;
 using voskelin::memo::TextStore;
-
-// A source over a string the test changes.
-class StringSource final : public TextSource {
- public:
-  explicit StringSource(std::string Text) : text_(std::move(Text)) {}
-  qsizetype size() const override { return static_cast<qsizetype>(text_.size()); }
-  quint64 version() const override { return version_; }
-  void read(qsizetype From, qsizetype Count, char* Out) const override {
-    std::copy_n(text_.data() + From, Count, Out);
-  }
-  std::shared_ptr<const TextSource> frozen() const override {
-    return std::make_shared<StringSource>(text_);
-  }
-  void replace(qsizetype From, qsizetype Count, const std::string& With) {
-    text_.replace(static_cast<size_t>(From), static_cast<size_t>(Count), With);
-    ++version_;
-  }
-  const std::string& text() const { return text_; }
-
- private:
-  std::string text_;
-  quint64 version_ = 0;
-};
+using voskelin::testing::StringSource;
 
 struct Op {
   enum Kind { Edit, SourceChange, Read, Find, Take, Whole } kind;
