@@ -174,10 +174,7 @@ void Tform1::ConvertBinaryToText(bool Interactive) {
   bool bad = false;
   const bool done = platform::runWithProgress(
       this, tr("Converting the binary cloud..."), [&](platform::Job& Job) {
-        const platform::Going go = [&](double Done) {
-          Job.setProgress(Done);
-          return !Job.isCancelled();
-        };
+        const platform::Going go = [&](double Done) { return Job.goOn(Done); };
         try {
           bytes = own ? platform::ansiOfText(source, go) : platform::bytesOfCloud(source, go);
         } catch (const ConversionError&) {
@@ -357,13 +354,10 @@ void Tform1::ExportBinaryData(const QString& Path) {
   // Written on a thread of its own from a copy that costs nothing until an
   // edit: the window paints, and a long write shows how far it is.
   const memo::ChangedText cloud = memBinary->model().text().snapshot();
-  platform::runWithProgress(this, tr("Writing %1...").arg(QFileInfo(Path).fileName()),
-                            [&](platform::Job& Job) {
-                              platform::saveTextToFile(cloud, Path, [&](double Done) {
-                                Job.setProgress(Done);
-                                return !Job.isCancelled();
-                              });
-                            });
+  platform::runWithProgress(
+      this, tr("Writing %1...").arg(QFileInfo(Path).fileName()), [&](platform::Job& Job) {
+        platform::saveTextToFile(cloud, Path, [&](double Done) { return Job.goOn(Done); });
+      });
 }
 
 void Tform1::Exit1Click() {

@@ -27,9 +27,13 @@ bool waitWithProgress(QWidget* Parent, const QString& Label, const ProgressWork&
 // tells how far it is, and stops soon once it is cancelled.
 class Job {
  public:
-  void setProgress(double Progress) { progress_ = Progress; }
+  // The work tells how far it is (from 0 to 1): whether it is to go on,
+  // which it is until the user cancels it.
+  [[nodiscard]] bool goOn(double Progress) {
+    progress_ = Progress;
+    return !cancelled_;
+  }
   [[nodiscard]] double progress() const { return progress_; }
-  [[nodiscard]] bool isCancelled() const { return cancelled_; }
   void cancel() { cancelled_ = true; }
 
  private:
