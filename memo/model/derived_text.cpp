@@ -18,6 +18,11 @@ void widen(const char* From, qsizetype Count, QChar* Out) {
 
 DerivedText::DerivedText(std::shared_ptr<const TextSource> Source)
     : source_(std::move(Source)), knownVersion_(source_->version()) {
+  followWholeSource();
+}
+
+void DerivedText::followWholeSource() {
+  pieces_.clear();
   if (source_->size() > 0) pieces_.push_back({true, 0, source_->size()});
   recount();
 }
@@ -45,10 +50,7 @@ void DerivedText::readSource(qsizetype From, qsizetype Count, QChar* Out) const 
     widen(bytes.data(), Count, Out);
     return;
   }
-  const bool cached = cacheFrom_ >= 0 && cacheVersion_ == source_->version() &&
-                      From >= cacheFrom_ &&
-                      From + Count <= cacheFrom_ + static_cast<qsizetype>(cache_.size());
-  if (!cached) {
+  if (!cacheHolds(From, Count)) {
     // The run from a little before: reading back and forth near a place
     // finds it in the cache.
     cacheFrom_ =
@@ -130,9 +132,7 @@ void DerivedText::replace(qsizetype From, qsizetype Count, QStringView With) {
 
 void DerivedText::sourceChanged(qsizetype From, qsizetype Removed, qsizetype Inserted) {
   if (frozen_) return;
-  pieces_.clear();
-  if (source_->size() > 0) pieces_.push_back({true, 0, source_->size()});
-  recount();
+  followWholeSource();
   // The cache, where it read the source as it was before this change, takes
   // the change too: typing in the text changes a few characters of the cloud
   // around the place the view shows, and reading them all again would cost

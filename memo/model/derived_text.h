@@ -32,9 +32,7 @@ class DerivedText {
   [[nodiscard]] QChar at(qsizetype Offset) const {
     // The source, read ahead around the place: the layout and the painting
     // ask character by character there.
-    if (!frozen_ && Offset >= cacheFrom_ && cacheFrom_ >= 0 &&
-        Offset < cacheFrom_ + static_cast<qsizetype>(cache_.size()) &&
-        cacheVersion_ == source_->version()) {
+    if (!frozen_ && cacheHolds(Offset, 1)) {
       return QChar(static_cast<uchar>(cache_[static_cast<size_t>(Offset - cacheFrom_)]));
     }
     return atSlowly(Offset);
@@ -60,6 +58,14 @@ class DerivedText {
   };
 
   [[nodiscard]] QChar atSlowly(qsizetype Offset) const;
+  // Whether the cache holds the source's [From, From + Count) as it is now.
+  [[nodiscard]] bool cacheHolds(qsizetype From, qsizetype Count) const {
+    return cacheFrom_ >= 0 && From >= cacheFrom_ &&
+           From + Count <= cacheFrom_ + static_cast<qsizetype>(cache_.size()) &&
+           cacheVersion_ == source_->version();
+  }
+  // The text is the source as it is now, in one piece.
+  void followWholeSource();
   // The piece that holds Offset, and where that piece starts.
   [[nodiscard]] size_t pieceAt(qsizetype Offset, qsizetype* PieceStart) const;
   void freeze();
