@@ -13,10 +13,11 @@
 #include <QString>
 #include <algorithm>
 #include <memory>
-
 #include <string>
 #include <utility>
+
 #include "derived_text.h"
+#include "latin1_units.h"
 
 namespace voskelin::memo {
 
@@ -61,9 +62,7 @@ class ChangedText {
     if (derived_) {
       derived_->read(From, Count, Out);
     } else if (narrow_) {
-      for (qsizetype i = 0; i < Count; ++i) {
-        Out[i] = QChar(static_cast<uchar>((*narrow_)[static_cast<size_t>(From + i)]));
-      }
+      widenLatin1(narrow_->data() + From, Count, Out);
     } else {
       std::copy_n(wide_.constData() + From, Count, Out);
     }

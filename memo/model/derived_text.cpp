@@ -3,16 +3,14 @@
 
 #include <algorithm>
 
+#include "latin1_units.h"
+
 namespace voskelin::memo {
 
 namespace {
 
 // How much of the source the cache holds: a screen's worth and more.
 constexpr qsizetype kCacheUnits = qsizetype{1} << 16;
-
-void widen(const char* From, qsizetype Count, QChar* Out) {
-  for (qsizetype i = 0; i < Count; ++i) Out[i] = QChar(static_cast<uchar>(From[i]));
-}
 
 }  // namespace
 
@@ -47,7 +45,7 @@ void DerivedText::readSource(qsizetype From, qsizetype Count, QChar* Out) const 
   if (Count > kCacheUnits / 2) {
     std::string bytes(static_cast<size_t>(Count), '\0');
     source_->read(From, Count, bytes.data());
-    widen(bytes.data(), Count, Out);
+    widenLatin1(bytes.data(), Count, Out);
     return;
   }
   if (!cacheHolds(From, Count)) {
@@ -60,7 +58,7 @@ void DerivedText::readSource(qsizetype From, qsizetype Count, QChar* Out) const 
     source_->read(cacheFrom_, units, cache_.data());
     cacheVersion_ = source_->version();
   }
-  widen(cache_.data() + (From - cacheFrom_), Count, Out);
+  widenLatin1(cache_.data() + (From - cacheFrom_), Count, Out);
 }
 
 QChar DerivedText::atSlowly(qsizetype Offset) const {

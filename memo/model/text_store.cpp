@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "latin1_units.h"
+
 namespace voskelin::memo {
 
 namespace {
@@ -47,10 +49,6 @@ std::string latin1Of(QStringView Text) {
   return bytes;
 }
 
-void widenInto(QChar* To, const char* From, qsizetype Count) {
-  for (qsizetype i = 0; i < Count; ++i) To[i] = QChar(static_cast<uchar>(From[i]));
-}
-
 }  // namespace
 
 std::string& TextStore::ownBytes() const {
@@ -73,8 +71,8 @@ QString TextStore::mid(qsizetype From, qsizetype Count) const {
   const qsizetype beforeAt = From;
   const qsizetype afterAt = From + before + gapLength_;
   if (narrow_) {
-    widenInto(copy.data(), narrow_->data() + beforeAt, before);
-    widenInto(copy.data() + before, narrow_->data() + afterAt, Count - before);
+    widenLatin1(narrow_->data() + beforeAt, before, copy.data());
+    widenLatin1(narrow_->data() + afterAt, Count - before, copy.data() + before);
   } else {
     moveUnits(copy.data(), wide_.constData() + beforeAt, before);
     moveUnits(copy.data() + before, wide_.constData() + afterAt, Count - before);
@@ -357,7 +355,7 @@ void TextStore::reserveGap(qsizetype Units) {
 
 void TextStore::widen() {
   QString wide(bufferSize(), Qt::Uninitialized);
-  widenInto(wide.data(), narrow_->data(), bufferSize());
+  widenLatin1(narrow_->data(), bufferSize(), wide.data());
   wide_ = std::move(wide);
   narrow_.reset();
 }
