@@ -2,6 +2,8 @@
 #include "memo_model.h"
 
 #include <cstdlib>
+#include <memory>
+#include <string>
 #include <utility>
 
 namespace voskelin::memo {
@@ -59,40 +61,49 @@ QString MemoModel::selectedText() const {
 // edits from undo, as the memos users know do, and keeps a cloud from piling
 // up in the undo history at every key release. The program's replacements of
 // all stay to be undone.
+namespace {
+
+// Bytes the store takes over, as no one else holds them.
+ChangedText latin1Text(std::string Bytes) {
+  return ChangedText::latin1(std::make_shared<const std::string>(std::move(Bytes)));
+}
+
+}  // namespace
+
 void MemoModel::write(ChangedText Text) {
-  ChangedText before = text_.take();
-  text_.assign(std::move(Text));
-  wholeWritten(std::move(before), false);
+  writeWhole(std::move(Text), false);
 }
 
 void MemoModel::writeLatin1(std::string Bytes) {
-  ChangedText before = text_.take();
-  text_.assignLatin1(std::move(Bytes));
-  wholeWritten(std::move(before), false);
+  writeWhole(latin1Text(std::move(Bytes)), false);
 }
 
 void MemoModel::replaceAll(const QString& Text) {
-  ChangedText before = text_.take();
-  text_.assign(Text);
-  wholeWritten(std::move(before), true);
+  writeWhole(Text, true);
 }
 
 void MemoModel::replaceAllLatin1(std::string Bytes) {
-  ChangedText before = text_.take();
-  text_.assignLatin1(std::move(Bytes));
-  wholeWritten(std::move(before), true);
+  writeWhole(latin1Text(std::move(Bytes)), true);
 }
 
 void MemoModel::writeSource(std::shared_ptr<const TextSource> Source) {
-  ChangedText before = text_.take();
-  text_.assignSource(std::move(Source));
-  wholeWritten(std::move(before), false);
+  writeWholeSource(std::move(Source), false);
 }
 
 void MemoModel::replaceAllWithSource(std::shared_ptr<const TextSource> Source) {
+  writeWholeSource(std::move(Source), true);
+}
+
+void MemoModel::writeWhole(ChangedText Text, bool Undoable) {
+  ChangedText before = text_.take();
+  text_.assign(std::move(Text));
+  wholeWritten(std::move(before), Undoable);
+}
+
+void MemoModel::writeWholeSource(std::shared_ptr<const TextSource> Source, bool Undoable) {
   ChangedText before = text_.take();
   text_.assignSource(std::move(Source));
-  wholeWritten(std::move(before), true);
+  wholeWritten(std::move(before), Undoable);
 }
 
 void MemoModel::followSource(qsizetype From, const QString& Removed, qsizetype Inserted) {

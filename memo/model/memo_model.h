@@ -209,6 +209,10 @@ class MemoModel {
   // Applies an edit of the user's as one step of undo; the cursor goes after
   // With, or with CaretAtStart before it.
   void edit(qsizetype From, qsizetype To, ChangedText With, bool Typing, bool CaretAtStart = false);
+  // The program's write of all of the text, as Text or made from Source;
+  // Undoable, as a step the user can undo.
+  void writeWhole(ChangedText Text, bool Undoable);
+  void writeWholeSource(std::shared_ptr<const TextSource> Source, bool Undoable);
   // After the program wrote the whole text over Before: records it as a step
   // of undo, or drops the steps a write drops, and tells of it, the cursor at
   // the end.
