@@ -134,23 +134,40 @@ LiveCloud::TextChange LiveCloud::describe(const TextUnits& Text, size_t Position
   return change;
 }
 
+std::string LiveCloud::wordsOf(const std::string& Bytes, size_t Room) {
+  const auto& words = ConversionEngine::ByteWordsInBinary();
+  std::string joined;
+  joined.reserve(Room);
+  for (size_t i = 0; i < Bytes.size(); ++i) {
+    if (i > 0) joined += ' ';
+    joined += words[static_cast<uint8_t>(Bytes[i])];
+  }
+  return joined;
+}
+
+void LiveCloud::stepBack(Place& At) const {
+  --At.block;
+  At.blockStart -= blocks_[At.block].units;
+  At.wordsBefore -= blocks_[At.block].words;
+  At.digitsBefore -= blocks_[At.block].digits;
+}
+
+void LiveCloud::stepOn(Place& At) const {
+  At.blockStart += blocks_[At.block].units;
+  At.wordsBefore += blocks_[At.block].words;
+  At.digitsBefore += blocks_[At.block].digits;
+  ++At.block;
+}
+
 LiveCloud::Place LiveCloud::blockOf(size_t Position) const {
   // From the block found last: typing, the caret and the band stay near
   // one place, and walking from there costs what lies between, not what
   // lies before.
   Place place = hint_.value_or(Place{});
-  while (place.block > 0 && place.blockStart > Position) {
-    --place.block;
-    place.blockStart -= blocks_[place.block].units;
-    place.wordsBefore -= blocks_[place.block].words;
-    place.digitsBefore -= blocks_[place.block].digits;
-  }
+  while (place.block > 0 && place.blockStart > Position) stepBack(place);
   while (place.block + 1 < blocks_.size() &&
          place.blockStart + blocks_[place.block].units <= Position) {
-    place.blockStart += blocks_[place.block].units;
-    place.wordsBefore += blocks_[place.block].words;
-    place.digitsBefore += blocks_[place.block].digits;
-    ++place.block;
+    stepOn(place);
   }
   hint_ = place;
   return place;
@@ -174,22 +191,13 @@ LiveCloud::Edit LiveCloud::cloudEdit(const Place& At, const TextChange& Change) 
   const size_t made = Change.madeBytes.size();
   const size_t start = At.digitsBefore + first;
   const size_t cloudSize = size();
-  const auto& words = ConversionEngine::ByteWordsInBinary();
-  std::string joined;
   // Made to measure, with room for the space an edit may add (a paste of
   // megabytes makes a cloud of tens of megabytes here), and a sixty-fourth
   // more: a whole cloud moves into the memo as it is, and the memo's next
   // edits find room there.
-  joined.reserve(Change.made.digits + made + 1 + (Change.made.digits + made) / 64);
-  for (size_t i = 0; i < made; ++i) {
-    if (i > 0) joined += ' ';
-    joined += words[static_cast<uint8_t>(Change.madeBytes[i])];
-  }
-  std::string removed;
-  for (size_t i = 0; i < Change.goneBytes.size(); ++i) {
-    if (i > 0) removed += ' ';
-    removed += words[static_cast<uint8_t>(Change.goneBytes[i])];
-  }
+  std::string joined =
+      wordsOf(Change.madeBytes, Change.made.digits + made + 1 + (Change.made.digits + made) / 64);
+  std::string removed = wordsOf(Change.goneBytes, Change.gone.digits + gone + 1);
   const bool wordsAfter = first + gone < total_.words;
   if (gone > 0 && made > 0) {
     return {start, Change.gone.digits + gone - 1, std::move(joined), std::move(removed)};
@@ -260,19 +268,13 @@ LiveCloud::Place LiveCloud::blockOfCloud(size_t CloudOffset) const {
   Place at = hint_.value_or(Place{});
   while (at.block > 0 && at.wordsBefore > 0 &&
          at.digitsBefore + at.wordsBefore - 1 >= CloudOffset) {
-    --at.block;
-    at.blockStart -= blocks_[at.block].units;
-    at.wordsBefore -= blocks_[at.block].words;
-    at.digitsBefore -= blocks_[at.block].digits;
+    stepBack(at);
   }
   while (at.block + 1 < blocks_.size()) {
     const Counts& counts = blocks_[at.block];
     const size_t lastEnd = at.digitsBefore + counts.digits + at.wordsBefore + counts.words - 1;
     if (counts.words > 0 && lastEnd >= CloudOffset) break;
-    at.blockStart += counts.units;
-    at.wordsBefore += counts.words;
-    at.digitsBefore += counts.digits;
-    ++at.block;
+    stepOn(at);
   }
   hint_ = at;
   return at;

@@ -154,6 +154,11 @@ class LiveCloud {
   // CloudOffset or after; each found from the last one found.
   [[nodiscard]] Place blockOf(size_t Position) const;
   [[nodiscard]] Place blockOfCloud(size_t CloudOffset) const;
+  // At, moved to the block before it, or to the one after.
+  void stepBack(Place& At) const;
+  void stepOn(Place& At) const;
+  // The words of Bytes, joined by spaces, in a string with Room reserved.
+  [[nodiscard]] static std::string wordsOf(const std::string& Bytes, size_t Room);
 
   // The steps of update(): what changed, where, the cloud's edit, and the
   // counts made again for the blocks the change touched.
@@ -177,7 +182,6 @@ class LiveCloud {
 
   std::vector<Counts> blocks_;
   Counts total_;
-  // The block blockOfCloud() found last, while the blocks are as they were.
   // A block and the counts before it, found last: where the next search
   // starts. The counts of the blocks before it never change without it.
   mutable std::optional<Place> hint_;
