@@ -7,6 +7,7 @@
 
 #include "ansi.h"
 #include "ansi_codepage.h"
+#include "memo_files.h"
 #include "memo_units.h"
 
 namespace voskelin {
@@ -93,16 +94,15 @@ CloudTally tallyOfLive(const LiveCloud& Live) {
 
 CloudTally tallyOf(const memo::ChangedText& Cloud) {
   if (const auto& bytes = Cloud.latin1Bytes()) return tallyOfUnits(bytes->data(), bytes->size());
-  if (const auto& derived = Cloud.derivedText()) {
+  if (Cloud.derivedText()) {
     // Read a run at a time, not made whole.
-    constexpr qsizetype run = qsizetype{1} << 16;
     CloudTally tally;
-    QString units(run, Qt::Uninitialized);
-    for (qsizetype at = 0; at < derived->size(); at += run) {
-      const qsizetype count = std::min(run, derived->size() - at);
-      derived->read(at, count, units.data());
-      tally += tallyOfUnits(units.utf16(), static_cast<size_t>(count));
-    }
+    platform::forEachRun(
+        Cloud,
+        [&](QStringView Run) {
+          tally += tallyOfUnits(Run.utf16(), static_cast<size_t>(Run.size()));
+        },
+        [](double) { return true; });
     return tally;
   }
   const QString units = Cloud.toString();
