@@ -20,6 +20,7 @@
 #include "uabout.h"
 #include "utitle.h"
 #include "window_position.h"
+#include "write_way.h"
 
 namespace voskelin {
 
@@ -325,9 +326,11 @@ void Tform1::SaveTextAs1Click() {
   dispatch([this] {
     if (!dlgSaveText->execute(this)) return;
     const QString path = dlgSaveText->fileName();
+    const std::optional<platform::WriteWay> way = askWayToWrite(this, path);
+    if (!way) return;
     const std::optional<TextFileFormat> format = SaveFormat(path);
     if (!format) return;
-    platform::writeTextFile(path, memText->model().text(), *format);
+    platform::writeTextFile(path, memText->model().text(), *format, *way);
     textFormat_ = *format;
   });
 }
@@ -353,11 +356,14 @@ void Tform1::ExportBinaryData1Click() {
 void Tform1::ExportBinaryData(const QString& Path) {
   // Written on a thread of its own from a copy that costs nothing until an
   // edit: the window paints, and a long write shows how far it is.
+  const std::optional<platform::WriteWay> way = askWayToWrite(this, Path);
+  if (!way) return;
   const memo::ChangedText cloud = memBinary->model().text().snapshot();
-  platform::runWithProgress(
-      this, tr("Writing %1...").arg(QFileInfo(Path).fileName()), [&](platform::Job& Job) {
-        platform::saveTextToFile(cloud, Path, [&](double Done) { return Job.goOn(Done); });
-      });
+  platform::runWithProgress(this, tr("Writing %1...").arg(QFileInfo(Path).fileName()),
+                            [&](platform::Job& Job) {
+                              platform::saveTextToFile(
+                                  cloud, Path, [&](double Done) { return Job.goOn(Done); }, *way);
+                            });
 }
 
 void Tform1::Exit1Click() {

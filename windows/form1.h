@@ -43,7 +43,8 @@ class Tform1 : public QMainWindow, public Ui::Tform1 {
   platform::TextFileRead::ChunkHook readingHook;
 
   // Writes the cloud memo's lines to Path, as Export Binary Data does once
-  // its dialog gave the name. Throws FileError.
+  // its dialog gave the name (asking first where only writing in place can).
+  // Throws FileError.
   void ExportBinaryData(const QString& Path);
 
  public Q_SLOTS:

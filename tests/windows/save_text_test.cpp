@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <vector>
@@ -20,13 +21,17 @@
 #include "file_drop.h"
 #include "main_window_test.h"
 #include "modal_watcher.h"
+#include "small_disk.h"
+#include "unprivileged.h"
 #include "working_folder.h"
 
 namespace {
 
+using voskelin::testing::AsUnprivilegedUser;
 using voskelin::testing::chooseFile;
 using voskelin::testing::ModalWatcher;
 using voskelin::testing::readFile;
+using voskelin::testing::SmallDisk;
 using voskelin::testing::writeFile;
 
 // The platform's line end, which a text without one of its own is saved with.
@@ -174,8 +179,64 @@ TEST_F(SaveText, AsksBeforeReplacingAFileAndReportsOneThatCannotBeWritten) {
   ModalWatcher watcher([&](QWidget* Modal) { chooseFile(Modal, missing); });
   form_->SaveTextAs1->trigger();
   ASSERT_EQ(watcher.boxes.size(), 1u);
-  EXPECT_EQ(watcher.boxes[0].text, "Cannot create file " + QDir::toNativeSeparators(missing) + ".");
+  EXPECT_EQ(watcher.boxes[0].text, "Cannot create file " + QDir::toNativeSeparators(missing) +
+                                       ": there is no such folder.");
   EXPECT_EQ(watcher.boxes[0].icon, QMessageBox::Critical);
 }
+
+#if defined(__unix__) || defined(__APPLE__)
+// A folder the user cannot write, holding a file the user can, on a disk
+// with less room than the text: the user is asked before the file is written
+// over in place, and then told that the disk is full, the old file as it
+// was. A text that fits is then saved there in place.
+TEST_F(SaveText, InPlaceOnAFullDiskTheOldFileStaysAndTheMessageSaysWhy) {
+  SKIP_UNLESS_SMALL_DISK_AVAILABLE();
+  SKIP_UNLESS_UNPRIVILEGED_USER_AVAILABLE();
+  const SmallDisk disk(1024 * 1024);
+  ASSERT_TRUE(disk.isMounted());
+  const QString folder = disk.filePath("read-only");
+  ASSERT_TRUE(QDir().mkdir(folder));
+  const QString old = folder + "/old.txt";
+  ASSERT_TRUE(writeFile(old, "the old text\n"));
+  ASSERT_TRUE(QFile::setPermissions(old, QFile::Permissions(0x6666)));  // rw for all
+  ASSERT_TRUE(QFile::setPermissions(folder, AsUnprivilegedUser::readableByAll()));
+  const QString question =
+      "The folder of old.txt takes no new file, so old.txt can only be written over in "
+      "place.\n\nIts old content is kept in the temporary folder meanwhile, and put back if the "
+      "writing fails.\n\nWrite over old.txt in place?";
+  const struct {
+    const char* name;
+    QString text;
+    QString error;  // a pattern; empty where the text is saved
+    QByteArray bytes;
+  } cases[] = {
+      {"2.3 MB", (QString(99, 'a') + '\n').repeated(23'000),
+       "^" + QRegularExpression::escape("Cannot create file " + QDir::toNativeSeparators(old)) +
+           ": the disk is full \\(it needs [0-9,.\\s]+ bytes more than are free\\)\\. The old "
+           "file is unchanged\\.$",
+       "the old text\n"},
+      {"a text that fits", "new text", "", "new text"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    form_->memText->replaceText(0, form_->memText->model().size(), c.text);
+    {
+      const AsUnprivilegedUser nobody(disk.path());
+      save(old, QMessageBox::Yes);
+    }
+    ASSERT_EQ(boxes_.size(), c.error.isEmpty() ? 2u : 3u);
+    EXPECT_EQ(boxes_[0].text, "old.txt already exists.\nDo you want to replace it?");
+    EXPECT_EQ(boxes_[1].text, question);
+    if (!c.error.isEmpty()) {
+      EXPECT_TRUE(QRegularExpression(c.error).match(boxes_[2].text).hasMatch())
+          << boxes_[2].text.toStdString();
+      EXPECT_EQ(boxes_[2].icon, QMessageBox::Critical);
+    }
+    EXPECT_EQ(readFile(old), c.bytes);
+    EXPECT_EQ(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              QStringList{"old.txt"});
+  }
+}
+#endif
 
 }  // namespace
