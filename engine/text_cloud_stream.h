@@ -4,16 +4,20 @@
 //
 // The window reads a file as text (text_file.h) and converts its characters:
 // a line break makes no word, and a character outside Windows-1252 becomes
-// '?' (111111). Its Binary to Text turns each word's byte back into a
-// Windows-1252 character; a cloud with no characters is one empty word, the
-// character 0. These do the same in constant memory, for files of any size.
+// '?' (111111). It opens a cloud file as text the same way, and its Binary to
+// Text turns each word's byte back into a Windows-1252 character; a cloud
+// with no characters is one empty word, the character 0. These do the same
+// in constant memory, for files of any size.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "cloud_stream.h"
+#include "conversion_error.h"
 #include "text_file.h"
 
 namespace voskelin {
@@ -37,8 +41,15 @@ class TextCloudEncoder {
   // one character 0, as the window shows it).
   void finish(std::string& Out);
 
-  // The characters outside Windows-1252, each of which became '?'.
-  [[nodiscard]] uint64_t lost() const { return lost_; }
+  // The characters outside Windows-1252 that the text holds, each of which
+  // became '?'.
+  [[nodiscard]] uint64_t lost() const { return lost_ - decoder_.malformed(); }
+  // The bytes that are no text in the encoding, each of which became '?' as
+  // well, and the first of them.
+  [[nodiscard]] uint64_t malformed() const { return decoder_.malformed(); }
+  [[nodiscard]] const std::optional<MalformedByte>& firstMalformed() const {
+    return decoder_.firstMalformed();
+  }
 
  private:
   // The characters of Units as ANSI bytes in ansi_, line breaks left out,
@@ -55,23 +66,53 @@ class TextCloudEncoder {
   uint64_t lost_ = 0;
 };
 
+// A cloud file whose bytes are not valid in its encoding, where the first
+// of them lies in the word being read or before it.
+class MalformedCloudError : public std::runtime_error {
+ public:
+  // Example: what() is "not valid UTF-16: it ends in the middle of a
+  // character (an odd byte at offset 11)".
+  MalformedCloudError(TextEncoding Encoding, const MalformedByte& First)
+      : std::runtime_error(DescribeMalformedText(Encoding, First)) {}
+};
+
 class TextCloudDecoder {
  public:
-  // Appends, as UTF-8, the text of the words that Chunk completes to Out.
-  // Throws ConversionError as CloudDecoder does.
-  void decode(std::string_view Chunk, std::string& Out);
+  // Encoding: the whole file's, as TextEncodingGuess found it.
+  explicit TextCloudDecoder(TextEncoding Encoding) : encoding_(Encoding), decoder_(Encoding) {}
+
+  // Appends, as UTF-8, the text of the words that the cloud file's Bytes
+  // complete to Out. Throws ConversionError as CloudDecoder does, naming a
+  // bad character as the file holds it (by its code, U+0085, where it shows
+  // nothing), or MalformedCloudError where the bad word holds bytes that are
+  // no text; the text of the words before it is in Out by then.
+  void decode(std::string_view Bytes, std::string& Out);
   // Ends the cloud: its last word's character, or the character 0 for a
-  // cloud without a character.
+  // cloud without a character. Throws as decode() does.
   void finish(std::string& Out);
 
   // The 1-based number of the word being read: after an error, the bad one.
   [[nodiscard]] uint64_t wordNumber() const { return cloud_.wordNumber(); }
 
  private:
+  // Reads units_ as the window's cloud memo holds them.
+  void read(std::string& Out);
+  // Names Error's character as the file holds it, or throws
+  // MalformedCloudError where the bad word, whose units end before End of
+  // units_, holds a malformed byte. Begin: where its units start in units_,
+  // 0 where it began before them.
+  void explain(ConversionError& Error, size_t Begin, size_t End);
   void appendText(std::string& Out);
 
+  TextEncoding encoding_;
+  TextFileDecoder decoder_;
   CloudDecoder cloud_;
+  std::u16string units_;  // the characters of the bytes given last
+  std::string ansi_;      // the same as the memo's ANSI bytes
   std::string bytes_;
+  uint64_t unitsBefore_ = 0;  // the units of the bytes given before
+  uint64_t spacesBefore_ = 0;
+  std::u16string lastBad_;  // the last character no digit of the word still open
   bool any_ = false;
 };
 

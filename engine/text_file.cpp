@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -93,8 +94,9 @@ bool isUtf8(std::string_view Bytes) {
 }
 
 // Appends UTF-8 as UTF-16 to Out; a byte that starts no well-formed
-// sequence becomes U+FFFD.
-void appendUtf8(std::string_view Bytes, std::u16string& Out) {
+// sequence becomes U+FFFD, and Malformed is called with its index.
+template <typename OnMalformed>
+void appendUtf8(std::string_view Bytes, std::u16string& Out, OnMalformed&& Malformed) {
   for (size_t at = 0; at < Bytes.size();) {
     if (const size_t ascii = asciiRun(Bytes, at); ascii > 0) {
       const size_t from = Out.size();
@@ -108,6 +110,7 @@ void appendUtf8(std::string_view Bytes, std::u16string& Out) {
     }
     const size_t length = sequenceAt(Bytes, at);
     if (length == 0) {
+      Malformed(at);
       Out.push_back(u'\uFFFD');
       ++at;
       continue;
@@ -219,6 +222,11 @@ void TextFileDecoder::finish(std::u16string& Out) {
   convert(rest, true, Out);
 }
 
+void TextFileDecoder::malformedAt(size_t At, uint8_t Value, size_t Unit) {
+  if (malformed_++ == 0)
+    firstMalformed_ = MalformedByte{offset_ + At, Value, units_ + Unit - outFrom_};
+}
+
 void TextFileDecoder::convert(std::string_view Bytes, bool AtEnd, std::u16string& Out) {
   if (!started_) {
     const std::string_view mark = markOf(encoding_);
@@ -228,19 +236,26 @@ void TextFileDecoder::convert(std::string_view Bytes, bool AtEnd, std::u16string
     }
     started_ = true;
     mark_ = !mark.empty() && Bytes.starts_with(mark);
-    if (mark_) Bytes.remove_prefix(mark.size());
+    if (mark_) {
+      Bytes.remove_prefix(mark.size());
+      offset_ += mark.size();
+    }
   }
+  outFrom_ = Out.size();
   size_t waiting = 0;
   switch (encoding_) {
-    case TextEncoding::Utf8:
+    case TextEncoding::Utf8: {
       waiting = AtEnd ? 0 : unfinishedUtf8(Bytes);
-      appendUtf8(Bytes.substr(0, Bytes.size() - waiting), Out);
+      const std::string_view whole = Bytes.substr(0, Bytes.size() - waiting);
+      appendUtf8(whole, Out, [&](size_t At) { malformedAt(At, byteAt(whole, At), Out.size()); });
       break;
+    }
     case TextEncoding::Utf16LittleEndian:
     case TextEncoding::Utf16BigEndian:
       appendUtf16(Bytes, encoding_ == TextEncoding::Utf16BigEndian, Out);
       if (Bytes.size() % 2 != 0) {
         if (AtEnd) {
+          malformedAt(Bytes.size() - 1, byteAt(Bytes, Bytes.size() - 1), Out.size());
           Out.push_back(u'\uFFFD');
         } else {
           waiting = 1;
@@ -255,6 +270,20 @@ void TextFileDecoder::convert(std::string_view Bytes, bool AtEnd, std::u16string
     }
   }
   pending_.assign(Bytes.substr(Bytes.size() - waiting));
+  offset_ += Bytes.size() - waiting;
+  units_ += Out.size() - outFrom_;
+}
+
+std::string DescribeMalformedText(TextEncoding Encoding, const MalformedByte& First) {
+  char value[8];
+  std::snprintf(value, sizeof value, "0x%02X", First.value);
+  const std::string offset = std::to_string(First.offset);
+  if (Encoding == TextEncoding::Utf16LittleEndian || Encoding == TextEncoding::Utf16BigEndian) {
+    return "not valid UTF-16: it ends in the middle of a character (an odd byte at offset " +
+           offset + ")";
+  }
+  return std::string("not valid UTF-8 after its byte order mark: the byte ") + value +
+         " at offset " + offset + " begins no character";
 }
 
 void LineEndJoin::join(std::u16string& Chunk) {

@@ -53,6 +53,22 @@ struct TextFileFormat {
 // Example: u"a\nb" in Windows-1252 with CrLf -> "a\r\nb".
 [[nodiscard]] std::string EncodeTextFile(std::u16string_view Text, const TextFileFormat& Format);
 
+// A byte that is no text in the encoding it is read in, which decoding made
+// U+FFFD: after a UTF-8 mark, a byte that starts no well-formed sequence; in
+// UTF-16, a last odd byte.
+struct MalformedByte {
+  uint64_t offset = 0;  // from the start of the bytes, the mark included
+  uint8_t value = 0;
+  uint64_t unit = 0;  // the U+FFFD's place in the decoded units
+};
+
+// What is wrong with bytes in Encoding whose first malformed byte is First,
+// for a message after "... is ".
+// Examples: "not valid UTF-8 after its byte order mark: the byte 0xFF at
+// offset 5 begins no character"; "not valid UTF-16: it ends in the middle of
+// a character (an odd byte at offset 11)".
+[[nodiscard]] std::string DescribeMalformedText(TextEncoding Encoding, const MalformedByte& First);
+
 // GuessTextEncoding() of bytes given a chunk at a time, in constant memory.
 class TextEncodingGuess {
  public:
@@ -79,15 +95,30 @@ class TextFileDecoder {
   // Whether the bytes began with the byte order mark (known once the first
   // three bytes, or all, were given).
   [[nodiscard]] bool hadMark() const { return mark_; }
+  // How many bytes so far were malformed, each made U+FFFD; the first of
+  // them, where there was one.
+  [[nodiscard]] uint64_t malformed() const { return malformed_; }
+  [[nodiscard]] const std::optional<MalformedByte>& firstMalformed() const {
+    return firstMalformed_;
+  }
 
  private:
   // Decodes Bytes, keeping an unfinished sequence at the end unless AtEnd.
   void convert(std::string_view Bytes, bool AtEnd, std::u16string& Out);
 
+  // Counts the malformed byte at At of the bytes convert() was given, made
+  // U+FFFD at Unit of Out.
+  void malformedAt(size_t At, uint8_t Value, size_t Unit);
+
   TextEncoding encoding_;
   std::string pending_;
   bool started_ = false;  // the mark was looked for
   bool mark_ = false;
+  uint64_t offset_ = 0;  // of the first byte convert() is given
+  uint64_t units_ = 0;   // written before what convert() writes
+  size_t outFrom_ = 0;   // where convert() began writing in its Out
+  uint64_t malformed_ = 0;
+  std::optional<MalformedByte> firstMalformed_;
 };
 
 // Turns CR LF and a lone CR into LF in text given a chunk at a time, as

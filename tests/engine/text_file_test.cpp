@@ -59,6 +59,38 @@ TEST(TextFile, GuessesTheEncodingAndDecodesIt) {
   }
 }
 
+// Bytes that are no text in the file's encoding are counted as they become
+// U+FFFD, and the first is found: its offset, its value and its unit.
+TEST(TextFile, CountsTheBytesThatAreNoTextInTheEncoding) {
+  using std::string_literals::operator""s;
+  const struct {
+    const char* name;
+    std::string bytes;
+    uint64_t malformed;
+    std::optional<voskelin::MalformedByte> first;
+  } cases[] = {
+      {"bad UTF-8 after the mark", "\xEF\xBB\xBF\xE9t\xC3", 2, {{3, 0xE9, 0}}},
+      {"UTF-16 with an odd last byte", "\xFF\xFEH\0i"s, 1, {{4, 'i', 1}}},
+      {"UTF-8 with its mark", "\xEF\xBB\xBFok", 0, std::nullopt},
+      {"not UTF-8: Windows-1252", "\xE9t", 0, std::nullopt},
+      {"a lone surrogate in UTF-16 stays", "\xFF\xFE=\xD8x\0"s, 0, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    voskelin::TextFileDecoder decoder(GuessTextEncoding(c.bytes));
+    std::u16string text;
+    decoder.decode(c.bytes, text);
+    decoder.finish(text);
+    EXPECT_EQ(decoder.malformed(), c.malformed);
+    ASSERT_EQ(decoder.firstMalformed().has_value(), c.first.has_value());
+    if (!c.first) continue;
+    EXPECT_EQ(decoder.firstMalformed()->offset, c.first->offset);
+    EXPECT_EQ(decoder.firstMalformed()->value, c.first->value);
+    EXPECT_EQ(decoder.firstMalformed()->unit, c.first->unit);
+    EXPECT_EQ(text[c.first->unit], u'\uFFFD');
+  }
+}
+
 // A file opened and written back in the format it was found in gives its
 // bytes again, for every encoding the guess knows and every line end.
 TEST(TextFile, WritesATextBackInTheFormatItWasReadIn) {
@@ -143,13 +175,19 @@ TEST(TextFile, AChunkAtATimeGivesWhatTheWholeFileGives) {
     decoder.finish(chunk);
     lineEnds.join(chunk);
     text += chunk;
-    return std::tuple(guess.result(), text, lineEnds.first());
+    const auto first = decoder.firstMalformed();
+    return std::tuple(guess.result(), text, lineEnds.first(), decoder.malformed(),
+                      first ? std::tuple(first->offset, first->value, first->unit)
+                            : std::tuple(uint64_t{0}, uint8_t{0}, uint64_t{0}));
   };
   const auto agrees = [&](const std::string& Bytes, const std::vector<size_t>& Cuts) {
-    const auto [encoding, text, lineEnd] = chunked(Bytes, Cuts);
+    const auto [encoding, text, lineEnd, malformed, first] = chunked(Bytes, Cuts);
     voskelin::TextFileFormat format;
     const std::u16string whole = DecodeTextFile(Bytes, &format);
-    return encoding == GuessTextEncoding(Bytes) && text == whole && lineEnd == format.lineEnd;
+    // The malformed bytes as one decoding of all the bytes finds them.
+    const auto once = chunked(Bytes, {Bytes.size() + 1});
+    return encoding == GuessTextEncoding(Bytes) && text == whole && lineEnd == format.lineEnd &&
+           malformed == std::get<3>(once) && first == std::get<4>(once);
   };
   const std::string pieces[] = {
       "\xEF\xBB\xBF", "\xFF\xFE",     "\xFE\xFF",         "a",    "\r",       "\n",
