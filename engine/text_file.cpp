@@ -151,25 +151,6 @@ std::string_view markOf(TextEncoding Encoding) {
   return {};
 }
 
-// CR LF and a lone CR become LF, in place; returns the first line end.
-std::optional<LineEnd> joinLineEnds(std::u16string& Text) {
-  std::optional<LineEnd> first;
-  size_t kept = 0;
-  for (size_t at = 0; at < Text.size(); ++at) {
-    if (Text[at] == u'\r') {
-      const bool pair = at + 1 < Text.size() && Text[at + 1] == u'\n';
-      if (!first) first = pair ? LineEnd::CrLf : LineEnd::Cr;
-      if (pair) ++at;
-      Text[kept++] = u'\n';
-    } else {
-      if (!first && Text[at] == u'\n') first = LineEnd::Lf;
-      Text[kept++] = Text[at];
-    }
-  }
-  Text.resize(kept);
-  return first;
-}
-
 // Calls Step with what waits in Pending and the first bytes of Bytes, a few
 // at a time, until nothing waits, then with the rest of Bytes: each call
 // leaves in Pending what is still unfinished at its end.
@@ -286,22 +267,66 @@ std::string DescribeMalformedText(TextEncoding Encoding, const MalformedByte& Fi
          " at offset " + offset + " begins no character";
 }
 
+void LineEndJoin::add(LineEnd Kind) {
+  ++counts_[static_cast<size_t>(Kind)];
+  if (tooMany_) return;
+  if (!runs_.empty() && runs_.back().kind == Kind) {
+    ++runs_.back().count;
+  } else if (runs_.size() < kLargestRuns) {
+    runs_.push_back({Kind, 1});
+  } else {
+    tooMany_ = true;
+  }
+}
+
 void LineEndJoin::join(std::u16string& Chunk) {
   size_t kept = 0;
   for (const char16_t unit : Chunk) {
-    if (firstCr_) {
-      first_ = unit == u'\n' ? LineEnd::CrLf : LineEnd::Cr;
-      firstCr_ = false;
+    if (std::exchange(afterCr_, false)) {  // the CR before: alone, or of a CR LF
+      if (unit == u'\n') {
+        add(LineEnd::CrLf);
+        continue;
+      }
+      add(LineEnd::Cr);
     }
-    if (unit == u'\n' && std::exchange(afterCr_, false)) continue;  // the LF of a CR LF
-    afterCr_ = unit == u'\r';
-    if (unit == u'\r' && !first_) firstCr_ = true;
-    if (unit == u'\n' && !first_) first_ = LineEnd::Lf;
-    Chunk[kept++] = afterCr_ ? u'\n' : unit;
+    if (unit == u'\r') {
+      afterCr_ = true;
+      Chunk[kept++] = u'\n';
+      continue;
+    }
+    if (unit == u'\n') add(LineEnd::Lf);
+    Chunk[kept++] = unit;
   }
   Chunk.resize(kept);
-  // A CR that ends the text: the chunk after says what it was, or none.
-  if (firstCr_) first_ = LineEnd::Cr;
+}
+
+std::optional<LineEnd> LineEndJoin::first() const {
+  if (!runs_.empty()) return runs_.front().kind;
+  // A CR that ends the text so far: what follows says what it is, or none.
+  if (afterCr_) return LineEnd::Cr;
+  return std::nullopt;
+}
+
+std::vector<LineEndRun> LineEndJoin::runs() const {
+  if (tooMany_) return {};
+  std::vector<LineEndRun> runs = runs_;
+  if (afterCr_) {
+    if (!runs.empty() && runs.back().kind == LineEnd::Cr) {
+      ++runs.back().count;
+    } else {
+      runs.push_back({LineEnd::Cr, 1});
+    }
+  }
+  if (runs.size() <= 1 || runs.size() > kLargestRuns) return {};
+  return runs;
+}
+
+uint64_t LineEndJoin::unkept() const {
+  if (!tooMany_) return 0;
+  const std::optional<LineEnd> kind = first();
+  const uint64_t all = counts_[0] + counts_[1] + counts_[2] + (afterCr_ ? 1 : 0);
+  const uint64_t same = counts_[static_cast<size_t>(*kind)] + (afterCr_ && *kind == LineEnd::Cr);
+  return all - same;
 }
 
 std::u16string DecodeTextFile(std::string_view Bytes, TextFileFormat* Format) {
@@ -314,18 +339,31 @@ std::u16string DecodeTextFile(std::string_view Bytes, TextFileFormat* Format) {
                    : Bytes.size());
   decoder.decode(Bytes, text);
   decoder.finish(text);
-  const std::optional<LineEnd> lineEnd = joinLineEnds(text);
-  if (Format) *Format = {encoding, decoder.hadMark(), lineEnd};
+  LineEndJoin lineEnds;
+  lineEnds.join(text);
+  if (Format) *Format = {encoding, decoder.hadMark(), lineEnds.first(), lineEnds.runs()};
   return text;
 }
 
 std::string EncodeTextFile(std::u16string_view Text, const TextFileFormat& Format) {
-  const LineEnd lineEnd = Format.lineEnd.value_or(LineEnd::Lf);
-  const std::u16string_view lineBreak = lineEnd == LineEnd::CrLf ? u"\r\n"
-                                        : lineEnd == LineEnd::Cr ? u"\r"
-                                                                 : u"\n";
+  return TextFileEncoder(Format).encode(Text);
+}
+
+LineEnd TextFileEncoder::nextLineEnd() {
+  const std::vector<LineEndRun>& runs = format_.lineEnds;
+  while (run_ < runs.size() && inRun_ == runs[run_].count) {
+    ++run_;
+    inRun_ = 0;
+  }
+  if (run_ == runs.size()) return format_.lineEnd.value_or(LineEnd::Lf);
+  ++inRun_;
+  return runs[run_].kind;
+}
+
+std::string TextFileEncoder::encode(std::u16string_view Text) {
+  const TextFileFormat& Format = format_;
   std::string bytes;
-  if (Format.mark) bytes.append(markOf(Format.encoding));
+  if (Format.mark && !std::exchange(started_, true)) bytes.append(markOf(Format.encoding));
   const bool bigEndian = Format.encoding == TextEncoding::Utf16BigEndian;
   const std::array<uint8_t, 0x10000>& ansi = AnsiBytesOfUnits();
   // One character: a unit, or a surrogate pair as Code.
@@ -375,7 +413,9 @@ std::string EncodeTextFile(std::u16string_view Text, const TextFileFormat& Forma
   for (size_t at = 0; at < Text.size(); ++at) {
     const char16_t unit = Text[at];
     if (unit == u'\n') {
-      for (const char16_t end : lineBreak) put(end, end, false);
+      const LineEnd lineEnd = nextLineEnd();
+      if (lineEnd != LineEnd::Lf) put(u'\r', u'\r', false);
+      if (lineEnd != LineEnd::Cr) put(u'\n', u'\n', false);
     } else if (isHighSurrogate(unit) && at + 1 < Text.size() && isLowSurrogate(Text[at + 1])) {
       put(unit, 0x10000 + ((unit - 0xD800u) << 10) + (Text[at + 1] - 0xDC00u), true);
       ++at;

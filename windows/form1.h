@@ -78,6 +78,7 @@ class Tform1 : public QMainWindow, public Ui::Tform1 {
   struct ReadText {
     memo::ChangedText text;
     TextFileFormat format;
+    QString unkept;  // TextFileRead::unkept()
   };
   std::optional<ReadText> ReadTextFile(const QString& Path);
   // Selects all of Memo and copies it, where the clipboard takes that much;
@@ -87,9 +88,9 @@ class Tform1 : public QMainWindow, public Ui::Tform1 {
   void CopyRefused(qsizetype Characters);
   // The format the text is saved in: the opened file's (or UTF-8), with the
   // line ends it had (or the platform's); where Windows-1252 lacks some of
-  // its characters, the user chooses UTF-8 or '?' for them. Nothing when the
-  // user cancelled.
-  std::optional<TextFileFormat> SaveFormat(const QString& Path);
+  // its characters, the user chooses UTF-8 or '?' for them, asked naming the
+  // file the text was opened from. Nothing when the user cancelled.
+  std::optional<TextFileFormat> SaveFormat();
   // A file into memText as one edit the user can undo, converted at once;
   // into memBinary as the program's write, ready for Binary to Text.
   void LoadText(const QString& Path);
@@ -102,6 +103,10 @@ class Tform1 : public QMainWindow, public Ui::Tform1 {
   // How the file the text was last opened from held it; nothing for a text
   // typed or made by Binary to Text.
   std::optional<TextFileFormat> textFormat_;
+  // The file the text was last opened from, and what saving the text does
+  // not keep of its bytes, until the first save.
+  QString textFile_;
+  QString textUnkept_;
   // memText's revision at the last key release that acted, or after the
   // last result or copy that a key release must not replace.
   uint64_t released_ = 0;

@@ -29,7 +29,7 @@ void writeTextFile(const QString& Path, const memo::TextStore& Text, const TextF
   writeWholeFile(
       Path,
       [&](QIODevice& File) {
-        TextFileFormat run = Format;  // the mark before the first run only
+        TextFileEncoder encoder(Format);
         QString scratch;
         qsizetype at = 0;
         do {
@@ -38,12 +38,11 @@ void writeTextFile(const QString& Path, const memo::TextStore& Text, const TextF
           if (at + units < Text.size() && units > 1 && Text[at + units - 1].isHighSurrogate()) {
             --units;
           }
-          const std::string bytes = EncodeTextFile(unitsOf(Text.run(at, units, scratch)), run);
+          const std::string bytes = encoder.encode(unitsOf(Text.run(at, units, scratch)));
           if (File.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
               static_cast<qint64>(bytes.size())) {
             return false;
           }
-          run.mark = false;
           at += units;
         } while (at < Text.size());
         return true;

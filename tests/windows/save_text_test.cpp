@@ -22,6 +22,7 @@
 #include "main_window_test.h"
 #include "modal_watcher.h"
 #include "small_disk.h"
+#include "text_file.h"
 #include "unprivileged.h"
 #include "working_folder.h"
 
@@ -88,6 +89,13 @@ TEST_F(SaveText, AnOpenedTextIsSavedBackByteForByteInEveryEncoding) {
       {"UTF-16 BE, with its mark", "\xFE\xFF" + utf16be},
       {"Windows-1252, CR", "caf\xE9 \x80\rzwei\r\x81\x8D"},
       {"one line, no line end", "Hi"},
+      // Each line end as it was.
+      {"mixed line ends", "a\r\nb\nc\rd\r\n"},
+      {"mixed, LF first", "a\nb\r\nc\n"},
+      {"a lone CR after CR LF", "a\r\nb\rc"},
+      {"UTF-16 LE, mixed", QByteArray("\xFF\xFE"
+                                      "a\0\r\0b\0\n\0",
+                                      10)},
   };
   for (const auto& f : files) {
     SCOPED_TRACE(f.name);
@@ -124,6 +132,63 @@ TEST_F(SaveText, ATypedTextOrOneReadBackIsSavedAsUtf8WithThePlatformsLineEnds) {
   EXPECT_EQ(readFile(path("back.txt")), "\xC3\xBC" + kLineEnd);
 }
 
+// Bytes that saving cannot keep are said at the first save, naming the file
+// they came from: the user saves all the same or cancels; a second save
+// asks no more.
+TEST_F(SaveText, BytesThatCannotBeKeptAreSaidAtTheFirstSave) {
+  QByteArray hostile;  // line ends that change kind every line, beyond what is kept
+  const int pairs = voskelin::LineEndJoin::kLargestRuns / 2 + 1;
+  hostile.reserve(pairs * 5);
+  for (int i = 0; i < pairs; ++i) hostile += "\na\r\nb";
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    QString said;  // after the file's name
+    QByteArray saved;
+  } cases[] = {
+      {"UTF-8 with its mark and an invalid byte",
+       "\xEF\xBB\xBF"
+       "ab\xFF"
+       "cd",
+       " is not valid UTF-8 after its byte order mark: the byte 0xFF at offset 5 begins no "
+       "character. Saved, that byte becomes the replacement character U+FFFD.",
+       "\xEF\xBB\xBF"
+       "ab\xEF\xBF\xBD"
+       "cd"},
+      {"UTF-16 LE with an odd last byte",
+       QByteArray("\xFF\xFE"
+                  "a\0b\0c",
+                  7),
+       " is not valid UTF-16: it ends in the middle of a character (an odd byte at offset 6). "
+       "Saved, that byte becomes the replacement character U+FFFD.",
+       QByteArray("\xFF\xFE"
+                  "a\0b\0\xFD\xFF",
+                  8)},
+      {"line ends that change kind too often", hostile,
+       QString(" has line ends that change kind too often to keep each one: saved, %1 of them "
+               "become LF, as its first one is.")
+           .arg(pairs),
+       QByteArray(hostile).replace("\r\n", "\n")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(writeFile(path("opened.txt"), c.bytes));
+    voskelin::testing::dropFiles(form_->memText, {path("opened.txt")});
+    QFile::remove(path("saved.txt"));
+    for (const auto answer : {QMessageBox::Cancel, QMessageBox::Save}) {
+      save(path("saved.txt"), answer);
+      ASSERT_EQ(boxes_.size(), 1u);
+      EXPECT_EQ(boxes_[0].text, "opened.txt" + c.said + "\n\nSave the text all the same?");
+      EXPECT_EQ(boxes_[0].icon, QMessageBox::Warning);
+      EXPECT_EQ(readFile(path("saved.txt")), answer == QMessageBox::Save ? c.saved : "(missing)");
+    }
+    save(path("saved.txt"), QMessageBox::Yes);  // replace it
+    ASSERT_EQ(boxes_.size(), 1u) << "asked once only";
+    EXPECT_EQ(boxes_[0].text, "saved.txt already exists.\nDo you want to replace it?");
+    EXPECT_TRUE(readFile(path("saved.txt")) == c.saved);
+  }
+}
+
 // Characters that Windows-1252 lacks are not lost unasked: the user saves
 // in UTF-8 instead, keeps Windows-1252 with '?' for them, or cancels.
 TEST_F(SaveText, CharactersWindows1252LacksAreCountedAndUtf8IsOffered) {
@@ -145,8 +210,9 @@ TEST_F(SaveText, CharactersWindows1252LacksAreCountedAndUtf8IsOffered) {
     save(path(c.name), c.answer);
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].text,
-              "2 characters of the text cannot be written in Windows-1252, the encoding of " +
-                  c.name + ": each would become \"?\".\n\nSave the text in UTF-8 instead?");
+              "2 characters of the text cannot be written in Windows-1252, the encoding of "
+              "old.txt: each would become \"?\".\n\nSave the text in UTF-8 instead?")
+        << "the file the encoding came from";
     QStringList buttons = boxes_[0].buttons;
     buttons.sort();
     EXPECT_EQ(buttons, (QStringList{"Cancel", "Save in &UTF-8", "Save in &Windows-1252"}));
