@@ -84,10 +84,12 @@ bool isDigit(char Byte) {
 
 // The last character of Units from From to To whose byte in Ansi is neither
 // a digit nor a line break, a surrogate pair whole; empty where there is none.
+// Units may be empty where Ansi is ASCII: its bytes are the units.
 std::u16string lastBadIn(std::u16string_view Units, std::string_view Ansi, size_t From, size_t To) {
   for (size_t at = To; at > From; --at) {
     const char byte = Ansi[at - 1];
     if (isDigit(byte) || byte == '\r' || byte == '\n') continue;
+    if (Units.empty()) return std::u16string(1, static_cast<char16_t>(byte));
     if (at >= 2 && isLowSurrogate(Units[at - 1]) && isHighSurrogate(Units[at - 2])) {
       return std::u16string(Units.substr(at - 2, 2));
     }
@@ -120,13 +122,19 @@ std::u16string shownAs(std::u16string_view Character) {
 
 void TextCloudDecoder::decode(std::string_view Bytes, std::string& Out) {
   units_.clear();
-  decoder_.decode(Bytes, units_);
+  if (decoder_.takeAscii(Bytes)) {
+    ansi_.assign(Bytes);  // each byte its own unit and ANSI byte
+  } else {
+    decoder_.decode(Bytes, units_);
+    toAnsi();
+  }
   read(Out);
 }
 
 void TextCloudDecoder::finish(std::string& Out) {
   units_.clear();
   decoder_.finish(units_);
+  toAnsi();
   read(Out);
   bytes_.clear();
   try {
@@ -141,19 +149,24 @@ void TextCloudDecoder::finish(std::string& Out) {
   appendText(Out);
 }
 
-void TextCloudDecoder::read(std::string& Out) {
+void TextCloudDecoder::toAnsi() {
   const std::array<uint8_t, 0x10000>& ansi = AnsiBytesOfUnits();
   ansi_.resize(units_.size());
   std::transform(units_.begin(), units_.end(), ansi_.begin(),
                  [&ansi](char16_t Unit) { return static_cast<char>(ansi[Unit]); });
+}
+
+void TextCloudDecoder::read(std::string& Out) {
+  // Every space ends a word, and only a space: the words read before are the
+  // spaces before.
+  const uint64_t spacesBefore = cloud_.wordNumber() - 1;
   bytes_.clear();
   try {
     cloud_.decode(ansi_, bytes_);
   } catch (ConversionError& error) {
     appendText(Out);  // the words before the bad one
-    // Every space ends a word: the bad one starts after the space that ends
-    // the word before it.
-    uint64_t before = cloud_.wordNumber() - 1 - spacesBefore_;
+    // The bad word starts after the space that ends the word before it.
+    uint64_t before = cloud_.wordNumber() - 1 - spacesBefore;
     size_t begin = 0;
     for (size_t at = 0; before > 0 && at < ansi_.size(); ++at) {
       if (ansi_[at] == ' ') {
@@ -169,8 +182,7 @@ void TextCloudDecoder::read(std::string& Out) {
   const size_t open = lastSpace == std::string::npos ? 0 : lastSpace + 1;
   std::u16string bad = lastBadIn(units_, ansi_, open, ansi_.size());
   if (!bad.empty() || open > 0) lastBad_ = std::move(bad);
-  spacesBefore_ += static_cast<uint64_t>(std::count(ansi_.begin(), ansi_.end(), ' '));
-  unitsBefore_ += units_.size();
+  unitsBefore_ += ansi_.size();  // a byte a unit
 }
 
 void TextCloudDecoder::explain(ConversionError& Error, size_t Begin, size_t End) {

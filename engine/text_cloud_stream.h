@@ -95,7 +95,10 @@ class TextCloudDecoder {
   [[nodiscard]] uint64_t wordNumber() const { return cloud_.wordNumber(); }
 
  private:
-  // Reads units_ as the window's cloud memo holds them.
+  // units_ as the window's cloud memo's ANSI bytes, in ansi_.
+  void toAnsi();
+  // Reads ansi_, the bytes of the units given last (units_, or the bytes
+  // themselves where units_ is empty: ASCII).
   void read(std::string& Out);
   // Names Error's character as the file holds it, or throws
   // MalformedCloudError where the bad word, whose units end before End of
@@ -107,12 +110,11 @@ class TextCloudDecoder {
   TextEncoding encoding_;
   TextFileDecoder decoder_;
   CloudDecoder cloud_;
-  std::u16string units_;  // the characters of the bytes given last
+  std::u16string units_;  // the characters of the bytes given last; none for ASCII
   std::string ansi_;      // the same as the memo's ANSI bytes
   std::string bytes_;
   uint64_t unitsBefore_ = 0;  // the units of the bytes given before
-  uint64_t spacesBefore_ = 0;
-  std::u16string lastBad_;  // the last character no digit of the word still open
+  std::u16string lastBad_;    // the last character no digit of the word still open
   bool any_ = false;
 };
 

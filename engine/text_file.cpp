@@ -198,6 +198,15 @@ void TextFileDecoder::decode(std::string_view Bytes, std::u16string& Out) {
   afterPending(pending_, Bytes, [&](std::string_view Part) { convert(Part, false, Out); });
 }
 
+bool TextFileDecoder::takeAscii(std::string_view Bytes) {
+  if (!started_ || !pending_.empty()) return false;
+  if (encoding_ != TextEncoding::Utf8 && encoding_ != TextEncoding::Windows1252) return false;
+  if (asciiRun(Bytes, 0) != Bytes.size()) return false;
+  offset_ += Bytes.size();
+  units_ += Bytes.size();
+  return true;
+}
+
 void TextFileDecoder::finish(std::u16string& Out) {
   const std::string rest = std::exchange(pending_, std::string());
   convert(rest, true, Out);

@@ -126,6 +126,11 @@ class TextFileDecoder {
   explicit TextFileDecoder(TextEncoding Encoding) : encoding_(Encoding) {}
   // Appends the text of Bytes to Out.
   void decode(std::string_view Bytes, std::u16string& Out);
+  // Where Bytes are all ASCII, in UTF-8 or Windows-1252, and nothing waits
+  // (the mark included), takes them as decode() would without writing their
+  // units, which are their bytes: whether it did. A reader of ASCII clouds
+  // needs no units.
+  [[nodiscard]] bool takeAscii(std::string_view Bytes);
   // The end: what waits becomes U+FFFD.
   void finish(std::u16string& Out);
   // Whether the bytes began with the byte order mark (known once the first
