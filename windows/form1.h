@@ -100,13 +100,13 @@ class Tform1 : public QMainWindow, public Ui::Tform1 {
   LiveConversion* live_ = nullptr;
   ConversionLink* link_ = nullptr;
   QPointer<CloudMimeData> offered_;
-  // How the file the text was last opened from held it; nothing for a text
-  // typed or made by Binary to Text.
-  std::optional<TextFileFormat> textFormat_;
   // The file the text was last opened from, and what saving the text does
   // not keep of its bytes, until the first save.
   QString textFile_;
   QString textUnkept_;
+  // How the file the text was last opened from held it; nothing for a text
+  // typed or made by Binary to Text.
+  std::optional<TextFileFormat> textFormat_;
   // memText's revision at the last key release that acted, or after the
   // last result or copy that a key release must not replace.
   uint64_t released_ = 0;
