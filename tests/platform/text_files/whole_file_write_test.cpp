@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -71,26 +72,34 @@ QStringList entriesOf(const QString& Folder) {
 // folder of the test's own while it lives: it shows what is left there.
 class OwnTemporaryFolder {
  public:
-  OwnTemporaryFolder() : previous_(qgetenv("TMPDIR")) {
+  OwnTemporaryFolder() {
     AsUnprivilegedUser::letIn(folder_.path());
     QFile::setPermissions(folder_.path(), QFile::Permissions(0x7777));  // everyone writes
-    qputenv("TMPDIR", QFile::encodeName(folder_.path()));
+    for (const char* name : kNames) {
+      previous_.push_back(qgetenv(name));
+      qputenv(name, QFile::encodeName(QDir::toNativeSeparators(folder_.path())));
+    }
   }
   ~OwnTemporaryFolder() {
-    if (previous_.isNull()) {
-      qunsetenv("TMPDIR");
-    } else {
-      qputenv("TMPDIR", previous_);
+    for (size_t i = 0; i < std::size(kNames); ++i) {
+      if (previous_[i].isNull()) {
+        qunsetenv(kNames[i]);
+      } else {
+        qputenv(kNames[i], previous_[i]);
+      }
     }
   }
   OwnTemporaryFolder(const OwnTemporaryFolder&) = delete;
   OwnTemporaryFolder& operator=(const OwnTemporaryFolder&) = delete;
 
   [[nodiscard]] QStringList entries() const { return entriesOf(folder_.path()); }
+  [[nodiscard]] QString path() const { return folder_.path(); }
 
  private:
+  // Where QDir::tempPath() looks: TMPDIR on Unix, TMP and TEMP on Windows.
+  static constexpr const char* kNames[] = {"TMPDIR", "TMP", "TEMP"};
   QTemporaryDir folder_;
-  QByteArray previous_;
+  std::vector<QByteArray> previous_;
 };
 
 TEST(WholeFileWrite, OnAFullDiskTheOldFileStaysAndTheErrorSaysWhy) {
@@ -187,6 +196,37 @@ TEST(WholeFileWrite, AWriteInPlaceThatFailsPartWayPutsTheOldFileBack) {
   }
   if (!disk) GTEST_SKIP() << "only the stopping writer was tried: " << SmallDisk::whyNot();
 }
+
+#if defined(__unix__) || defined(__APPLE__)
+// Where even the old content cannot be put back (the file went while it was
+// written, which Windows does not let a file do), the copy kept of it stays,
+// and the message says where.
+TEST(WholeFileWrite, AnOldContentThatCannotBePutBackIsKeptAndNamed) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const OwnTemporaryFolder temporary;
+  const QString path = folder.filePath("old.txt");
+  ASSERT_TRUE(writeFile(path, "the old content"));
+  int calls = 0;
+  const QString message = errorOf([&] {
+    writeWholeFile(
+        path,
+        [&](QIODevice& File) {
+          if (++calls == 2) QFile::remove(path);  // another program takes it away
+          return File.write("new") == 3 && calls == 1;
+        },
+        WriteWay::InPlace);
+  });
+  ASSERT_EQ(temporary.entries().size(), 1);
+  const QString kept = QDir(temporary.path()).filePath(temporary.entries()[0]);
+  EXPECT_EQ(message, "Cannot create file " + native(path) +
+                         ": the writing was stopped. The old file could not be put back; its old "
+                         "content is kept in " +
+                         native(kept));
+  EXPECT_EQ(readFile(kept), "the old content");
+  QFile::remove(kept);
+}
+#endif
 
 // Why a file cannot be written is said before anything is written: a write
 // in place is never chosen unasked.
