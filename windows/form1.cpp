@@ -338,6 +338,7 @@ void Tform1::SaveTextAs1Click() {
     }
     platform::writeTextFile(path, memText->model().text(), *format, *way);
     textFormat_ = *format;
+    textFile_ = path;
     textUnkept_.clear();
   });
 }

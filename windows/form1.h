@@ -100,8 +100,9 @@ class Tform1 : public QMainWindow, public Ui::Tform1 {
   LiveConversion* live_ = nullptr;
   ConversionLink* link_ = nullptr;
   QPointer<CloudMimeData> offered_;
-  // The file the text was last opened from, and what saving the text does
-  // not keep of its bytes, until the first save.
+  // The file the text was last opened from or saved to, in textFormat_, and
+  // what saving the text does not keep of the opened file's bytes, until the
+  // first save.
   QString textFile_;
   QString textUnkept_;
   // How the file the text was last opened from held it; nothing for a text
