@@ -190,9 +190,9 @@ TEST_F(ConversionLinkTest, TheCountLineTellsTheTextTheCloudAndTheWordAtTheCaret)
     return made;
   };
   voskelin::Counts nul = counts(1, 0, 1, 0);
-  nul.word = voskelin::Counts::Word{1, "", 0, "\\x00", ""};
+  nul.word = voskelin::Counts::Word{1, "", 0, "\\x00", "", ""};
   voskelin::Counts lost = counts(1, 1, 1, 6);
-  lost.word = voskelin::Counts::Word{1, "111111", 63, "?", omega};
+  lost.word = voskelin::Counts::Word{1, "111111", 63, "?", omega, ""};
   const struct {
     voskelin::Counts counts;
     QStringList lines;
