@@ -126,8 +126,9 @@ void LiveConversion::bringInStep(const memo::TextChange& Change) noexcept {
     recount();
     showSource(overUsers);
   } catch (...) {
-    // Nothing more to do now: the next change, or Text to Binary, tries again.
-    state_ = {Holding::OutOfStep, cloud_.revision()};
+    // Nothing more to do now: the next change, or Text to Binary, tries
+    // again. A cloud of the user's, or the design's line, is still there.
+    if (holding() == Holding::TextsCloud) state_ = {Holding::OutOfStep, cloud_.revision()};
   }
 }
 
