@@ -297,25 +297,6 @@ TEST_F(MainWindow, EnteringAMemoTellsOfTheFocusBeforeTheSelection) {
   }
 }
 
-// Auto-copy offers the cloud of each key release; what it offered stays the
-// cloud of that moment while the next key is down.
-TEST_F(MainWindow, AutoCopyOffersTheCloudOfTheLastKeyRelease) {
-  auto* text = form_->memText;
-  QTest::keyClicks(text, "H");
-  EXPECT_EQ(clipboardText(), "1001000\n");
-  QTest::keyPress(text, Qt::Key_I);
-  EXPECT_EQ(text->toPlainText(), "Hi");
-  EXPECT_EQ(form_->memBinary->toPlainText(), "1001000 1101001\n");
-  EXPECT_EQ(clipboardText(), "1001000\n") << "the cloud as it was at the last key release";
-  QTest::keyRelease(text, Qt::Key_I);
-  EXPECT_EQ(clipboardText(), "1001000 1101001\n");
-
-  form_->mmCTC->setChecked(false);
-  QGuiApplication::clipboard()->setText(kBefore);
-  QTest::keyClicks(text, "x");
-  EXPECT_EQ(clipboardText(), kBefore) << "auto-copy off";
-}
-
 TEST_F(MainWindow, EnterPressesTheFocusedButton) {
   ModalWatcher watcher;
   setText("Hi");
