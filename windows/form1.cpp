@@ -53,8 +53,8 @@ Tform1::Tform1(QWidget* Parent)
   dlgSaveText->setDefaultExt(QStringLiteral(".txt"));
   dlgSaveText->setFileName(QStringLiteral("text.txt"));
   dlgSaveText->setFilter(filter);
-  live_ = std::make_unique<LiveConversion>(memText->model(), memBinary->model());
-  link_ = std::make_unique<ConversionLink>(memText, memBinary, live_.get(), lblCounts, mmCTC);
+  conversion_ = std::make_unique<LiveConversion>(memText->model(), memBinary->model());
+  link_ = std::make_unique<ConversionLink>(memText, memBinary, conversion_.get(), lblCounts, mmCTC);
   memText->model().addListener(this);
   // What the user cuts is theirs: the cut's own change of the text offers
   // no cloud over it.
@@ -93,7 +93,7 @@ void Tform1::OfferCloud() {
   // cloud too long to offer at every change is not offered (the count line
   // says so). Either way a cloud of ours of an older text goes, so that no
   // paste takes it for this text's.
-  if (live_->isEmpty() || live_->counts().size() + 1 > CloudMimeData::kLongestOffered) {
+  if (conversion_->isEmpty() || conversion_->counts().size() + 1 > CloudMimeData::kLongestOffered) {
     if (ours) clipboard->clear();
     return;
   }
@@ -115,7 +115,7 @@ void Tform1::ConvertTextToBinary(bool Interactive) {
     OfferCloud();
     return;
   }
-  live_->showWhole();
+  conversion_->showWhole();
   if (mmCTC->isChecked() && CopyWhole(memBinary)) {
     platform::showMessage(tr("Binary cloud copied to the clipboard"));
   }
@@ -171,7 +171,7 @@ void Tform1::ConvertBinaryToText(bool Interactive) {
   // through the code page: they are read straight from the text, as reading
   // the cloud would give them. Either is read on a thread of its own, from a
   // copy that costs nothing until an edit.
-  const bool own = live_->readsTextsCloud();
+  const bool own = conversion_->readsTextsCloud();
   const memo::ChangedText source = (own ? memText : memBinary)->model().text().snapshot();
   std::string bytes;
   bool bad = false;
@@ -197,12 +197,12 @@ void Tform1::ConvertBinaryToText(bool Interactive) {
         return static_cast<uchar>(Byte) >= 0x80 && static_cast<uchar>(Byte) <= 0x9F;
       })) {
     bytes.push_back('\n');
-    live_->readBack(std::move(bytes));
+    conversion_->readBack(std::move(bytes));
   } else {
     QString line = platform::fromAnsi(bytes);
     std::string().swap(bytes);
     line.append(QLatin1Char('\n'));
-    live_->readBack(line);
+    conversion_->readBack(line);
   }
   // The text is the cloud's now: it is saved as a new text is.
   textFormat_.reset();
@@ -299,7 +299,7 @@ void Tform1::LoadBinaryData(const QString& Path) {
 std::optional<TextFileFormat> Tform1::SaveFormat(const QString& Path) {
   TextFileFormat format = textFormat_.value_or(TextFileFormat{});
   if (!format.lineEnd) format.lineEnd = platform::platformLineEnd();
-  const size_t lost = live_->counts().lost();
+  const size_t lost = conversion_->counts().lost();
   if (format.encoding != TextEncoding::Windows1252 || lost == 0) return format;
   const QString count =
       lost == 1 ? tr("1 character") : tr("%1 characters").arg(static_cast<qulonglong>(lost));

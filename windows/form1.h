@@ -104,7 +104,7 @@ class Tform1 : public QMainWindow, public Ui::Tform1, private memo::MemoModel::L
   void LoadBinaryData(const QString& Path);
 
   ConversionEngine engine_;
-  std::unique_ptr<LiveConversion> live_;
+  std::unique_ptr<LiveConversion> conversion_;
   std::unique_ptr<ConversionLink> link_;
   QPointer<CloudMimeData> offered_;
   // How the file the text was last opened from held it; nothing for a text
