@@ -431,14 +431,14 @@ class Commands : public CommandTable, public ::testing::WithParamInterface<size_
         voskelin::testing::clickMenuItem(form_->MainMenu1, S.menu, S.item);
         break;
       case Step::kClick:
-        ASSERT_NE(widget(S.widget), nullptr) << S.widget.toStdString();
+        ASSERT_TRUE(widget(S.widget) && widget(S.widget)->isVisible()) << S.widget.toStdString();
         QTest::mouseClick(widget(S.widget), Qt::LeftButton);
         break;
       case Step::kContextEntry:
         voskelin::testing::clickContextMenuEntry(memo(S.widget)->viewport(), S.item);
         break;
       case Step::kFocus:
-        ASSERT_NE(widget(S.widget), nullptr) << S.widget.toStdString();
+        ASSERT_TRUE(widget(S.widget) && widget(S.widget)->isVisible()) << S.widget.toStdString();
         widget(S.widget)->setFocus(Qt::TabFocusReason);
         break;
       case Step::kSelect:
@@ -453,7 +453,7 @@ class Commands : public CommandTable, public ::testing::WithParamInterface<size_
   }
 
   // A dialog the row's steps opened: the steps after the one that opened it
-  // run inside it, until one closes it or chooses a file.
+  // run inside it, the last closing it or choosing a file.
   void answer(QWidget* Modal) {
     if (qobject_cast<QProgressDialog*>(Modal)) return;  // closes when the reading ends
     auto* dialog = qobject_cast<QDialog*>(Modal);
@@ -483,6 +483,8 @@ class Commands : public CommandTable, public ::testing::WithParamInterface<size_
                         << describe(*dialog).toStdString();
       dialog->reject();
     }
+    EXPECT_EQ(next_, steps.size()) << "the dialog closed before the row's steps in it were done";
+    next_ = steps.size();
   }
 
   // Whether the focus is on Widget once the window is active again, as the
