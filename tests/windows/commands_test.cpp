@@ -458,6 +458,8 @@ class Commands : public CommandTable, public ::testing::WithParamInterface<size_
     if (qobject_cast<QProgressDialog*>(Modal)) return;  // closes when the reading ends
     auto* dialog = qobject_cast<QDialog*>(Modal);
     ASSERT_NE(dialog, nullptr) << Modal->metaObject()->className();
+    // The user's keys go to it once it is the active window.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog)) << describe(*dialog).toStdString();
     if (answered_.count(dialog)) {
       // Shown again after its name was confirmed: it refused the name.
       ADD_FAILURE() << "the dialog came back: " << describe(*dialog).toStdString();
