@@ -25,6 +25,13 @@ class CloudMimeData : public QMimeData {
  public:
   explicit CloudMimeData(std::shared_ptr<const memo::TextSnapshot> Text) : text_(std::move(Text)) {}
 
+  // The longest cloud that Autocopy offers at every change of the text: a
+  // clipboard manager (KDE's by default, Windows' clipboard history where
+  // turned on) asks for each one at once, and a longer cloud would make
+  // every typed letter wait for it. Text to Binary and Ctrl+C copy longer
+  // ones (up to LazyMemo::kLargestCopy).
+  static constexpr size_t kLongestOffered = size_t{1} << 20;
+
   // Whether Model's text is still the one this data was made from.
   [[nodiscard]] bool holds(const memo::MemoModel& Model) const { return text_->isCurrentIn(Model); }
 

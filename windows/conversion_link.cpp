@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "conversion_link.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
 
 #include "ansi.h"
 #include "ansi_codepage.h"
+#include "characters.h"
+#include "cloud_mime_data.h"
+#include "conversion_error.h"
 #include "memo_files.h"
 #include "memo_units.h"
 
@@ -32,7 +36,11 @@ bool outsideCodePage(char16_t Unit) {
 QStringList countLines(const Counts& Of) {
   QStringList lines{counted(Of.characters, "character", "characters"),
                     counted(Of.words, "word", "words"), counted(Of.digits, "digit", "digits")};
-  if (Of.word) {
+  if (Of.word && !Of.word->error.isEmpty()) {
+    lines.append(QStringLiteral("word %1: %2 does not read: %3")
+                     .arg(Of.word->number)
+                     .arg(Of.word->digits, Of.word->error));
+  } else if (Of.word) {
     QString word =
         QStringLiteral("word %1: %2 = %3 = 0x%4 = '%5'")
             .arg(Of.word->number)
@@ -48,6 +56,10 @@ QStringList countLines(const Counts& Of) {
   if (Of.lost > 0) {
     lines.append(counted(Of.lost, "outside Windows-1252", "outside Windows-1252") +
                  QStringLiteral(" (each becomes \"?\")"));
+  }
+  if (Of.autocopyPaused) {
+    lines.append(QStringLiteral(
+        "Autocopy paused: a cloud this long is copied by Text to Binary or Ctrl+C only"));
   }
   return lines;
 }
@@ -110,15 +122,23 @@ CloudTally tallyOf(const memo::ChangedText& Cloud) {
 }
 
 ConversionLink::ConversionLink(memo::LazyMemo* Text, memo::LazyMemo* Cloud,
-                               const LiveConversion* Live, QLabel* CountLine, QObject* Parent)
-    : QObject(Parent), text_(Text), cloud_(Cloud), live_(Live), line_(CountLine), source_(Text) {
+                               const LiveConversion* Conversion, QLabel* CountLine,
+                               const QAction* Autocopy, QObject* Parent)
+    : QObject(Parent),
+      text_(Text),
+      cloud_(Cloud),
+      conversion_(Conversion),
+      line_(CountLine),
+      autocopy_(Autocopy),
+      workedIn_(Text) {
   text_->model().addListener(&textFollower_);
   cloud_->model().addListener(&cloudFollower_);
-  connect(Live, &LiveConversion::shownWhole, this, &ConversionLink::update);
+  connect(Conversion, &LiveConversion::shownWhole, this, &ConversionLink::update);
+  if (Autocopy) connect(Autocopy, &QAction::toggled, this, &ConversionLink::update);
   text_->setMarkedCharacters(outsideCodePage);
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* Now) {
     if (Now == text_ || Now == cloud_) {
-      source_ = static_cast<memo::LazyMemo*>(Now);
+      workedIn_ = static_cast<memo::LazyMemo*>(Now);
       update();
     }
   });
@@ -133,7 +153,7 @@ ConversionLink::~ConversionLink() {
 std::optional<Counts::Word> ConversionLink::wordAtCloudCaret() const {
   const TextUnits text = unitsOf(text_->model().text());
   const std::optional<LiveCloud::Word> word =
-      live_->counts().wordAt(text, static_cast<size_t>(cloud_->cursorPosition()));
+      conversion_->counts().wordAt(text, static_cast<size_t>(cloud_->cursorPosition()));
   if (!word) return std::nullopt;
   Counts::Word shown;
   shown.number = word->index + 1;
@@ -155,21 +175,103 @@ std::optional<Counts::Word> ConversionLink::wordAtCloudCaret() const {
 
 void ConversionLink::cloudChanged(const memo::TextChange& Change) {
   // The live conversion's own writes are counted from its counts, once done.
-  if (live_->isWriting()) return;
+  if (Change.author == &LiveConversion::kAuthor) return;
   const uint64_t revision = cloud_->model().revision();
   if (talliedRevision_ && *talliedRevision_ + 1 == revision) {
     tally_ -= tallyOf(Change.removed);
     tally_ += tallyOf(Change.inserted);
     talliedRevision_ = revision;
   }
+  // The spaces before the offset last asked for, kept on through the change.
+  if (spacesBefore_.revision + 1 == revision && Change.position < spacesBefore_.offset) {
+    const qsizetype removedEnd = Change.position + Change.removed.size();
+    if (removedEnd <= spacesBefore_.offset) {
+      spacesBefore_.spaces -= tallyOf(Change.removed).spaces;
+      spacesBefore_.spaces += tallyOf(Change.inserted).spaces;
+      spacesBefore_.offset += Change.inserted.size() - Change.removed.size();
+    } else if (spacesBefore_.offset - Change.position <= static_cast<qsizetype>(LiveCloud::kRun)) {
+      const QString gone = Change.removed.toString().left(spacesBefore_.offset - Change.position);
+      spacesBefore_.spaces -= static_cast<size_t>(gone.count(QLatin1Char(' ')));
+      spacesBefore_.offset = Change.position;
+    } else {
+      spacesBefore_ = {revision, 0, 0};  // counted again when asked
+    }
+  }
+  if (spacesBefore_.revision + 1 == revision) spacesBefore_.revision = revision;
   update();
+}
+
+size_t ConversionLink::spacesBefore(qsizetype Offset) {
+  const memo::MemoModel& cloud = cloud_->model();
+  if (spacesBefore_.revision != cloud.revision()) spacesBefore_ = {cloud.revision(), 0, 0};
+  // Counted from where the last count ended, either way, a run at a time.
+  const qsizetype from = std::min(Offset, spacesBefore_.offset);
+  const qsizetype to = std::max(Offset, spacesBefore_.offset);
+  size_t between = 0;
+  QString scratch;
+  for (qsizetype at = from; at < to;) {
+    const qsizetype count = std::min<qsizetype>(to - at, qsizetype{1} << 16);
+    between += static_cast<size_t>(cloud.text().run(at, count, scratch).count(QLatin1Char(' ')));
+    at += count;
+  }
+  spacesBefore_.spaces = Offset > spacesBefore_.offset ? spacesBefore_.spaces + between
+                                                       : spacesBefore_.spaces - between;
+  spacesBefore_.offset = Offset;
+  return spacesBefore_.spaces;
+}
+
+std::optional<Counts::Word> ConversionLink::wordOfUsersCloud() {
+  // The word a caret touches: its characters between the spaces around the
+  // caret, line breaks joined away. A word longer than a name can show is
+  // not named.
+  constexpr qsizetype kLongestNamed = 64;
+  const memo::TextStore& cloud = cloud_->model().text();
+  const qsizetype caret = cloud_->cursorPosition();
+  qsizetype start = caret;
+  qsizetype end = caret;
+  QString digits;
+  while (start > 0 && cloud[start - 1] != QLatin1Char(' ')) {
+    if (caret - --start > 4 * kLongestNamed) return std::nullopt;
+  }
+  while (end < cloud.size() && cloud[end] != QLatin1Char(' ')) {
+    if (++end - caret > 4 * kLongestNamed) return std::nullopt;
+  }
+  for (qsizetype at = start; at < end;) {
+    const memo::CharacterSpan character = memo::characterAt(cloud, at);
+    if (cloud[at] != QLatin1Char('\n')) digits += cloud.mid(at, character.to - at);
+    at = character.to;
+  }
+  if (digits.size() > kLongestNamed) return std::nullopt;
+  Counts::Word shown;
+  shown.number = spacesBefore(start) + 1;
+  shown.digits = digits;
+  try {
+    shown.value = static_cast<unsigned>(engine_.BinaryToInt(platform::toAnsi(digits)));
+  } catch (ConversionError& error) {
+    if (error.element() == "?" && error.offset()) {
+      // A character the code page lacks reads as '?': named as the memo shows it.
+      const memo::TextStore word = memo::TextStore(digits);
+      if (const std::optional<memo::CharacterSpan> at =
+              memo::joinedCharacter(word, 0, static_cast<qsizetype>(*error.offset()))) {
+        error.showAs(word.mid(at->from, at->to - at->from).toStdU16String());
+      }
+    }
+    shown.error = QString::fromStdU16String(error.displayMessage());
+    return shown;
+  }
+  const char byte = static_cast<char>(shown.value & 0xFF);
+  shown.character = platform::fromAnsi(std::string_view(&byte, 1));
+  if (shown.character.front() < QLatin1Char(' ')) {
+    shown.character = QStringLiteral("\\x%1").arg(shown.value & 0xFF, 2, 16, QLatin1Char('0'));
+  }
+  return shown;
 }
 
 const CloudTally& ConversionLink::cloudTally() {
   const uint64_t revision = cloud_->model().revision();
-  if (live_->isShown() || cloud_->model().text().isSource()) {
+  if (conversion_->isLinked() || cloud_->model().text().isSource()) {
     // The cloud memo reads the text's cloud, which the counts count.
-    tally_ = tallyOfLive(live_->counts());
+    tally_ = tallyOfLive(conversion_->counts());
     talliedRevision_ = revision;
   } else if (talliedRevision_ != revision) {
     tally_ = tallyOf(cloud_->model().text().whole());
@@ -180,7 +282,7 @@ const CloudTally& ConversionLink::cloudTally() {
 
 void ConversionLink::update() {
   if (!text_ || !cloud_) return;
-  const LiveCloud& live = live_->counts();
+  const LiveCloud& live = conversion_->counts();
   const TextUnits text = unitsOf(text_->model().text());
   Counts counts;
   counts.characters = live.characters();
@@ -188,14 +290,17 @@ void ConversionLink::update() {
   const CloudTally& tally = cloudTally();
   counts.words = tally.words();
   counts.digits = tally.digits;
-  if (!live_->isShown()) {
+  counts.autocopyPaused =
+      autocopy_ && autocopy_->isChecked() && live.size() + 1 > CloudMimeData::kLongestOffered;
+  if (!conversion_->isLinked()) {
     // The cloud memo holds something else: no band links the memos.
     text_->setBand(0, 0);
     cloud_->setBand(0, 0);
+    if (workedIn_ == cloud_) counts.word = wordOfUsersCloud();
     showCounts(counts);
     return;
   }
-  if (source_ == cloud_) {
+  if (workedIn_ == cloud_) {
     const LiveCloud::TextSpan span =
         live.textOf(text, static_cast<size_t>(cloud_->selectionStart()),
                     static_cast<size_t>(cloud_->selectionEnd()));
@@ -205,14 +310,17 @@ void ConversionLink::update() {
     counts.word = wordAtCloudCaret();
   } else {
     // The selection, or the character after the caret (the last at the end).
-    auto from = static_cast<size_t>(text_->selectionStart());
-    auto to = static_cast<size_t>(text_->selectionEnd());
+    qsizetype from = text_->selectionStart();
+    qsizetype to = text_->selectionEnd();
     if (from == to) {
-      if (from >= text.size() && from > 0) --from;
-      if (from > 0 && isLowSurrogate(text[from]) && isHighSurrogate(text[from - 1])) --from;
-      to = from < text.size() && isHighSurrogate(text[from]) ? from + 2 : from + 1;
+      const memo::TextStore& store = text_->model().text();
+      const memo::CharacterSpan character =
+          memo::characterAt(store, from < store.size() ? from : from - 1);
+      from = character.from;
+      to = std::max(character.to, from + 1);
     }
-    const LiveCloud::CloudSpan span = live.cloudOf(text, from, to);
+    const LiveCloud::CloudSpan span =
+        live.cloudOf(text, static_cast<size_t>(from), static_cast<size_t>(to));
     cloud_->setBand(static_cast<qsizetype>(span.from), static_cast<qsizetype>(span.to));
     text_->setBand(0, 0);
     if (span.to > span.from) cloud_->scrollToShow(static_cast<qsizetype>(span.from));
@@ -228,12 +336,14 @@ void ConversionLink::showCounts(const Counts& Of) {
   line_->setToolTip(all);
   line_->setAccessibleDescription(all);
   // The line shows what fits, most wanted first: the characters that become
-  // "?" where there are any, the characters, the words and the digits; the
-  // tooltip has all.
+  // "?" where there are any, that Autocopy is paused, the characters, the
+  // words and the digits; the tooltip has all.
   Counts brief = Of;
   brief.word.reset();
   brief.lost = 0;
+  brief.autocopyPaused = false;
   QStringList shown = countLines(brief);
+  if (Of.autocopyPaused) shown.insert(0, QStringLiteral("Autocopy paused"));
   if (Of.lost > 0) {
     shown.insert(0, QStringLiteral("%1 %2 \"?\"")
                         .arg(Of.lost)

@@ -12,7 +12,9 @@
 // cloud was edited by hand, the band is off until the cloud is the text's
 // again. Everything comes from the live
 // conversion's counts per block, so a caret move costs no scan of the text;
-// the counts of a cloud edited by hand follow its edits.
+// the counts of a cloud edited by hand follow its edits, and the word at its
+// caret is read as Binary to Text reads it. Where Autocopy is on and the
+// cloud is too long to hand over at every change, the line says so.
 #pragma once
 
 #include <QObject>
@@ -22,9 +24,11 @@
 #include <cstdint>
 #include <optional>
 
+#include "conversion_engine.h"
 #include "lazy_memo.h"
 #include "live_conversion.h"
 
+class QAction;
 class QLabel;
 
 namespace voskelin {
@@ -43,8 +47,11 @@ struct Counts {
     unsigned value = 0;
     QString character;  // what the word reads back as
     QString standsFor;  // the text's character, where Windows-1252 lacks it
+    QString error;      // why the word does not read back, where it does not
   };
   std::optional<Word> word;
+  // Autocopy is on, but the cloud is too long to offer at every change.
+  bool autocopyPaused = false;
 };
 
 // The count line's lines, in the singular where a count is 1. Example:
@@ -70,8 +77,9 @@ class ConversionLink : public QObject {
   Q_OBJECT
 
  public:
-  ConversionLink(memo::LazyMemo* Text, memo::LazyMemo* Cloud, const LiveConversion* Live,
-                 QLabel* CountLine, QObject* Parent = nullptr);
+  // Autocopy: the menu item that turns Autocopy on and off, or none.
+  ConversionLink(memo::LazyMemo* Text, memo::LazyMemo* Cloud, const LiveConversion* Conversion,
+                 QLabel* CountLine, const QAction* Autocopy = nullptr, QObject* Parent = nullptr);
   ~ConversionLink() override;
 
   // Shows the band, the counts and the marks as the memos are now.
@@ -102,18 +110,34 @@ class ConversionLink : public QObject {
   // to date.
   const CloudTally& cloudTally();
   void showCounts(const Counts& Of);
+  // The word at the cloud memo's caret: of the text's cloud, from the
+  // counts; of a cloud of the user's, as Binary to Text reads it.
   [[nodiscard]] std::optional<Counts::Word> wordAtCloudCaret() const;
+  [[nodiscard]] std::optional<Counts::Word> wordOfUsersCloud();
+  // The spaces of the cloud memo before Offset, counted on from the last
+  // offset asked for.
+  size_t spacesBefore(qsizetype Offset);
 
   QPointer<memo::LazyMemo> text_;
   QPointer<memo::LazyMemo> cloud_;
-  const LiveConversion* live_;
+  const LiveConversion* conversion_;
   QPointer<QLabel> line_;
+  QPointer<const QAction> autocopy_;
   Follower textFollower_{*this, false};
   Follower cloudFollower_{*this, true};
-  QPointer<memo::LazyMemo> source_;
+  // The memo the user works in, whose caret or selection lights the other.
+  QPointer<memo::LazyMemo> workedIn_;
   // The cloud memo's tally, and the cloud model's revision it is of.
   CloudTally tally_;
   std::optional<uint64_t> talliedRevision_;
+  // The cloud memo's spaces before an offset, at a revision of the cloud.
+  struct SpacesBefore {
+    uint64_t revision = 0;
+    qsizetype offset = 0;
+    size_t spaces = 0;
+  };
+  SpacesBefore spacesBefore_;
+  ConversionEngine engine_;
 };
 
 }  // namespace voskelin

@@ -12,6 +12,7 @@
 
 #include "ansi.h"
 #include "application.h"
+#include "characters.h"
 #include "conversion_error.h"
 #include "memo_files.h"
 #include "program_icon.h"
@@ -53,12 +54,12 @@ Tform1::Tform1(QWidget* Parent)
   dlgSaveText->setDefaultExt(QStringLiteral(".txt"));
   dlgSaveText->setFileName(QStringLiteral("text.txt"));
   dlgSaveText->setFilter(filter);
-  live_ = new LiveConversion(memText, memBinary, this);
-  link_ = new ConversionLink(memText, memBinary, live_, lblCounts, this);
-  released_ = memText->model().revision();
-  // What the user copies or cuts is theirs: the key's release leaves it.
-  connect(memText, &memo::LazyMemo::copiedToClipboard, this,
-          [this] { released_ = memText->model().revision(); });
+  conversion_ = std::make_unique<LiveConversion>(memText->model(), memBinary->model());
+  link_ = std::make_unique<ConversionLink>(memText, memBinary, conversion_.get(), lblCounts, mmCTC);
+  memText->model().addListener(this);
+  // What the user cuts is theirs: the cut's own change of the text offers
+  // no cloud over it.
+  connect(memText, &memo::LazyMemo::copiedToClipboard, this, [this] { offerPending_ = false; });
   // A file dropped from a file manager opens in the memo it is dropped on.
   memText->setAcceptsFileDrops(true);
   memBinary->setAcceptsFileDrops(true);
@@ -75,36 +76,47 @@ Tform1::Tform1(QWidget* Parent)
   platform::centerOnScreen(this);
 }
 
+Tform1::~Tform1() {
+  memText->model().removeListener(this);
+}
+
+void Tform1::textChanged(const memo::TextChange& Change) {
+  if (!Change.isUserEdit() || offerPending_) return;
+  offerPending_ = true;
+  QMetaObject::invokeMethod(
+      this, [this] { dispatch([this] { ConvertTextToBinary(false); }); }, Qt::QueuedConnection);
+}
+
 void Tform1::OfferCloud() {
-  // A text without characters has an empty cloud memo: nothing to copy.
-  if (live_->isEmpty()) return;
   QClipboard* clipboard = QGuiApplication::clipboard();
-  // Still ours, from the same text: offered again, it would be the same.
-  if (offered_ && clipboard->mimeData() == offered_ && offered_->holds(memText->model())) {
+  const bool ours = offered_ && clipboard->mimeData() == offered_;
+  // A text without characters has an empty cloud memo: nothing to copy. A
+  // cloud too long to offer at every change is not offered (the count line
+  // says so). Either way a cloud of ours of an older text goes, so that no
+  // paste takes it for this text's.
+  if (conversion_->isEmpty() || conversion_->counts().size() + 1 > CloudMimeData::kLongestOffered) {
+    if (ours) clipboard->clear();
     return;
   }
+  // Still ours, from the same text: offered again, it would be the same.
+  if (ours && offered_->holds(memText->model())) return;
   auto* data = new CloudMimeData(memText->model().snapshot());
   clipboard->setMimeData(data);
   offered_ = data;
 }
 
 void Tform1::ConvertTextToBinary(bool Interactive) {
-  const uint64_t text = memText->model().revision();
   if (!Interactive) {
-    // The live conversion keeps the cloud up to date, so a key release has
-    // something to do only where the text changed since the last one: a key
-    // that changed nothing leaves a cloud the user opened or typed where it
-    // is, and the clipboard as it is. The cloud is made again only where an
-    // error cut the live conversion short. It selects nothing, and copies
-    // nothing until another program asks.
-    if (text == released_) return;
-    released_ = text;
-    if (!live_->isShown() && live_->convertedRevision() != text) live_->showWhole();
-    if (live_->isShown() && mmCTC->isChecked()) OfferCloud();
+    // After a change of the text by the user, the live conversion has the
+    // cloud there already: with auto-copy on, it is offered on the
+    // clipboard, made only when another program asks for it, and nothing is
+    // selected. A key's release comes here with nothing pending: a key that
+    // changed nothing leaves both memos and the clipboard as they are.
+    if (!std::exchange(offerPending_, false) || !mmCTC->isChecked()) return;
+    OfferCloud();
     return;
   }
-  live_->showWhole();
-  released_ = text;
+  conversion_->showWhole();
   if (mmCTC->isChecked() && CopyWhole(memBinary)) {
     platform::showMessage(tr("Binary cloud copied to the clipboard"));
   }
@@ -112,20 +124,6 @@ void Tform1::ConvertTextToBinary(bool Interactive) {
 }
 
 namespace {
-
-// The memo's character at Offset of its ANSI lines joined: a line break is
-// none of them, and a surrogate pair is one, as the code page makes them.
-QString characterAtJoined(const memo::TextStore& Text, size_t Offset) {
-  size_t at = 0;
-  for (qsizetype i = 0; i < Text.size(); ++i) {
-    if (Text[i] == QLatin1Char('\n')) continue;
-    const bool pair =
-        Text[i].isHighSurrogate() && i + 1 < Text.size() && Text[i + 1].isLowSurrogate();
-    if (at++ == Offset) return Text.mid(i, pair ? 2 : 1);
-    if (pair) ++i;
-  }
-  return {};
-}
 
 // The codes of the cloud memo's words. A cloud held as Latin-1 bytes on one
 // line, as the conversion writes it, is read where it lies: a cloud's digits
@@ -149,7 +147,12 @@ std::string codesOfCloud(ConversionEngine& Engine, const memo::LazyMemo& Cloud) 
     return Engine.BinaryToCodes(platform::ansiLinesOf(Cloud));
   } catch (ConversionError& error) {
     if (error.element() == "?" && error.offset()) {
-      QString shown = characterAtJoined(Cloud.model().text(), *error.offset());
+      // The memo's character there: each character of its lines joined (a
+      // surrogate pair is one) is one byte of the code page.
+      const memo::TextStore& text = Cloud.model().text();
+      const std::optional<memo::CharacterSpan> at =
+          memo::joinedCharacter(text, 0, static_cast<qsizetype>(*error.offset()));
+      QString shown = at ? text.mid(at->from, at->to - at->from) : QString();
       // One that shows nothing (a C1 control) by its code.
       const char32_t code = shown.toUcs4().value(0);
       if (!QChar::isPrint(code)) {
@@ -169,7 +172,7 @@ void Tform1::ConvertBinaryToText(bool Interactive) {
   // through the code page: they are read straight from the text, as reading
   // the cloud would give them. Either is read on a thread of its own, from a
   // copy that costs nothing until an edit.
-  const bool own = live_->isShown() && memBinary->model().text().isSource();
+  const bool own = conversion_->readsTextsCloud();
   const memo::ChangedText source = (own ? memText : memBinary)->model().text().snapshot();
   std::string bytes;
   bool bad = false;
@@ -191,21 +194,18 @@ void Tform1::ConvertBinaryToText(bool Interactive) {
   // The text as the memo's only line, in one step that Ctrl+Z takes back:
   // whatever the user had typed there is not lost. Bytes that are their own
   // Latin-1 characters move in as they are.
-  live_->expectCloudsText();
   if (std::none_of(bytes.cbegin(), bytes.cend(), [](char Byte) {
         return static_cast<uchar>(Byte) >= 0x80 && static_cast<uchar>(Byte) <= 0x9F;
       })) {
     bytes.push_back('\n');
-    memText->replaceAllLatin1(std::move(bytes));
+    conversion_->readBack(std::move(bytes));
   } else {
     QString line = platform::fromAnsi(bytes);
     std::string().swap(bytes);
     line.append(QLatin1Char('\n'));
-    memText->replaceAll(line);
+    conversion_->readBack(line);
   }
-  // The text is the cloud's now: a key release has nothing to convert or
-  // copy, and it is saved as a new text is.
-  released_ = memText->model().revision();
+  // The text is the cloud's now: it is saved as a new text is.
   textFormat_.reset();
   if (mmCTC->isChecked() && CopyWhole(memText) && Interactive) {
     platform::showMessage(tr("Text copied to the clipboard"));
@@ -238,6 +238,7 @@ void Tform1::btnKWMClick() {
 }
 
 void Tform1::memTextKeyUp() {
+  // The change a key made, if any, offered its cloud already.
   dispatch([this] { ConvertTextToBinary(false); });
 }
 
@@ -301,7 +302,7 @@ void Tform1::LoadBinaryData(const QString& Path) {
 std::optional<TextFileFormat> Tform1::SaveFormat() {
   TextFileFormat format = textFormat_.value_or(TextFileFormat{});
   if (!format.lineEnd) format.lineEnd = platform::platformLineEnd();
-  const size_t lost = live_->counts().lost();
+  const size_t lost = conversion_->counts().lost();
   if (format.encoding != TextEncoding::Windows1252 || lost == 0) return format;
   const QString count =
       lost == 1 ? tr("1 character") : tr("%1 characters").arg(static_cast<qulonglong>(lost));

@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: MIT
 // The main converter window. LiveConversion keeps memBinary's cloud on
-// memText's text, replacing the words each change changed; a key release in
-// memText runs memTextKeyUp, which, where the text changed since the last
-// release, makes sure the cloud is there and, with auto-copy on, offers it
-// on the clipboard. A key that changed nothing, or the user's own copy or
-// cut, leaves both memos and the clipboard alone. Binary to Text runs the
-// road backwards. Every handler runs through
+// memText's text, replacing the words each change changed. After each of
+// the user's changes of the text, by any road (keys, paste, the mouse, a
+// drop, undo, an opened file), ConvertTextToBinary(false) runs once the
+// event is done and, with auto-copy on, offers the cloud on the clipboard,
+// made only when a program asks for it. A key's release (memTextKeyUp) has
+// nothing left to do; the user's own copy or cut stays on the clipboard
+// until the text changes again. Binary to Text runs the road backwards.
+// Every handler runs through
 // platform::dispatch, so an error becomes an error report and leaves the memos
 // as they were. docs/architecture.md follows both roads through the code.
 #pragma once
 
 #include <QMainWindow>
 #include <QPointer>
+#include <memory>
 #include <optional>
 
 #include "cloud_mime_data.h"
@@ -26,11 +29,12 @@
 
 namespace voskelin {
 
-class Tform1 : public QMainWindow, public Ui::Tform1 {
+class Tform1 : public QMainWindow, public Ui::Tform1, private memo::MemoModel::Listener {
   Q_OBJECT
 
  public:
   explicit Tform1(QWidget* Parent = nullptr);
+  ~Tform1() override;
 
   platform::SaveDialog* const dlgSave;
   // The open dialogs of a text and of binary data, each keeping its last file.
@@ -71,7 +75,12 @@ class Tform1 : public QMainWindow, public Ui::Tform1 {
  private:
   void ConvertTextToBinary(bool Interactive);
   void ConvertBinaryToText(bool Interactive);
-  // Auto-copy at a key release: the cloud on the clipboard, made when asked.
+  // A change of memText: the user's has its cloud offered once the event
+  // that made it is done.
+  void textChanged(const memo::TextChange& Change) override;
+  // Auto-copy after a change of the text: the cloud on the clipboard, made
+  // when asked; none, and none of ours left there, for a text without
+  // characters or a cloud too long to offer at every change.
   void OfferCloud();
   // A text file read with a progress dialog, and how the file held it:
   // nothing when the user cancelled.
@@ -97,8 +106,8 @@ class Tform1 : public QMainWindow, public Ui::Tform1 {
   void LoadBinaryData(const QString& Path);
 
   ConversionEngine engine_;
-  LiveConversion* live_ = nullptr;
-  ConversionLink* link_ = nullptr;
+  std::unique_ptr<LiveConversion> conversion_;
+  std::unique_ptr<ConversionLink> link_;
   QPointer<CloudMimeData> offered_;
   // The file the text was last opened from or saved to, in textFormat_, and
   // what saving the text does not keep of the opened file's bytes, until the
@@ -108,9 +117,8 @@ class Tform1 : public QMainWindow, public Ui::Tform1 {
   // How the file the text was last opened from held it; nothing for a text
   // typed or made by Binary to Text.
   std::optional<TextFileFormat> textFormat_;
-  // memText's revision at the last key release that acted, or after the
-  // last result or copy that a key release must not replace.
-  uint64_t released_ = 0;
+  // A change of the text by the user whose cloud is still to be offered.
+  bool offerPending_ = false;
   bool captionHasVersion_ = false;
 };
 

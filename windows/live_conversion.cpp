@@ -13,105 +13,138 @@
 
 namespace voskelin {
 
-LiveConversion::LiveConversion(memo::LazyMemo* Text, memo::LazyMemo* Cloud, QObject* Parent)
+LiveConversion::LiveConversion(memo::MemoModel& Text, memo::MemoModel& Cloud, QObject* Parent)
     : QObject(Parent),
       text_(Text),
       cloud_(Cloud),
-      source_(std::make_shared<CloudSource>(Text->model().text(), live_)),
-      design_(Cloud->model().revision()) {
-  live_.reset(unitsOf(text_->model().text()));
-  text_->model().addListener(this);
+      cloudSource_(std::make_shared<CloudSource>(Text.text(), counts_)),
+      state_{Holding::DesignLine, Cloud.revision()} {
+  counts_.reset(unitsOf(text_.text()));
+  text_.addListener(&textFollower_);
+  cloud_.addListener(&cloudFollower_);
 }
 
 LiveConversion::~LiveConversion() {
-  if (text_) text_->model().removeListener(this);
+  text_.removeListener(&textFollower_);
+  cloud_.removeListener(&cloudFollower_);
   // The cloud memo reads no more from the text and the counts, which go.
-  if (text_ && cloud_) cloud_->model().freezeSource();
+  cloud_.freezeSource();
 }
 
-bool LiveConversion::isShown() const {
-  return shown_ && cloud_ && cloud_->model().revision() == *shown_;
+LiveConversion::Holding LiveConversion::holding() const {
+  // A change of the cloud memo not heard of here is no cloud of ours.
+  return cloud_.revision() == state_.cloudRevision ? state_.holding : Holding::UsersCloud;
 }
 
 bool LiveConversion::holdsUsersCloud() const {
-  return !isShown() && cloud_->model().revision() != design_ && !cloud_->model().text().isEmpty();
+  return holding() == Holding::UsersCloud && !cloud_.text().isEmpty();
 }
 
 void LiveConversion::showWhole() {
   const bool overUsers = holdsUsersCloud();
-  shown_.reset();
-  if (lost_) recount();
+  if (holding() == Holding::OutOfStep) recount();
   showSource(overUsers);
-  shown_ = cloud_->model().revision();
-  converted_ = text_->model().revision();
   Q_EMIT shownWhole();
 }
 
-void LiveConversion::textChanged(const memo::TextChange& Change) {
-  platform::dispatch([&] { follow(Change); });
+void LiveConversion::readBack(std::string Latin1) {
+  text_.replaceAllLatin1(std::move(Latin1), &kReadBack);
 }
 
-void LiveConversion::recount() {
-  lost_ = true;
-  live_.reset(unitsOf(text_->model().text()));
-  lost_ = false;
-  source_->changed();
+void LiveConversion::readBack(const QString& Text) {
+  text_.replaceAll(Text, &kReadBack);
+}
+
+void LiveConversion::cloudChanged(const memo::TextChange& Change) {
+  if (Change.author == &kAuthor) {
+    state_.cloudRevision = cloud_.revision();  // what it holds was set with the write
+  } else {
+    state_ = {Holding::UsersCloud, cloud_.revision()};
+  }
+}
+
+void LiveConversion::textChanged(const memo::TextChange& Change) {
+  platform::dispatch([&] {
+    try {
+      follow(Change);
+    } catch (...) {
+      bringInStep(Change);
+      throw;
+    }
+  });
 }
 
 void LiveConversion::follow(const memo::TextChange& Change) {
-  const memo::TextStore& store = text_->model().text();
-  const bool overUsers = holdsUsersCloud();
+  if (!Change.isUserEdit()) {
+    followWrite(Change);
+    return;
+  }
   // A change of all of the text (an opened file, all deleted) or of much of
   // it is counted afresh, which costs what the text holds; the words it
   // removed are not made only to be dropped.
-  const bool wholeText = Change.position == 0 && Change.inserted.size() == store.size();
-  if (!Change.isUserEdit() || !isShown() || lost_ || wholeText ||
-      Change.removed.size() > kLongestFollowed) {
-    // The program wrote the text, the cloud memo holds something else, or an
-    // error cut the last change short: the counts are made afresh, and a
-    // change of the user's shows the whole cloud.
-    const bool readsCloud = cloud_->model().text().isSource();
-    const bool cloudsText = std::exchange(cloudsText_, false);
-    if (readsCloud && !cloudsText) {
-      // The cloud memo keeps the cloud it shows, of the text as it was.
-      cloud_->model().freezeSource(CloudSource::frozenOf(textBefore(Change), live_));
-    }
-    shown_.reset();
-    recount();
-    if (!Change.isUserEdit()) {
-      // Binary to Text read the cloud memo back into the text, which is then
-      // the cloud's: nothing to convert. Where that cloud is the text's own,
-      // as Text to Binary wrote it, the two stay linked and the next change
-      // of the text follows edit by edit: a cloud memo that reads the cloud
-      // reads the same words from the new text.
-      converted_ = text_->model().revision();
-      if ((readsCloud && cloudsText) || cloudMemoHoldsCloudOf(unitsOf(store))) {
-        shown_ = cloud_->model().revision();
-      }
-      return;
-    }
-    showSource(overUsers);
-    shown_ = cloud_->model().revision();
-    converted_ = text_->model().revision();
+  const bool wholeText = Change.position == 0 && Change.inserted.size() == text_.size();
+  if (isLinked() && !wholeText && Change.removed.size() <= kLongestFollowed) {
+    followEdit(Change);
     return;
   }
-  const size_t before = live_.size();
-  lost_ = true;
+  const bool overUsers = holdsUsersCloud();
+  keepCloudBefore(Change);
+  recount();
+  showSource(overUsers);
+}
+
+void LiveConversion::followEdit(const memo::TextChange& Change) {
+  faultPoint();
+  const size_t before = counts_.size();
   const QString removed = Change.removed.toString();
   const LiveCloud::Edit edit =
-      live_.update(unitsOf(store), static_cast<size_t>(Change.position), platform::unitsOf(removed),
-                   static_cast<size_t>(Change.inserted.size()));
-  lost_ = false;
-  source_->changed();
-  converted_ = text_->model().revision();
+      counts_.update(unitsOf(text_.text()), static_cast<size_t>(Change.position),
+                     platform::unitsOf(removed), static_cast<size_t>(Change.inserted.size()));
+  cloudSource_->changed();
   if (edit.removed == 0 && edit.inserted.empty()) return;
-  shown_.reset();  // until the cloud memo took the change
   write(edit, before);
-  shown_ = cloud_->model().revision();
+}
+
+void LiveConversion::followWrite(const memo::TextChange& Change) {
+  // Binary to Text of the text's own cloud: the new text's cloud is the same
+  // words, which the cloud memo reads from the new text as it did from the
+  // old.
+  const bool ownCloud = Change.author == &kReadBack && readsTextsCloud();
+  if (!ownCloud) keepCloudBefore(Change);
+  recount();
+  if (ownCloud || cloudMemoHoldsTextsCloud()) {
+    state_ = {Holding::TextsCloud, cloud_.revision()};
+  } else if (holding() == Holding::TextsCloud) {
+    state_ = {Holding::UsersCloud, cloud_.revision()};
+  }
+}
+
+void LiveConversion::bringInStep(const memo::TextChange& Change) noexcept {
+  try {
+    const bool overUsers = holdsUsersCloud();
+    keepCloudBefore(Change);
+    recount();
+    showSource(overUsers);
+  } catch (...) {
+    // Nothing more to do now: the next change, or Text to Binary, tries
+    // again. A cloud of the user's, or the design's line, is still there.
+    if (holding() == Holding::TextsCloud) state_ = {Holding::OutOfStep, cloud_.revision()};
+  }
+}
+
+void LiveConversion::keepCloudBefore(const memo::TextChange& Change) {
+  if (cloud_.text().isSource()) {
+    cloud_.freezeSource(CloudSource::frozenOf(textBefore(Change), counts_));
+  }
+}
+
+void LiveConversion::recount() {
+  counts_.reset(unitsOf(text_.text()));
+  cloudSource_->changed();
 }
 
 memo::ChangedText LiveConversion::textBefore(const memo::TextChange& Change) const {
-  const memo::TextStore& store = text_->model().text();
+  const memo::TextStore& store = text_.text();
   const qsizetype at = Change.position;
   const qsizetype inserted = Change.inserted.size();
   if (at == 0 && inserted == store.size()) return Change.removed;
@@ -134,64 +167,48 @@ memo::ChangedText LiveConversion::textBefore(const memo::TextChange& Change) con
   return text;
 }
 
-bool LiveConversion::cloudMemoHoldsCloudOf(const TextUnits& Text) const {
-  const memo::TextStore& cloud = cloud_->model().text();
-  if (live_.size() == 0) return cloud.isEmpty();
+bool LiveConversion::cloudMemoHoldsTextsCloud() const {
+  const memo::TextStore& cloud = cloud_.text();
+  if (counts_.size() == 0) return cloud.isEmpty();
   return !cloud.isEmpty() && cloud[cloud.size() - 1] == QLatin1Char('\n') &&
-         live_.isCloudOf(Text, unitsOf(cloud, static_cast<size_t>(cloud.size() - 1)));
+         counts_.isCloudOf(unitsOf(text_.text()),
+                           unitsOf(cloud, static_cast<size_t>(cloud.size() - 1)));
 }
 
-namespace {
-
-// Marks the cloud memo as being written for as long as it lives.
-class Writing {
- public:
-  explicit Writing(bool& Flag) : flag_(Flag), was_(std::exchange(Flag, true)) {}
-  ~Writing() { flag_ = was_; }
-  Writing(const Writing&) = delete;
-  Writing& operator=(const Writing&) = delete;
-
- private:
-  bool& flag_;
-  bool was_;
-};
-
-}  // namespace
-
 void LiveConversion::showSource(bool OverUsers) {
-  const Writing writing(writing_);
+  faultPoint();
   if (OverUsers) {
-    cloud_->model().replaceAllWithSource(source_);
+    cloud_.replaceAllWithSource(cloudSource_, &kAuthor);
   } else {
-    cloud_->model().writeSource(source_);
+    cloud_.writeSource(cloudSource_, &kAuthor);
   }
+  state_ = {Holding::TextsCloud, cloud_.revision()};
 }
 
 void LiveConversion::write(const LiveCloud::Edit& Edit, size_t CloudSizeBefore) {
-  const Writing writing(writing_);
-  memo::MemoModel& cloud = cloud_->model();
-  if (cloud.text().isSource()) {
+  if (cloud_.text().isSource()) {
     // The cloud memo reads the cloud, and a line break after it where it has
     // characters: it learns what changed.
     if (CloudSizeBefore == 0) {
-      cloud.followSource(0, QString(), static_cast<qsizetype>(live_.size()) + 1);
-    } else if (live_.size() == 0) {
-      cloud.followSource(0, QString::fromLatin1(Edit.removedText) + QLatin1Char('\n'), 0);
+      cloud_.followSource(0, QString(), static_cast<qsizetype>(counts_.size()) + 1, &kAuthor);
+    } else if (counts_.size() == 0) {
+      cloud_.followSource(0, QString::fromLatin1(Edit.removedText) + QLatin1Char('\n'), 0,
+                          &kAuthor);
     } else {
-      cloud.followSource(static_cast<qsizetype>(Edit.position),
-                         QString::fromLatin1(Edit.removedText),
-                         static_cast<qsizetype>(Edit.inserted.size()));
+      cloud_.followSource(static_cast<qsizetype>(Edit.position),
+                          QString::fromLatin1(Edit.removedText),
+                          static_cast<qsizetype>(Edit.inserted.size()), &kAuthor);
     }
-  } else if (live_.size() == 0) {
+  } else if (counts_.size() == 0) {
     // No word left, or only the empty word of one NUL character.
-    cloud_->clearLines();
+    cloud_.write(memo::ChangedText(), &kAuthor);
   } else if (CloudSizeBefore == 0 || (Edit.position == 0 && Edit.removed == CloudSizeBefore)) {
     showSource(false);  // all of the cloud is new
   } else {
     // A cloud the user opened or typed, which is the text's own.
-    cloud_->writeRange(static_cast<qsizetype>(Edit.position),
-                       static_cast<qsizetype>(Edit.position) + static_cast<qsizetype>(Edit.removed),
-                       platform::fromAnsi(Edit.inserted));
+    cloud_.writeRange(static_cast<qsizetype>(Edit.position),
+                      static_cast<qsizetype>(Edit.position) + static_cast<qsizetype>(Edit.removed),
+                      platform::fromAnsi(Edit.inserted), &kAuthor);
   }
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "characters.h"
+
 namespace voskelin::memo {
 
 namespace {
@@ -70,65 +72,67 @@ ChangedText latin1Text(std::string Bytes) {
 
 }  // namespace
 
-void MemoModel::write(ChangedText Text) {
-  writeWhole(std::move(Text), false);
+void MemoModel::write(ChangedText Text, const Author* By) {
+  writeWhole(std::move(Text), false, By);
 }
 
-void MemoModel::writeLatin1(std::string Bytes) {
-  writeWhole(latin1Text(std::move(Bytes)), false);
+void MemoModel::writeLatin1(std::string Bytes, const Author* By) {
+  writeWhole(latin1Text(std::move(Bytes)), false, By);
 }
 
-void MemoModel::replaceAll(const QString& Text) {
-  writeWhole(Text, true);
+void MemoModel::replaceAll(const QString& Text, const Author* By) {
+  writeWhole(Text, true, By);
 }
 
-void MemoModel::replaceAllLatin1(std::string Bytes) {
-  writeWhole(latin1Text(std::move(Bytes)), true);
+void MemoModel::replaceAllLatin1(std::string Bytes, const Author* By) {
+  writeWhole(latin1Text(std::move(Bytes)), true, By);
 }
 
-void MemoModel::writeSource(std::shared_ptr<const TextSource> Source) {
-  writeWholeSource(std::move(Source), false);
+void MemoModel::writeSource(std::shared_ptr<const TextSource> Source, const Author* By) {
+  writeWholeSource(std::move(Source), false, By);
 }
 
-void MemoModel::replaceAllWithSource(std::shared_ptr<const TextSource> Source) {
-  writeWholeSource(std::move(Source), true);
+void MemoModel::replaceAllWithSource(std::shared_ptr<const TextSource> Source, const Author* By) {
+  writeWholeSource(std::move(Source), true, By);
 }
 
-void MemoModel::writeWhole(ChangedText Text, bool Undoable) {
+void MemoModel::writeWhole(ChangedText Text, bool Undoable, const Author* By) {
   ChangedText before = text_.take();
   text_.assign(std::move(Text));
-  wholeWritten(std::move(before), Undoable);
+  wholeWritten(std::move(before), Undoable, By);
 }
 
-void MemoModel::writeWholeSource(std::shared_ptr<const TextSource> Source, bool Undoable) {
+void MemoModel::writeWholeSource(std::shared_ptr<const TextSource> Source, bool Undoable,
+                                 const Author* By) {
   ChangedText before = text_.take();
   text_.assignSource(std::move(Source));
-  wholeWritten(std::move(before), Undoable);
+  wholeWritten(std::move(before), Undoable, By);
 }
 
-void MemoModel::followSource(qsizetype From, const QString& Removed, qsizetype Inserted) {
+void MemoModel::followSource(qsizetype From, const QString& Removed, qsizetype Inserted,
+                             const Author* By) {
   if (!text_.isSource()) return;
   text_.sourceChanged(From, Removed.size(), Inserted);
   history_.keepWholeSteps();
   keepCaretAround(From, From + Removed.size(), Inserted);
-  tellText({From, Removed, text_.mid(From, Inserted), TextChange::Origin::RangeWrite});
+  tellText({From, Removed, text_.mid(From, Inserted), TextChange::Origin::RangeWrite, By});
 }
 
-void MemoModel::wholeWritten(ChangedText Before, bool Undoable) {
+void MemoModel::wholeWritten(ChangedText Before, bool Undoable, const Author* By) {
   TextChange made{0, std::move(Before), text_.whole()};
   if (Undoable) {
     history_.recordWhole(made);
   } else {
     history_.keepWholeSteps();
   }
-  follow(std::move(made), TextChange::Origin::WholeWrite, size());
+  follow(std::move(made), TextChange::Origin::WholeWrite, size(), By);
 }
 
-void MemoModel::writeRange(qsizetype From, qsizetype To, const QString& With) {
+void MemoModel::writeRange(qsizetype From, qsizetype To, const QString& With, const Author* By) {
   From = clamped(From);
   To = std::clamp(To, From, size());
   if (From == To && With.isEmpty()) return;
-  const TextChange made{From, text_.mid(From, To - From), With, TextChange::Origin::RangeWrite};
+  const TextChange made{From, text_.mid(From, To - From), With, TextChange::Origin::RangeWrite, By};
   text_.replace(From, To - From, With);
   history_.keepWholeSteps();
   keepCaretAround(From, To, With.size());
@@ -145,8 +149,10 @@ void MemoModel::keepCaretAround(qsizetype From, qsizetype To, qsizetype Inserted
   anchor_ = kept(anchor_);
 }
 
-void MemoModel::follow(TextChange Made, TextChange::Origin Origin, qsizetype NewCursor) {
+void MemoModel::follow(TextChange Made, TextChange::Origin Origin, qsizetype NewCursor,
+                       const Author* By) {
   Made.origin = Origin;
+  Made.author = By;
   const qsizetype oldCursor = std::exchange(cursor_, NewCursor);
   const qsizetype oldAnchor = std::exchange(anchor_, NewCursor);
   column_ = -1;
@@ -301,11 +307,7 @@ void MemoModel::selectAll() {
 }
 
 qsizetype MemoModel::stepFrom(qsizetype Offset, int Direction) const {
-  qsizetype to = clamped(Offset + Direction);
-  if (to > 0 && to < size() && text_[to].isLowSurrogate() && text_[to - 1].isHighSurrogate()) {
-    to = clamped(to + Direction);
-  }
-  return to;
+  return characterStep(text_, Offset, Direction);
 }
 
 void MemoModel::moveByCharacter(int Direction, bool Select) {

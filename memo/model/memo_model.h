@@ -104,29 +104,33 @@ class MemoModel {
   [[nodiscard]] bool isReadOnly() const { return readOnly_; }
   void setReadOnly(bool ReadOnly) { readOnly_ = ReadOnly; }
 
+  // The program's writes name their author (By), if any, in the change they
+  // tell of (text_change.h).
+  //
   // The program's write: replaces the whole text, drops the undo steps since
   // the last replaceAll() (all of them where there is none), and puts the
   // cursor at the end.
-  void write(ChangedText Text);
+  void write(ChangedText Text, const Author* By = nullptr);
   // The same with a text of Latin-1 bytes, which the model takes over: a
   // cloud moves in without being widened to UTF-16.
-  void writeLatin1(std::string Bytes);
+  void writeLatin1(std::string Bytes, const Author* By = nullptr);
   // The program's replacement of the whole text as one step the user can
   // undo (Binary to Text writes the text memo so, and the live cloud a cloud
   // the user opened or typed). It tells of it as the program's change; the
   // cursor goes to the end, as after write(). Undo brings back the replaced
   // text over whatever writeRange() made of the text since.
-  void replaceAll(const QString& Text);
+  void replaceAll(const QString& Text, const Author* By = nullptr);
   // The same with a text of Latin-1 bytes, which the model takes over.
-  void replaceAllLatin1(std::string Bytes);
+  void replaceAllLatin1(std::string Bytes, const Author* By = nullptr);
   // The program's write (or replaceAll()) of a text made from Source, which
   // the memo reads from it, until the user edits it, as the source changes.
-  void writeSource(std::shared_ptr<const TextSource> Source);
-  void replaceAllWithSource(std::shared_ptr<const TextSource> Source);
+  void writeSource(std::shared_ptr<const TextSource> Source, const Author* By = nullptr);
+  void replaceAllWithSource(std::shared_ptr<const TextSource> Source, const Author* By = nullptr);
   // The source changed, while the text is that source unedited: at From,
   // Removed (as it read) gave way to Inserted units. Tells of it as the
   // program's write of a range (see writeRange()).
-  void followSource(qsizetype From, const QString& Removed, qsizetype Inserted);
+  void followSource(qsizetype From, const QString& Removed, qsizetype Inserted,
+                    const Author* By = nullptr);
   // The text that is a source keeps what it reads now, or what AsItWas
   // reads (the source before a change the model was not told of): the same
   // text, no change of it.
@@ -137,7 +141,7 @@ class MemoModel {
   // follows its source: it drops the undo steps since the last replaceAll(),
   // and the cursor and the anchor keep their places in the text around the
   // change (inside it, they go after With). Only textChanged() tells of it.
-  void writeRange(qsizetype From, qsizetype To, const QString& With);
+  void writeRange(qsizetype From, qsizetype To, const QString& With, const Author* By = nullptr);
 
   // The user's edits. Each can be undone; none does anything when read-only.
   // Replaces [From, To) (clamped to the text) with With; the cursor goes
@@ -211,17 +215,19 @@ class MemoModel {
   void edit(qsizetype From, qsizetype To, ChangedText With, bool Typing, bool CaretAtStart = false);
   // The program's write of all of the text, as Text or made from Source;
   // Undoable, as a step the user can undo.
-  void writeWhole(ChangedText Text, bool Undoable);
-  void writeWholeSource(std::shared_ptr<const TextSource> Source, bool Undoable);
+  void writeWhole(ChangedText Text, bool Undoable, const Author* By);
+  void writeWholeSource(std::shared_ptr<const TextSource> Source, bool Undoable, const Author* By);
   // After the program wrote the whole text over Before: records it as a step
   // of undo, or drops the steps a write drops, and tells of it, the cursor at
   // the end.
-  void wholeWritten(ChangedText Before, bool Undoable);
+  void wholeWritten(ChangedText Before, bool Undoable, const Author* By);
   // The cursor and the anchor where they were in the text around [From,
   // To), which gave way to Inserted units (inside it, after them).
   void keepCaretAround(qsizetype From, qsizetype To, qsizetype Inserted);
-  // Puts the cursor and the anchor at NewCursor and tells of Made.
-  void follow(TextChange Made, TextChange::Origin Origin, qsizetype NewCursor);
+  // Puts the cursor and the anchor at NewCursor and tells of Made, as
+  // written by By (none: the user's).
+  void follow(TextChange Made, TextChange::Origin Origin, qsizetype NewCursor,
+              const Author* By = nullptr);
   void tellText(const TextChange& Change);
   void tellCaret(qsizetype OldCursor, qsizetype OldAnchor);
   // Places the cursor and the anchor (clamped); KeepColumn keeps the column

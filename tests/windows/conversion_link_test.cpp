@@ -190,9 +190,9 @@ TEST_F(ConversionLinkTest, TheCountLineTellsTheTextTheCloudAndTheWordAtTheCaret)
     return made;
   };
   voskelin::Counts nul = counts(1, 0, 1, 0);
-  nul.word = voskelin::Counts::Word{1, "", 0, "\\x00", ""};
+  nul.word = voskelin::Counts::Word{1, "", 0, "\\x00", "", ""};
   voskelin::Counts lost = counts(1, 1, 1, 6);
-  lost.word = voskelin::Counts::Word{1, "111111", 63, "?", omega};
+  lost.word = voskelin::Counts::Word{1, "111111", 63, "?", omega, ""};
   const struct {
     voskelin::Counts counts;
     QStringList lines;
@@ -208,6 +208,54 @@ TEST_F(ConversionLinkTest, TheCountLineTellsTheTextTheCloudAndTheWordAtTheCaret)
         "1 outside Windows-1252 (each becomes \"?\")"}},
   };
   for (const auto& c : cases) EXPECT_EQ(voskelin::countLines(c.counts), c.lines);
+}
+
+// In a cloud of the user's, the word at the caret is named as Binary to
+// Text reads it: counted by the spaces before it, its lines joined, read
+// from the right, its byte the low 8 bits of its value; or why it does not
+// read.
+TEST_F(ConversionLinkTest, TheWordAtTheCaretOfTheUsersCloudIsReadAsBinaryToTextReadsIt) {
+  const QString omega = QString::fromUtf8("\xCE\xA9");
+  auto* cloud = form_->memBinary;
+  cloud->setFocus();
+  cloud->selectAll();
+  // Words: "1100001", "", "11\n0", "100000001", "1x1", "1" + Omega, "1" and
+  // 31 zeros; the third spans a line break.
+  cloud->replaceText(0, cloud->model().size(),
+                     "1100001  11\n0 100000001 1x1 1" + omega + " 1" + QString(31, '0'));
+  const QString text = cloud->toPlainText();
+  const struct {
+    const char* name;
+    qsizetype caret;
+    QString word;  // the tooltip's line
+  } cases[] = {
+      {"the first word", 3, "word 1: 1100001 = 97 = 0x61 = 'a'"},
+      {"an empty word between two spaces", 8, "word 2:  = 0 = 0x00 = '\\x00'"},
+      {"a word across a line break", 10, "word 3: 110 = 6 = 0x06 = '\\x06'"},
+      {"a value past a byte", text.indexOf("100000001") + 2,
+       "word 4: 100000001 = 257 = 0x101 = '\\x01'"},
+      {"a letter in the word", text.indexOf("1x1"),
+       "word 5: 1x1 does not read: 'x' is not a valid integer value"},
+      {"a character the code page lacks", text.indexOf(omega),
+       "word 6: 1" + omega + " does not read: '" + omega + "' is not a valid integer value"},
+      {"a 1 past the 31st bit", text.size() - 1,
+       "word 7: 1" + QString(31, '0') +
+           " does not read: '2147483648' is not a valid integer value"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cloud->setCursorPosition(c.caret);
+    const QStringList lines = form_->lblCounts->toolTip().split('\n');
+    EXPECT_TRUE(lines.contains(c.word)) << lines.join(" | ").toStdString();
+  }
+  // The word's number follows edits before it, and a caret moved back.
+  cloud->setCursorPosition(0);
+  QTest::keyClicks(cloud, "1 ");
+  cloud->setCursorPosition(text.indexOf("1x1") + 2);
+  EXPECT_TRUE(form_->lblCounts->toolTip().split('\n').contains(
+      "word 6: 1x1 does not read: 'x' is not a valid integer value"));
+  cloud->setCursorPosition(1);
+  EXPECT_TRUE(form_->lblCounts->toolTip().split('\n').contains("word 1: 1 = 1 = 0x01 = '\\x01'"));
 }
 
 // The counts made from scratch of what the memos hold: the text's

@@ -44,6 +44,7 @@
 #include "small_disk.h"
 #include "uabout.h"
 #include "unprivileged.h"
+#include "user_roads.h"
 
 namespace {
 
@@ -83,6 +84,11 @@ class MainWindow : public voskelin::testing::MainWindowTest {
   }
 
   void setText(const QString& Text) { form_->memText->setLines({Text}); }
+
+  // File > Export Binary Data, clicked in the menu bar.
+  void exportCloud() {
+    voskelin::testing::clickMenuItem(form_->MainMenu1, "&File", "Ex&port Binary Data");
+  }
 
   // Whether the focus is on Widget once the window is active again, as the
   // desktop makes it when a message box closes.
@@ -179,18 +185,9 @@ QString wholeCloudOf(const Tform1& Form) {
   return cloud.empty() ? QString() : voskelin::platform::fromAnsi(cloud) + '\n';
 }
 
-// Runs the command Caption of Memo's context menu, as a click on it does.
+// Runs the command Caption of Memo's context menu, clicked with the mouse.
 void runContextCommand(voskelin::memo::LazyMemo* Memo, const QString& Caption) {
-  bool found = false;
-  voskelin::testing::withContextMenu(Memo->viewport(), [&](QMenu* Menu) {
-    for (QAction* action : Menu->actions()) {
-      if (action->text() == Caption && action->isEnabled()) {
-        found = true;
-        action->trigger();
-      }
-    }
-  });
-  EXPECT_TRUE(found) << Caption.toStdString();
+  voskelin::testing::clickContextMenuEntry(Memo->viewport(), Caption);
 }
 
 // Binary to Text replaces the text memo in one step the user can take back.
@@ -312,25 +309,6 @@ TEST_F(MainWindow, EnteringAMemoTellsOfTheFocusBeforeTheSelection) {
   }
 }
 
-// Auto-copy offers the cloud of each key release; what it offered stays the
-// cloud of that moment while the next key is down.
-TEST_F(MainWindow, AutoCopyOffersTheCloudOfTheLastKeyRelease) {
-  auto* text = form_->memText;
-  QTest::keyClicks(text, "H");
-  EXPECT_EQ(clipboardText(), "1001000\n");
-  QTest::keyPress(text, Qt::Key_I);
-  EXPECT_EQ(text->toPlainText(), "Hi");
-  EXPECT_EQ(form_->memBinary->toPlainText(), "1001000 1101001\n");
-  EXPECT_EQ(clipboardText(), "1001000\n") << "the cloud as it was at the last key release";
-  QTest::keyRelease(text, Qt::Key_I);
-  EXPECT_EQ(clipboardText(), "1001000 1101001\n");
-
-  form_->mmCTC->setChecked(false);
-  QGuiApplication::clipboard()->setText(kBefore);
-  QTest::keyClicks(text, "x");
-  EXPECT_EQ(clipboardText(), kBefore) << "auto-copy off";
-}
-
 TEST_F(MainWindow, EnterPressesTheFocusedButton) {
   ModalWatcher watcher;
   setText("Hi");
@@ -387,7 +365,7 @@ TEST_F(MainWindow, TextToBinaryCopiesTellsAndSelectsTheCloud) {
 
 TEST_F(MainWindow, WithAutoCopyOffTextToBinaryOnlyConvertsAndFocuses) {
   ModalWatcher watcher;
-  form_->mmCTC->trigger();
+  voskelin::testing::clickMenuItem(form_->MainMenu1, "Convert", "Auto&copy to clipboard");
   ASSERT_FALSE(form_->mmCTC->isChecked());
   setText("a b");
   QTest::mouseClick(form_->btnTTB, Qt::LeftButton);
@@ -426,19 +404,19 @@ TEST_F(MainWindow, AConversionErrorIsReportedAndLeavesEverythingAsItWas) {
 
 TEST_F(MainWindow, MenuCommandsBehaveLikeTheirButtons) {
   struct Case {
-    QAction* action;
+    QString item;  // of the Convert menu, clicked in the menu bar
     QString message;
     QWidget* focus;
   };
   // Binary to Text keeps the focus where Text to Binary put it.
   const Case cases[] = {
-      {form_->TexttoBinary1, "Binary cloud copied to the clipboard", form_->memBinary},
-      {form_->BinaryToText1, "Text copied to the clipboard", form_->memBinary},
+      {"Text to Binary", "Binary cloud copied to the clipboard", form_->memBinary},
+      {"Binary To Text", "Text copied to the clipboard", form_->memBinary},
   };
   setText("Hi");
   for (const Case& c : cases) {
     ModalWatcher watcher;
-    c.action->trigger();
+    voskelin::testing::clickMenuItem(form_->MainMenu1, "Convert", c.item);
     ASSERT_EQ(watcher.boxes.size(), 1u) << c.message.toStdString();
     EXPECT_EQ(watcher.boxes[0].text, c.message);
     EXPECT_TRUE(focusComesTo(c.focus)) << c.message.toStdString();
@@ -572,14 +550,14 @@ TEST_F(MainWindow, ExportWritesTheCloudWithCrLfAndRemembersTheName) {
   setText("Hi");
   form_->btnTTB->click();
 
-  form_->ExportBinaryData1->trigger();
+  exportCloud();
   EXPECT_EQ(readFile(first + ".txt"), "1001000 1101001\r\n");
 
   QFile::remove(second);
   ASSERT_TRUE(writeFile(second, "an older, longer file that the export replaces completely"));
   next = second;
   watcher.answer = QMessageBox::Yes;
-  form_->ExportBinaryData1->trigger();
+  exportCloud();
   EXPECT_EQ(readFile(second), "1001000 1101001\r\n");
 
   ASSERT_EQ(offered.size(), 2);
@@ -607,7 +585,7 @@ TEST_F(MainWindow, ExportAsksBeforeReplacingAFile) {
         qobject_cast<QDialog*>(modal)->reject();
     });
     watcher.answer = answer;
-    form_->ExportBinaryData1->trigger();
+    exportCloud();
     ASSERT_EQ(watcher.boxes.size(), 1u);
     EXPECT_EQ(watcher.boxes[0].buttons.size(), 2);
     if (answer == QMessageBox::No) {
@@ -624,7 +602,7 @@ TEST_F(MainWindow, AFailedExportIsReportedWithThePath) {
   QTemporaryDir dir;
   const QString path = dir.filePath("missing-folder/cloud.txt");
   ModalWatcher watcher([&](QWidget* modal) { chooseFile(modal, path); });
-  form_->ExportBinaryData1->trigger();
+  exportCloud();
   ASSERT_EQ(watcher.boxes.size(), 1u);
   EXPECT_EQ(watcher.boxes[0].text,
             "Cannot create file " + QDir::toNativeSeparators(path) + ": there is no such folder.");
@@ -634,7 +612,7 @@ TEST_F(MainWindow, AFailedExportIsReportedWithThePath) {
 
 TEST_F(MainWindow, ACancelledExportWritesNothing) {
   ModalWatcher watcher([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
-  form_->ExportBinaryData1->trigger();
+  exportCloud();
   EXPECT_TRUE(watcher.boxes.empty());
   EXPECT_EQ(form_->dlgSave->fileName(), "binarydata");
 }
@@ -713,12 +691,11 @@ TEST_F(MainWindow, AnExportThatCannotBeWrittenIsReportedAndSparesTheOldFile) {
     std::function<void()> run;  // runs the export under the case's conditions
     QString why;                // what the message says after the path
   };
-  const auto exportNow = [this] { form_->ExportBinaryData1->trigger(); };
   const Case cases[] = {
       {"into a read-only folder", readOnly + "/cloud.txt",
        [&] {
          AsUnprivilegedUser nobody(dir.path());
-         exportNow();
+         exportCloud();
        },
        ": access is denied."},
       // The disk fills up halfway: writes beyond 8 bytes fail.
@@ -730,7 +707,7 @@ TEST_F(MainWindow, AnExportThatCannotBeWrittenIsReportedAndSparesTheOldFile) {
          rlimit small = previous;
          small.rlim_cur = 8;
          ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-         exportNow();
+         exportCloud();
          setrlimit(RLIMIT_FSIZE, &previous);
          std::signal(SIGXFSZ, previousSignal);
        },
@@ -755,7 +732,7 @@ TEST_F(MainWindow, AnExportThatCannotBeWrittenIsReportedAndSparesTheOldFile) {
   form_->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
   ModalWatcher watcher([&](QWidget* modal) { chooseFile(modal, good); });
-  exportNow();
+  exportCloud();
   EXPECT_TRUE(watcher.boxes.empty());
   EXPECT_EQ(readFile(good), "1001000 1101001 100001\r\n");
 }
@@ -784,7 +761,7 @@ TEST_F(MainWindow, AnExportIntoAReadOnlyFolderWritesAWritableFileInPlaceOnceAske
     watcher.answers = {QMessageBox::Yes, answer};  // replace it, then how
     {
       AsUnprivilegedUser nobody(dir.path());
-      form_->ExportBinaryData1->trigger();
+      exportCloud();
     }
     ASSERT_EQ(watcher.boxes.size(), 2u);
     EXPECT_EQ(watcher.boxes[0].text, "cloud.txt already exists.\nDo you want to replace it?");
@@ -838,7 +815,7 @@ TEST_F(MainWindow, AnExportOnAFullDiskKeepsTheOldFileAndSaysWhy) {
     watcher.answer = QMessageBox::Yes;  // replace it, and in place where asked
     {
       AsUnprivilegedUser nobody(disk.path());
-      form_->ExportBinaryData1->trigger();
+      exportCloud();
     }
     ASSERT_FALSE(watcher.boxes.empty());
     const QString pattern =
@@ -870,7 +847,7 @@ TEST_F(MainWindow, AFoldersNameOpensTheFolderInsteadOfBeingWritten) {
       if (dialog->isVisible()) dialog->reject();
     });
   });
-  form_->ExportBinaryData1->trigger();
+  exportCloud();
   EXPECT_EQ(shownFolder, folder);
   EXPECT_TRUE(watcher.boxes.empty());
   EXPECT_THROW(voskelin::platform::saveToFile(*form_->memBinary, folder),
