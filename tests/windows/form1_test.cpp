@@ -551,6 +551,8 @@ TEST_F(MainWindow, ExportWritesTheCloudWithCrLfAndRemembersTheName) {
   QStringList offered;
   QString next = first;
   ModalWatcher watcher([&](QWidget* modal) {
+    // One dialog for each export: one shown again refused the name.
+    ASSERT_LT(offered.size(), 2) << "a dialog came back";
     offered.append(qobject_cast<QFileDialog*>(modal)->selectedFiles().value(0));
     chooseFile(modal, next);
   });
