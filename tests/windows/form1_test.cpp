@@ -468,6 +468,7 @@ TEST_F(MainWindow, TheUsersCopyAndCutStayOnTheClipboard) {
 }
 
 TEST_F(MainWindow, EveryByteValueComesBackThroughTheCloud) {
+  ModalWatcher watcher;     // a message would wait for an answer: it is closed, and fails below
   form_->mmCTC->trigger();  // no messages
   std::string bytes;
   for (int b = 0; b < 256; ++b) {
@@ -479,6 +480,7 @@ TEST_F(MainWindow, EveryByteValueComesBackThroughTheCloud) {
   form_->memText->clearLines();
   form_->btnKWM->click();
   EXPECT_EQ(voskelin::platform::ansiLinesOf(*form_->memText), voskelin::Lines{bytes});
+  EXPECT_TRUE(watcher.boxes.empty());
 }
 
 // Binary to Text of the cloud the text memo's text made reads the text
@@ -487,6 +489,7 @@ TEST_F(MainWindow, EveryByteValueComesBackThroughTheCloud) {
 // characters the code page has above 127, characters it lacks, surrogate
 // pairs and lone halves.
 TEST_F(MainWindow, BinaryToTextFromTheTextGivesWhatReadingItsCloudGives) {
+  ModalWatcher watcher;  // a message would wait for an answer: it is closed, and fails below
   form_->mmCTC->setChecked(false);
   const char16_t alphabet[] = {u'a',      u'Z',      u'\n',     u'\0',  u'\u00e9',
                                u'\u20ac', u'\u03a9', u'\u0081', 0xD83D, 0xDE00};
@@ -511,6 +514,7 @@ TEST_F(MainWindow, BinaryToTextFromTheTextGivesWhatReadingItsCloudGives) {
     ASSERT_EQ(fromText, fromCloud) << "text " << text.toStdString();
     ASSERT_TRUE(fromText.endsWith('\n'));
   }
+  EXPECT_TRUE(watcher.boxes.empty());
 }
 
 // A cloud larger than the clipboard takes (that of a 34 MB text, which the
@@ -543,6 +547,8 @@ TEST_F(MainWindow, ExportWritesTheCloudWithCrLfAndRemembersTheName) {
   QStringList offered;
   QString next = first;
   ModalWatcher watcher([&](QWidget* modal) {
+    // One dialog for each export: one shown again refused the name.
+    ASSERT_LT(offered.size(), 2) << "a dialog came back";
     offered.append(qobject_cast<QFileDialog*>(modal)->selectedFiles().value(0));
     chooseFile(modal, next);
   });

@@ -73,6 +73,10 @@ class AboutBoxTest : public ::testing::Test {
         look();
       }
       QTest::mouseClick(box_->OKButton, Qt::LeftButton);
+      if (box_->isVisible()) {
+        ADD_FAILURE() << "OK left the box open";
+        box_->reject();
+      }
     });
     box_->exec();
     boxes_ = watcher.boxes;
