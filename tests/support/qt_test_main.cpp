@@ -47,12 +47,14 @@ bool faultOutsideTests = false;
 // in the user's settings, and shows those folders again. Each test starts
 // with none, kept in a folder of its own, so that no test sees what another,
 // or the user, left there. (Windows keeps them in the registry, where no
-// folder can be set.)
+// folder can be set.) The program's own settings, an INI file on every
+// platform, start afresh too.
 class FreshSettings : public testing::EmptyTestEventListener {
  public:
   void OnTestStart(const testing::TestInfo&) override {
     folder_ = std::make_unique<QTemporaryDir>();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_->path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder_->path());
   }
   void OnTestEnd(const testing::TestInfo&) override { folder_.reset(); }
 
