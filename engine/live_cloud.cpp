@@ -22,6 +22,7 @@ LiveCloud::Counts& LiveCloud::Counts::operator+=(const Counts& More) {
   words += More.words;
   digits += More.digits;
   lost += More.lost;
+  outside1252 += More.outside1252;
   characters += More.characters;
   return *this;
 }
@@ -31,6 +32,7 @@ LiveCloud::Counts& LiveCloud::Counts::operator-=(const Counts& Less) {
   words -= Less.words;
   digits -= Less.digits;
   lost -= Less.lost;
+  outside1252 -= Less.outside1252;
   characters -= Less.characters;
   return *this;
 }
@@ -55,8 +57,10 @@ LiveCloud::Counts LiveCloud::countWords(char16_t Before, std::u16string_view Uni
       }
       Before = unit;
     }
+    counts.outside1252 = counts.lost;
     return counts;
   }
+  const auto& ansi = AnsiBytesOfUnits();
   for (size_t at = 0; at < size; ++at) {
     const char16_t unit = Units[at];
     if (!isPairEnd(Before, unit)) {
@@ -67,6 +71,7 @@ LiveCloud::Counts LiveCloud::countWords(char16_t Before, std::u16string_view Uni
         counts.words += made.count;
         for (uint8_t i = 0; i < made.count; ++i) counts.digits += lengths[made.bytes[i]];
         if (made.lost) ++counts.lost;
+        if (unit >= 0x80 && ansi[unit] == '?') ++counts.outside1252;
       }
     }
     Before = unit;

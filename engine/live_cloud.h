@@ -65,6 +65,9 @@ class LiveCloud {
   // The characters the code page lacks, each of which becomes '?' (a
   // surrogate pair counts once; in UTF-8, only a half of a pair alone).
   [[nodiscard]] size_t lost() const { return total_.lost; }
+  // The characters Windows-1252 lacks, in any form: what saving the text in
+  // Windows-1252 would turn into '?'.
+  [[nodiscard]] size_t outsideWindows1252() const { return total_.outside1252; }
   // The text's characters, line breaks among them; a surrogate pair is one.
   [[nodiscard]] size_t characters() const { return total_.characters; }
 
@@ -136,6 +139,7 @@ class LiveCloud {
     size_t words = 0;
     size_t digits = 0;
     size_t lost = 0;
+    size_t outside1252 = 0;
     size_t characters = 0;
 
     Counts& operator+=(const Counts& More);

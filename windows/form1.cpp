@@ -339,7 +339,7 @@ void Tform1::LoadBinaryData(const QString& Path) {
 std::optional<TextFileFormat> Tform1::SaveFormat(const QString& Path) {
   TextFileFormat format = textFormat_.value_or(TextFileFormat{});
   if (!format.lineEnd) format.lineEnd = platform::platformLineEnd();
-  const size_t lost = conversion_->counts().lost();
+  const size_t lost = conversion_->counts().outsideWindows1252();
   if (format.encoding != TextEncoding::Windows1252 || lost == 0) return format;
   const QString count =
       lost == 1 ? tr("1 character") : tr("%1 characters").arg(static_cast<qulonglong>(lost));

@@ -143,6 +143,7 @@ std::optional<std::string> mapsBothWays(const LiveCloud& Live, std::u16string_vi
   size_t word = 0;
   size_t start = 0;
   size_t lost = 0;
+  size_t outside1252 = 0;
   size_t characters = 0;
   const size_t stride = std::max<size_t>(1, Text.size() / 8);
   for (size_t unit = 0; unit < Text.size(); ++unit) {
@@ -153,6 +154,9 @@ std::optional<std::string> mapsBothWays(const LiveCloud& Live, std::u16string_vi
     bool isLost = false;
     const std::string bytes = bytesOf(Text.substr(unit, pair ? 2 : 1), form.codePage, isLost);
     if (isLost) ++lost;
+    bool outside = false;
+    bytesOf(Text.substr(unit, pair ? 2 : 1), CloudCodePage::Windows1252, outside);
+    if (outside) ++outside1252;
     size_t length = bytes.size() - 1;  // the spaces between its words
     for (const char byte : bytes) length += wordOf(static_cast<uint8_t>(byte), form.digits).size();
     if (unit % stride == 0) {
@@ -184,6 +188,10 @@ std::optional<std::string> mapsBothWays(const LiveCloud& Live, std::u16string_vi
   if (Live.characters() != characters) {
     return std::to_string(Live.characters()) + " characters counted, not " +
            std::to_string(characters);
+  }
+  if (Live.outsideWindows1252() != outside1252) {
+    return std::to_string(Live.outsideWindows1252()) + " counted outside Windows-1252, not " +
+           std::to_string(outside1252);
   }
   if (Live.lost() != lost) {
     return std::to_string(Live.lost()) + " counted outside the code page, not " +

@@ -22,6 +22,8 @@
 
 #include "cloud_form.h"
 #include "file_bytes.h"
+#include "file_dialog_driver.h"
+#include "file_drop.h"
 #include "form1.h"
 #include "main_window_test.h"
 #include "modal_watcher.h"
@@ -87,6 +89,8 @@ class CloudForms : public voskelin::testing::MainWindowTest {
         voskelin::cloudOfText(form_->memText->toPlainText().toStdU16String(), Form);
     return cloud.empty() ? QString() : QString::fromLatin1(cloud) + '\n';
   }
+
+  voskelin::testing::ListingWatch listings_;  // tells when a file dialog has listed its folder
 };
 
 // Types Text as one key that makes it, as a keyboard layout or an input
@@ -368,6 +372,29 @@ TEST_F(CloudForms, EveryRoadOutOfTheWindowGivesTheCloudInTheForm) {
   const QString path = folder.filePath("binarydata.txt");
   form_->ExportBinaryData(path);
   EXPECT_EQ(voskelin::testing::readFile(path), "01001000 01101001 11100010 10000010 10101100\r\n");
+}
+
+// Save Text As asks as it does in the first form: in UTF-8 the cloud loses
+// no character, but a Windows-1252 file would.
+TEST_F(CloudForms, SavingInWindows1252StillAsksInUtf8) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString opened = folder.filePath("old.txt");
+  ASSERT_TRUE(voskelin::testing::writeFile(opened, "caf\xE9\r\n"));
+  choose({CloudDigits::Shortest, CloudCodePage::Utf8});
+  voskelin::testing::dropFiles(form_->memText, {opened});
+  form_->memText->replaceText(4, 4, QString::fromUtf8("\xCE\xA9"));
+  EXPECT_FALSE(form_->lblCounts->toolTip().contains("becomes")) << "none lost in the cloud";
+  const QString saved = folder.filePath("saved.txt");
+  ModalWatcher watcher([&](QWidget* Modal) { voskelin::testing::chooseFile(Modal, saved); });
+  watcher.answer = QMessageBox::No;  // keeps Windows-1252
+  focus(form_->memText);
+  QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier);
+  ASSERT_FALSE(watcher.boxes.empty());
+  EXPECT_TRUE(watcher.boxes.back().text.startsWith(
+      "1 character of the text cannot be written in Windows-1252"))
+      << watcher.boxes.back().text.toStdString();
+  EXPECT_EQ(voskelin::testing::readFile(saved), "caf\xE9?\r\n");
 }
 
 }  // namespace
