@@ -6,7 +6,8 @@
 //
 // With --width N, both speak the common padded form instead (padded_cloud.h);
 // with --text, the window's: a text file read as the window opens it, and
-// the text its Binary to Text makes, in UTF-8 (text_cloud_stream.h).
+// the text its Binary to Text makes, in UTF-8 (text_cloud_stream.h), in the
+// window's four forms (--width 8, --utf8).
 //
 // It streams: input is read and converted a chunk at a time, so memory stays
 // small whatever the size. Exit status: 0 done, 1 bad cloud, 2 usage or I/O.
@@ -24,6 +25,7 @@
 #include "padded_cloud.h"
 #include "text_cloud_stream.h"
 #include "text_file.h"
+#include "utf8_error.h"
 #include "version.h"
 
 #ifdef _WIN32
@@ -44,8 +46,8 @@ constexpr int kTrouble = 2;
 constexpr const char* kUsage =
     "Usage: voskelin-cloud encode [--width N] [--separator space|newline|none] [FILE]\n"
     "       voskelin-cloud decode [--width N] [FILE]\n"
-    "       voskelin-cloud encode --text [FILE]\n"
-    "       voskelin-cloud decode --text [FILE]\n"
+    "       voskelin-cloud encode --text [--width 8] [--utf8] [FILE]\n"
+    "       voskelin-cloud decode --text [--utf8] [FILE]\n"
     "\n"
     "Turns bytes into a binary cloud and back: every byte becomes its code in\n"
     "base 2 without padding (byte 0 the empty word), words separated by single\n"
@@ -70,6 +72,13 @@ constexpr const char* kUsage =
     "             Windows-1252 becomes \"?\" (111111), their number said on\n"
     "             standard error; decode writes, in UTF-8, the text the window's\n"
     "             Binary to Text makes of a cloud\n"
+    "  --width 8  with --text, the window's eight digits a byte: encode pads every\n"
+    "             word to 8 digits (decode reads words of any width anyway)\n"
+    "  --utf8     with --text, the window's UTF-8: encode writes each character's\n"
+    "             UTF-8 bytes, a word each (an omega is 11001110 10101001), and only\n"
+    "             a half of a surrogate pair alone becomes \"?\"; decode puts the\n"
+    "             bytes together as UTF-8, and bytes that are not UTF-8 are an\n"
+    "             error naming the word where they break\n"
     "  --help     show this help\n"
     "  --version  show the version\n"
     "\n"
@@ -159,7 +168,7 @@ std::FILE* temporaryFile() {
 
 // Writes the window's cloud of the text file In: its encoding is guessed from
 // all of it first, so a pipe is kept in a temporary file meanwhile.
-int encodeText(std::FILE* In, const char* Name) {
+int encodeText(std::FILE* In, const char* Name, voskelin::CloudForm Form) {
   voskelin::TextEncodingGuess guess;
   const long start = std::ftell(In);
   const bool seekable = start >= 0 && std::fseek(In, start, SEEK_SET) == 0;
@@ -186,14 +195,15 @@ int encodeText(std::FILE* In, const char* Name) {
     cleanUp();
     return kTrouble;
   }
-  voskelin::TextCloudEncoder encoder(guess.result());
-  const int status = encodeWith(encoder, source, Name);
+  const auto encoder = std::make_unique<voskelin::TextCloudEncoder>(guess.result(), Form);
+  const int status = encodeWith(*encoder, source, Name);
   cleanUp();
   if (status != kDone) return status;
-  if (encoder.lost() > 0) {
-    std::fprintf(stderr, "%s: %llu character%s outside Windows-1252 became \"?\" (111111)\n",
-                 kProgram, static_cast<unsigned long long>(encoder.lost()),
-                 encoder.lost() == 1 ? "" : "s");
+  if (encoder->lost() > 0) {
+    std::fprintf(stderr, "%s: %llu character%s %s became \"?\" (111111)\n", kProgram,
+                 static_cast<unsigned long long>(encoder->lost()), encoder->lost() == 1 ? "" : "s",
+                 Form.codePage == voskelin::CloudCodePage::Utf8 ? "that UTF-8 cannot write"
+                                                                : "outside Windows-1252");
   }
   return kDone;
 }
@@ -229,6 +239,11 @@ int decodeWith(Decoder& decoder, std::FILE* In, const char* Name) {
     return badWord(toUtf8(error.displayMessage()));
   } catch (const voskelin::WordLengthError& error) {
     return badWord(error.what());
+  } catch (const voskelin::Utf8Error& error) {
+    writeOut(out.data(), out.size());  // the text of the characters before
+    finishOut();
+    std::fprintf(stderr, "%s: %s\n", kProgram, error.what());
+    return kBadCloud;
   }
 }
 
@@ -264,6 +279,7 @@ int main(int argc, char** argv) {
   // The options, in either form: "--width 8" or "--width=8".
   unsigned width = 0;
   bool text = false;
+  bool utf8 = false;
   std::string_view separator;
   const char* file = nullptr;
   for (size_t i = 1; i < args.size(); ++i) {
@@ -300,6 +316,8 @@ int main(int argc, char** argv) {
       }
     } else if (arg == "--text" && !hasValue) {
       text = true;
+    } else if (arg == "--utf8" && !hasValue) {
+      utf8 = true;
     } else if (arg.starts_with("--")) {
       return usageError(("unknown option '" + std::string(args[i]) + "'").c_str());
     } else if (file) {
@@ -309,9 +327,13 @@ int main(int argc, char** argv) {
     }
   }
   if (separator == "none" && width == 0) return usageError("--separator none needs --width");
-  if (text && (width != 0 || !separator.empty())) {
-    return usageError("--text goes with neither --width nor --separator");
+  if (text && (!separator.empty() || (width != 0 && width != 8))) {
+    return usageError("--text goes with --width 8 alone, and with no --separator");
   }
+  if (utf8 && !text) return usageError("--utf8 goes with --text");
+  const voskelin::CloudForm form{
+      width == 8 ? voskelin::CloudDigits::Eight : voskelin::CloudDigits::Shortest,
+      utf8 ? voskelin::CloudCodePage::Utf8 : voskelin::CloudCodePage::Windows1252};
 
   std::FILE* in = stdin;
   const char* name = "standard input";
@@ -325,9 +347,9 @@ int main(int argc, char** argv) {
   }
   int status = kDone;
   if (text && command == "encode") {
-    status = encodeText(in, name);
+    status = encodeText(in, name, form);
   } else if (text) {
-    voskelin::TextCloudDecoder decoder;
+    voskelin::TextCloudDecoder decoder(form.codePage);
     status = decodeWith(decoder, in, name);
   } else if (command == "encode") {
     if (width == 0 && separator != "newline") {
