@@ -301,6 +301,7 @@ TEST_F(CloudForms, AreRememberedAndAnythingElseReadsAsTheDesignsForm) {
 
   QSettings kept(QSettings::IniFormat, QSettings::UserScope, "Voskelin", "Voskelin");
   const QString file = kept.fileName();
+  EXPECT_TRUE(file.endsWith("/Voskelin/Voskelin.ini")) << file.toStdString();
   const struct {
     const char* name;
     std::function<void()> damage;
