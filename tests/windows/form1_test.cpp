@@ -42,6 +42,7 @@
 #include "modal_watcher.h"
 #include "uabout.h"
 #include "unprivileged.h"
+#include "user_roads.h"
 
 namespace {
 
@@ -68,6 +69,11 @@ class MainWindow : public voskelin::testing::MainWindowTest {
   }
 
   void setText(const QString& Text) { form_->memText->setLines({Text}); }
+
+  // File > Export Binary Data, clicked in the menu bar.
+  void exportCloud() {
+    voskelin::testing::clickMenuItem(form_->MainMenu1, "&File", "Ex&port Binary Data");
+  }
 
   // Whether the focus is on Widget once the window is active again, as the
   // desktop makes it when a message box closes.
@@ -164,18 +170,9 @@ QString wholeCloudOf(const Tform1& Form) {
   return cloud.empty() ? QString() : voskelin::platform::fromAnsi(cloud) + '\n';
 }
 
-// Runs the command Caption of Memo's context menu, as a click on it does.
+// Runs the command Caption of Memo's context menu, clicked with the mouse.
 void runContextCommand(voskelin::memo::LazyMemo* Memo, const QString& Caption) {
-  bool found = false;
-  voskelin::testing::withContextMenu(Memo->viewport(), [&](QMenu* Menu) {
-    for (QAction* action : Menu->actions()) {
-      if (action->text() == Caption && action->isEnabled()) {
-        found = true;
-        action->trigger();
-      }
-    }
-  });
-  EXPECT_TRUE(found) << Caption.toStdString();
+  voskelin::testing::clickContextMenuEntry(Memo->viewport(), Caption);
 }
 
 // Binary to Text replaces the text memo in one step the user can take back.
@@ -353,7 +350,7 @@ TEST_F(MainWindow, TextToBinaryCopiesTellsAndSelectsTheCloud) {
 
 TEST_F(MainWindow, WithAutoCopyOffTextToBinaryOnlyConvertsAndFocuses) {
   ModalWatcher watcher;
-  form_->mmCTC->trigger();
+  voskelin::testing::clickMenuItem(form_->MainMenu1, "Convert", "Auto&copy to clipboard");
   ASSERT_FALSE(form_->mmCTC->isChecked());
   setText("a b");
   QTest::mouseClick(form_->btnTTB, Qt::LeftButton);
@@ -392,19 +389,19 @@ TEST_F(MainWindow, AConversionErrorIsReportedAndLeavesEverythingAsItWas) {
 
 TEST_F(MainWindow, MenuCommandsBehaveLikeTheirButtons) {
   struct Case {
-    QAction* action;
+    QString item;  // of the Convert menu, clicked in the menu bar
     QString message;
     QWidget* focus;
   };
   // Binary to Text keeps the focus where Text to Binary put it.
   const Case cases[] = {
-      {form_->TexttoBinary1, "Binary cloud copied to the clipboard", form_->memBinary},
-      {form_->BinaryToText1, "Text copied to the clipboard", form_->memBinary},
+      {"Text to Binary", "Binary cloud copied to the clipboard", form_->memBinary},
+      {"Binary To Text", "Text copied to the clipboard", form_->memBinary},
   };
   setText("Hi");
   for (const Case& c : cases) {
     ModalWatcher watcher;
-    c.action->trigger();
+    voskelin::testing::clickMenuItem(form_->MainMenu1, "Convert", c.item);
     ASSERT_EQ(watcher.boxes.size(), 1u) << c.message.toStdString();
     EXPECT_EQ(watcher.boxes[0].text, c.message);
     EXPECT_TRUE(focusComesTo(c.focus)) << c.message.toStdString();
@@ -538,14 +535,14 @@ TEST_F(MainWindow, ExportWritesTheCloudWithCrLfAndRemembersTheName) {
   setText("Hi");
   form_->btnTTB->click();
 
-  form_->ExportBinaryData1->trigger();
+  exportCloud();
   EXPECT_EQ(readFile(first + ".txt"), "1001000 1101001\r\n");
 
   QFile::remove(second);
   ASSERT_TRUE(writeFile(second, "an older, longer file that the export replaces completely"));
   next = second;
   watcher.answer = QMessageBox::Yes;
-  form_->ExportBinaryData1->trigger();
+  exportCloud();
   EXPECT_EQ(readFile(second), "1001000 1101001\r\n");
 
   ASSERT_EQ(offered.size(), 2);
@@ -573,7 +570,7 @@ TEST_F(MainWindow, ExportAsksBeforeReplacingAFile) {
         qobject_cast<QDialog*>(modal)->reject();
     });
     watcher.answer = answer;
-    form_->ExportBinaryData1->trigger();
+    exportCloud();
     ASSERT_EQ(watcher.boxes.size(), 1u);
     EXPECT_EQ(watcher.boxes[0].buttons.size(), 2);
     if (answer == QMessageBox::No) {
@@ -590,7 +587,7 @@ TEST_F(MainWindow, AFailedExportIsReportedWithThePath) {
   QTemporaryDir dir;
   const QString path = dir.filePath("missing-folder/cloud.txt");
   ModalWatcher watcher([&](QWidget* modal) { chooseFile(modal, path); });
-  form_->ExportBinaryData1->trigger();
+  exportCloud();
   ASSERT_EQ(watcher.boxes.size(), 1u);
   EXPECT_EQ(watcher.boxes[0].text, "Cannot create file " + QDir::toNativeSeparators(path) + ".");
   EXPECT_EQ(watcher.boxes[0].icon, QMessageBox::Critical);
@@ -599,7 +596,7 @@ TEST_F(MainWindow, AFailedExportIsReportedWithThePath) {
 
 TEST_F(MainWindow, ACancelledExportWritesNothing) {
   ModalWatcher watcher([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
-  form_->ExportBinaryData1->trigger();
+  exportCloud();
   EXPECT_TRUE(watcher.boxes.empty());
   EXPECT_EQ(form_->dlgSave->fileName(), "binarydata");
 }
@@ -677,12 +674,11 @@ TEST_F(MainWindow, AnExportThatCannotBeWrittenIsReportedAndSparesTheOldFile) {
     QString path;
     std::function<void()> run;  // runs the export under the case's conditions
   };
-  const auto exportNow = [this] { form_->ExportBinaryData1->trigger(); };
   const Case cases[] = {
       {"into a read-only folder", readOnly + "/cloud.txt",
        [&] {
          AsUnprivilegedUser nobody(dir.path());
-         exportNow();
+         exportCloud();
        }},
       // The disk fills up halfway: writes beyond 8 bytes fail.
       {"over a file, when the write fails", old,
@@ -693,7 +689,7 @@ TEST_F(MainWindow, AnExportThatCannotBeWrittenIsReportedAndSparesTheOldFile) {
          rlimit small = previous;
          small.rlim_cur = 8;
          ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-         exportNow();
+         exportCloud();
          setrlimit(RLIMIT_FSIZE, &previous);
          std::signal(SIGXFSZ, previousSignal);
        }},
@@ -717,7 +713,7 @@ TEST_F(MainWindow, AnExportThatCannotBeWrittenIsReportedAndSparesTheOldFile) {
   form_->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
   ModalWatcher watcher([&](QWidget* modal) { chooseFile(modal, good); });
-  exportNow();
+  exportCloud();
   EXPECT_TRUE(watcher.boxes.empty());
   EXPECT_EQ(readFile(good), "1001000 1101001 100001\r\n");
 }
@@ -747,7 +743,7 @@ TEST_F(MainWindow, AnExportIntoAReadOnlyFolderWritesAWritableFileInPlace) {
   watcher.answer = QMessageBox::Yes;
   {
     AsUnprivilegedUser nobody(dir.path());
-    form_->ExportBinaryData1->trigger();
+    exportCloud();
   }
   ASSERT_EQ(watcher.boxes.size(), 1u);
   EXPECT_EQ(watcher.boxes[0].text, "cloud.txt already exists.\nDo you want to replace it?");
@@ -773,7 +769,7 @@ TEST_F(MainWindow, AFoldersNameOpensTheFolderInsteadOfBeingWritten) {
       if (dialog->isVisible()) dialog->reject();
     });
   });
-  form_->ExportBinaryData1->trigger();
+  exportCloud();
   EXPECT_EQ(shownFolder, folder);
   EXPECT_TRUE(watcher.boxes.empty());
   EXPECT_THROW(voskelin::platform::saveToFile(*form_->memBinary, folder),

@@ -33,6 +33,8 @@
 #include "modal_watcher.h"
 #include "uabout.h"
 #include "unprivileged.h"
+#include "user_roads.h"
+#include "working_folder.h"
 
 namespace {
 
@@ -68,7 +70,7 @@ TEST_F(OpenFiles, ATextOpensAsOneEditThatConvertsAndUndoesAtOnce) {
   ModalWatcher watcher(
       [&](QWidget* Modal) { voskelin::testing::chooseFile(Modal, path("a.txt")); });
   const QString before = form_->memText->toPlainText();
-  QTest::keyClick(form_.get(), Qt::Key_O, Qt::ControlModifier);
+  voskelin::testing::typeKeys({"Ctrl+O"});
   EXPECT_TRUE(watcher.boxes.empty());
   EXPECT_EQ(form_->memText->toPlainText(), QString::fromUtf8("caf\xC3\xA9\nline two\nend"));
   EXPECT_EQ(form_->memBinary->toPlainText(), cloudOf(*form_->memText)) << "converted at once";
@@ -168,6 +170,8 @@ TEST_F(OpenFiles, EachEncodingComesInAsTheSameText) {
 }
 
 TEST_F(OpenFiles, BinaryDataOpensInTheCloudMemoForBinaryToText) {
+  const voskelin::testing::WorkingFolderKept kept;
+  ASSERT_TRUE(QDir::setCurrent(folder_.path()));
   ASSERT_TRUE(writeFile(path("binarydata.txt"), "1001000 1101001\r\n"));
   ModalWatcher watcher([&](QWidget* Modal) {
     // The file Export writes is offered first.
@@ -175,9 +179,8 @@ TEST_F(OpenFiles, BinaryDataOpensInTheCloudMemoForBinaryToText) {
               QFileInfo(path("binarydata.txt")).absoluteFilePath());
     voskelin::testing::chooseFile(Modal, path("binarydata.txt"));
   });
-  form_->dlgOpenBinary->setFileName(path("binarydata.txt"));
   const QString text = form_->memText->toPlainText();
-  form_->OpenBinaryData1Click();
+  voskelin::testing::clickMenuItem(form_->MainMenu1, "&File", "Open &Binary Data...");
   EXPECT_EQ(form_->memBinary->toPlainText(), "1001000 1101001\n");
   EXPECT_FALSE(form_->memBinary->isUndoAvailable()) << "the program's write";
   EXPECT_EQ(form_->memText->toPlainText(), text) << "nothing converts by itself";

@@ -20,6 +20,7 @@
 #include "file_drop.h"
 #include "main_window_test.h"
 #include "modal_watcher.h"
+#include "user_roads.h"
 #include "working_folder.h"
 
 namespace {
@@ -45,8 +46,8 @@ class SaveText : public voskelin::testing::MainWindowTest {
 
   QString path(const QString& Name) const { return folder_.filePath(Name); }
 
-  // Saves with Ctrl+S, choosing Path in the dialog, and answers the message
-  // boxes with Answer; returns the name the dialog offered first.
+  // Saves with Ctrl+S, typed where the focus is, choosing Path in the dialog, and answers the
+  // message boxes with Answer; returns the name the dialog offered first.
   QString save(const QString& Path, QMessageBox::StandardButton Answer = QMessageBox::Ok) {
     QString offered;
     ModalWatcher watcher([&](QWidget* Modal) {
@@ -57,9 +58,14 @@ class SaveText : public voskelin::testing::MainWindowTest {
     // The window is active again, as after the dialog before this one.
     form_->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-    QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier);
+    voskelin::testing::typeKeys({"Ctrl+S"});
     boxes_ = watcher.boxes;
     return offered;
+  }
+
+  // File > Save Text As..., clicked in the menu bar.
+  void saveFromTheMenu() {
+    voskelin::testing::clickMenuItem(form_->MainMenu1, "&File", "Sa&ve Text As...");
   }
 
   std::vector<voskelin::testing::SeenMessageBox> boxes_;  // of the last save
@@ -165,14 +171,14 @@ TEST_F(SaveText, AsksBeforeReplacingAFileAndReportsOneThatCannotBeWritten) {
       }
     });
     watcher.answer = answer;
-    form_->SaveTextAs1->trigger();
+    saveFromTheMenu();
     ASSERT_EQ(watcher.boxes.size(), 1u);
     EXPECT_EQ(watcher.boxes[0].text, "kept.txt already exists.\nDo you want to replace it?");
     EXPECT_EQ(readFile(path("kept.txt")), answer == QMessageBox::No ? "precious" : "new");
   }
   const QString missing = path("missing/text.txt");
   ModalWatcher watcher([&](QWidget* Modal) { chooseFile(Modal, missing); });
-  form_->SaveTextAs1->trigger();
+  saveFromTheMenu();
   ASSERT_EQ(watcher.boxes.size(), 1u);
   EXPECT_EQ(watcher.boxes[0].text, "Cannot create file " + QDir::toNativeSeparators(missing) + ".");
   EXPECT_EQ(watcher.boxes[0].icon, QMessageBox::Critical);

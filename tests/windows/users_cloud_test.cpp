@@ -29,6 +29,7 @@
 #include "main_window_test.h"
 #include "memo_files.h"
 #include "modal_watcher.h"
+#include "user_roads.h"
 
 namespace {
 
@@ -124,13 +125,13 @@ TEST_F(UsersCloud, StaysThroughEveryKeyDialogAndMenuThatChangesNoText) {
       {"Ctrl+O, then Escape",
        [&] {
          ModalWatcher watcher([](QWidget* Modal) { QTest::keyPress(Modal, Qt::Key_Escape); });
-         pressThenRelease(form_.get(), Qt::Key_O, Qt::ControlModifier);
+         pressThenRelease(text, Qt::Key_O, Qt::ControlModifier);
          releaseWhereTheFocusIs(Qt::Key_Escape);
        }},
       {"Help > About, then Escape",
        [&] {
          ModalWatcher watcher([](QWidget* Modal) { QTest::keyPress(Modal, Qt::Key_Escape); });
-         form_->About1->trigger();
+         voskelin::testing::typeKeys({"Alt+H", "A"});
          releaseWhereTheFocusIs(Qt::Key_Escape);
        }},
       {"Export Binary Data, confirmed with Enter",
@@ -138,7 +139,7 @@ TEST_F(UsersCloud, StaysThroughEveryKeyDialogAndMenuThatChangesNoText) {
          ModalWatcher watcher(
              [&](QWidget* Modal) { voskelin::testing::chooseFile(Modal, exported); });
          watcher.answer = QMessageBox::Yes;
-         form_->ExportBinaryData1->trigger();
+         voskelin::testing::typeKeys({"Alt+F", "P"});
          releaseWhereTheFocusIs(Qt::Key_Return);
          EXPECT_EQ(readFile(exported), (kOpened + "\r\n").toLatin1());
        }},

@@ -17,6 +17,7 @@
 #include "application.h"
 #include "form1.h"
 #include "uabout.h"
+#include "user_roads.h"
 
 namespace {
 
@@ -134,7 +135,8 @@ TEST_F(StartUp, EveryWayOfClosingTheMainWindowEndsTheProgram) {
     std::function<void(Tform1&)> close;
   };
   const Case cases[] = {
-      {"File > Exit", [](Tform1& form) { form.Exit1->trigger(); }},
+      {"File > Exit",
+       [](Tform1& form) { voskelin::testing::clickMenuItem(form.MainMenu1, "&File", "E&xit"); }},
       {"the Close button", [](Tform1& form) { QTest::mouseClick(form.BitBtn2, Qt::LeftButton); }},
       {"the window's close box", [](Tform1& form) { form.windowHandle()->close(); }},
   };
