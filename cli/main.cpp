@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ansi_codepage.h"
 #include "cloud_stream.h"
 #include "conversion_error.h"
 #include "padded_cloud.h"
@@ -70,8 +71,10 @@ constexpr const char* kUsage =
     "             Windows-1252) and writes the cloud the window shows for it:\n"
     "             line breaks make no word, and a character outside\n"
     "             Windows-1252 becomes \"?\" (111111), their number said on\n"
-    "             standard error; decode writes, in UTF-8, the text the window's\n"
-    "             Binary to Text makes of a cloud\n"
+    "             standard error, as are bytes that are no text in the encoding;\n"
+    "             decode reads a cloud file as the window opens one (the same\n"
+    "             guess) and writes, in UTF-8, the text the window's Binary to\n"
+    "             Text makes of it, naming a bad character as the file holds it\n"
     "  --width 8  with --text, the window's eight digits a byte: encode pads every\n"
     "             word to 8 digits (decode reads words of any width anyway)\n"
     "  --utf8     with --text, the window's UTF-8: encode writes each character's\n"
@@ -83,22 +86,35 @@ constexpr const char* kUsage =
     "  --version  show the version\n"
     "\n"
     "Exit status: 0 done, 1 a word cannot be read (it is named; the bytes before\n"
-    "it have been written), 2 wrong usage or a file that cannot be read or written.\n";
+    "it have been written) or, with decode --text, the input is not valid in its\n"
+    "encoding, 2 wrong usage or a file that cannot be read or written.\n";
 
 // The terminal wants UTF-8; control characters in the quote are already shown
 // by their symbols, so none reaches the terminal raw.
 std::string toUtf8(std::u16string_view Text) {
   std::string utf8;
-  for (const char16_t unit : Text) {
-    if (unit < 0x80) {
-      utf8.push_back(static_cast<char>(unit));
-    } else if (unit < 0x800) {
-      utf8.push_back(static_cast<char>(0xC0 | (unit >> 6)));
-      utf8.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+  for (size_t at = 0; at < Text.size(); ++at) {
+    char32_t code = Text[at];
+    if (voskelin::isHighSurrogate(Text[at]) && at + 1 < Text.size() &&
+        voskelin::isLowSurrogate(Text[at + 1])) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (char32_t{Text[++at]} - 0xDC00);
+    } else if (voskelin::isHighSurrogate(Text[at]) || voskelin::isLowSurrogate(Text[at])) {
+      code = 0xFFFD;  // half a pair is no character
+    }
+    if (code < 0x80) {
+      utf8.push_back(static_cast<char>(code));
+    } else if (code < 0x800) {
+      utf8.push_back(static_cast<char>(0xC0 | (code >> 6)));
+      utf8.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else if (code < 0x10000) {
+      utf8.push_back(static_cast<char>(0xE0 | (code >> 12)));
+      utf8.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+      utf8.push_back(static_cast<char>(0x80 | (code & 0x3F)));
     } else {
-      utf8.push_back(static_cast<char>(0xE0 | (unit >> 12)));
-      utf8.push_back(static_cast<char>(0x80 | ((unit >> 6) & 0x3F)));
-      utf8.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+      utf8.push_back(static_cast<char>(0xF0 | (code >> 18)));
+      utf8.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+      utf8.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+      utf8.push_back(static_cast<char>(0x80 | (code & 0x3F)));
     }
   }
   return utf8;
@@ -166,9 +182,11 @@ std::FILE* temporaryFile() {
 #endif
 }
 
-// Writes the window's cloud of the text file In: its encoding is guessed from
-// all of it first, so a pipe is kept in a temporary file meanwhile.
-int encodeText(std::FILE* In, const char* Name, voskelin::CloudForm Form) {
+// Guesses the encoding of the text file In from all of it, as the window
+// does, then calls Convert with it and the file to read again from its
+// start: a pipe is kept in a temporary file meanwhile.
+template <typename Convert>
+int withTextEncoding(std::FILE* In, const char* Name, Convert&& convert) {
   voskelin::TextEncodingGuess guess;
   const long start = std::ftell(In);
   const bool seekable = start >= 0 && std::fseek(In, start, SEEK_SET) == 0;
@@ -191,21 +209,33 @@ int encodeText(std::FILE* In, const char* Name, voskelin::CloudForm Form) {
     std::fprintf(stderr, "%s: cannot read '%s' again: %s\n", kProgram, Name, std::strerror(errno));
     read = false;
   }
-  if (!read) {
-    cleanUp();
-    return kTrouble;
-  }
-  const auto encoder = std::make_unique<voskelin::TextCloudEncoder>(guess.result(), Form);
-  const int status = encodeWith(*encoder, source, Name);
+  const int status = read ? convert(guess.result(), source) : kTrouble;
   cleanUp();
-  if (status != kDone) return status;
-  if (encoder->lost() > 0) {
-    std::fprintf(stderr, "%s: %llu character%s %s became \"?\" (111111)\n", kProgram,
-                 static_cast<unsigned long long>(encoder->lost()), encoder->lost() == 1 ? "" : "s",
-                 Form.codePage == voskelin::CloudCodePage::Utf8 ? "that UTF-8 cannot write"
-                                                                : "outside Windows-1252");
-  }
-  return kDone;
+  return status;
+}
+
+// Writes the window's cloud of the text file In in Form.
+int encodeText(std::FILE* In, const char* Name, voskelin::CloudForm Form) {
+  return withTextEncoding(In, Name, [&](voskelin::TextEncoding Encoding, std::FILE* Source) {
+    const auto made = std::make_unique<voskelin::TextCloudEncoder>(Encoding, Form);
+    voskelin::TextCloudEncoder& encoder = *made;
+    const int status = encodeWith(encoder, Source, Name);
+    if (status != kDone) return status;
+    if (const auto& first = encoder.firstMalformed()) {
+      const unsigned long long count = encoder.malformed();
+      std::fprintf(stderr,
+                   "%s: '%s' is %s; %llu byte%s that %s no character became \"?\" (111111)\n",
+                   kProgram, Name, voskelin::DescribeMalformedText(Encoding, *first).c_str(), count,
+                   count == 1 ? "" : "s", count == 1 ? "is" : "are");
+    }
+    if (encoder.lost() > 0) {
+      std::fprintf(stderr, "%s: %llu character%s %s became \"?\" (111111)\n", kProgram,
+                   static_cast<unsigned long long>(encoder.lost()), encoder.lost() == 1 ? "" : "s",
+                   Form.codePage == voskelin::CloudCodePage::Utf8 ? "that UTF-8 cannot write"
+                                                                  : "outside Windows-1252");
+    }
+    return kDone;
+  });
 }
 
 // Reads In through Decoder (a CloudDecoder, a PaddedDecoder or a
@@ -239,6 +269,11 @@ int decodeWith(Decoder& decoder, std::FILE* In, const char* Name) {
     return badWord(toUtf8(error.displayMessage()));
   } catch (const voskelin::WordLengthError& error) {
     return badWord(error.what());
+  } catch (const voskelin::MalformedCloudError& error) {
+    writeOut(out.data(), out.size());  // the bytes of the words before
+    finishOut();
+    std::fprintf(stderr, "%s: '%s' is %s\n", kProgram, Name, error.what());
+    return kBadCloud;
   } catch (const voskelin::Utf8Error& error) {
     writeOut(out.data(), out.size());  // the text of the characters before
     finishOut();
@@ -349,8 +384,10 @@ int main(int argc, char** argv) {
   if (text && command == "encode") {
     status = encodeText(in, name, form);
   } else if (text) {
-    voskelin::TextCloudDecoder decoder(form.codePage);
-    status = decodeWith(decoder, in, name);
+    status = withTextEncoding(in, name, [&](voskelin::TextEncoding Encoding, std::FILE* Source) {
+      voskelin::TextCloudDecoder decoder(Encoding, form.codePage);
+      return decodeWith(decoder, Source, name);
+    });
   } else if (command == "encode") {
     if (width == 0 && separator != "newline") {
       voskelin::CloudEncoder encoder;

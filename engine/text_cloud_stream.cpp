@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "text_cloud_stream.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "ansi_codepage.h"
@@ -82,27 +85,124 @@ const std::array<std::string, 256>& utf8OfBytes() {
 
 }  // namespace
 
-void TextCloudDecoder::decode(std::string_view Chunk, std::string& Out) {
-  bytes_.clear();
-  try {
-    cloud_.decode(Chunk, bytes_);
-  } catch (...) {
-    appendText(Out);  // the words before the bad one
-    throw;
+namespace {
+
+bool isDigit(char Byte) {
+  return Byte >= '0' && Byte <= '9';
+}
+
+// The last character of Units from From to To whose byte in Ansi is neither
+// a digit nor a line break, a surrogate pair whole; empty where there is none.
+// Units may be empty where Ansi is ASCII: its bytes are the units.
+std::u16string lastBadIn(std::u16string_view Units, std::string_view Ansi, size_t From, size_t To) {
+  for (size_t at = To; at > From; --at) {
+    const char byte = Ansi[at - 1];
+    if (isDigit(byte) || byte == '\r' || byte == '\n') continue;
+    if (Units.empty()) return std::u16string(1, static_cast<char16_t>(byte));
+    if (at >= 2 && isLowSurrogate(Units[at - 1]) && isHighSurrogate(Units[at - 2])) {
+      return std::u16string(Units.substr(at - 2, 2));
+    }
+    return std::u16string(1, Units[at - 1]);
   }
-  appendText(Out);
+  return {};
+}
+
+// Character (one, a pair whole) as the window's error names one that the
+// code page lacks: itself, or its code where it shows nothing (a control, a
+// format character, a lone surrogate, a private or no character).
+std::u16string shownAs(std::u16string_view Character) {
+  char32_t code = Character[0];
+  if (Character.size() == 2) {
+    code = 0x10000 + ((char32_t{Character[0]} - 0xD800) << 10) + (char32_t{Character[1]} - 0xDC00);
+  }
+  const bool invisible = (code >= 0x80 && code <= 0x9F) || (code >= 0xD800 && code <= 0xF8FF) ||
+                         (code >= 0x200B && code <= 0x200F) || (code >= 0x202A && code <= 0x202E) ||
+                         (code >= 0x2060 && code <= 0x206F) || code == 0xFEFF ||
+                         (code >= 0xFFF9 && code <= 0xFFFB) || (code >= 0xFDD0 && code <= 0xFDEF) ||
+                         (code & 0xFFFE) == 0xFFFE || (code >= 0xE0000 && code <= 0xE007F) ||
+                         code >= 0xF0000;
+  if (!invisible) return std::u16string(Character);
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));
+  return std::u16string(text, text + std::strlen(text));
+}
+
+}  // namespace
+
+void TextCloudDecoder::decode(std::string_view Bytes, std::string& Out) {
+  units_.clear();
+  if (decoder_.takeAscii(Bytes)) {
+    ansi_.assign(Bytes);  // each byte its own unit and ANSI byte
+  } else {
+    decoder_.decode(Bytes, units_);
+    toAnsi();
+  }
+  read(Out);
 }
 
 void TextCloudDecoder::finish(std::string& Out) {
+  units_.clear();
+  decoder_.finish(units_);
+  toAnsi();
+  read(Out);
   bytes_.clear();
-  cloud_.finish(bytes_);
-  if (!any_ && bytes_.empty() && unfinished_.empty()) bytes_.push_back('\0');
-  if (codePage_ == CloudCodePage::Utf8) {
-    any_ = any_ || !bytes_.empty();
-    appendUtf8(Out, true);
-    return;
+  try {
+    cloud_.finish(bytes_);
+  } catch (ConversionError& error) {
+    units_.clear();  // read: the last word is the one lastBad_ tells of
+    ansi_.clear();
+    explain(error, 0, 0);
+    throw;
+  }
+  if (!any_ && bytes_.empty()) bytes_.push_back('\0');
+  appendText(Out, true);
+}
+
+void TextCloudDecoder::toAnsi() {
+  const std::array<uint8_t, 0x10000>& ansi = AnsiBytesOfUnits();
+  ansi_.resize(units_.size());
+  std::transform(units_.begin(), units_.end(), ansi_.begin(),
+                 [&ansi](char16_t Unit) { return static_cast<char>(ansi[Unit]); });
+}
+
+void TextCloudDecoder::read(std::string& Out) {
+  // Every space ends a word, and only a space: the words read before are the
+  // spaces before.
+  const uint64_t spacesBefore = cloud_.wordNumber() - 1;
+  bytes_.clear();
+  try {
+    cloud_.decode(ansi_, bytes_);
+  } catch (ConversionError& error) {
+    appendText(Out);  // the words before the bad one
+    // The bad word starts after the space that ends the word before it.
+    uint64_t before = cloud_.wordNumber() - 1 - spacesBefore;
+    size_t begin = 0;
+    for (size_t at = 0; before > 0 && at < ansi_.size(); ++at) {
+      if (ansi_[at] == ' ') {
+        --before;
+        begin = at + 1;
+      }
+    }
+    explain(error, begin, std::min(ansi_.find(' ', begin), ansi_.size()));
+    throw;
   }
   appendText(Out);
+  const size_t lastSpace = ansi_.rfind(' ');
+  const size_t open = lastSpace == std::string::npos ? 0 : lastSpace + 1;
+  std::u16string bad = lastBadIn(units_, ansi_, open, ansi_.size());
+  if (!bad.empty() || open > 0) lastBad_ = std::move(bad);
+  unitsBefore_ += ansi_.size();  // a byte a unit
+}
+
+void TextCloudDecoder::explain(ConversionError& Error, size_t Begin, size_t End) {
+  const std::optional<MalformedByte>& malformed = decoder_.firstMalformed();
+  if (malformed && malformed->unit < unitsBefore_ + End) {
+    throw MalformedCloudError(encoding_, *malformed);
+  }
+  if (Error.element() != "?") return;  // the byte names the character
+  std::u16string bad = lastBadIn(units_, ansi_, Begin, End);
+  if (bad.empty() && Begin == 0) bad = lastBad_;  // the word began before
+  if (!bad.empty() && bad != u"?") Error.showAs(shownAs(bad));
 }
 
 namespace {
@@ -138,10 +238,10 @@ void TextCloudDecoder::appendUtf8(std::string& Out, bool AtEnd) {
   unfinished_.assign(bytes, whole, std::string::npos);
 }
 
-void TextCloudDecoder::appendText(std::string& Out) {
+void TextCloudDecoder::appendText(std::string& Out, bool AtEnd) {
   if (codePage_ == CloudCodePage::Utf8) {
     any_ = any_ || !bytes_.empty();
-    appendUtf8(Out, false);
+    appendUtf8(Out, AtEnd);
     return;
   }
   const std::array<std::string, 256>& text = utf8OfBytes();

@@ -4,19 +4,22 @@
 //
 // The window reads a file as text (text_file.h) and converts its characters
 // in the cloud's form (cloud_form.h): a line break makes no word, and in the
-// first form a character outside Windows-1252 becomes '?' (111111). Its
-// Binary to Text turns each word's byte back into a Windows-1252 character,
-// or, in UTF-8, puts the bytes together as UTF-8; a cloud with no characters
-// is one empty word, the character 0. These do the same in constant memory,
-// for files of any size.
+// first form a character outside Windows-1252 becomes '?' (111111). It opens
+// a cloud file as text the same way, and its Binary to Text turns each word's
+// byte back into a Windows-1252 character, or, in UTF-8, puts the bytes
+// together as UTF-8; a cloud with no characters is one empty word, the
+// character 0. These do the same in constant memory, for files of any size.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "cloud_form.h"
 #include "cloud_stream.h"
+#include "conversion_error.h"
 #include "padded_cloud.h"
 #include "text_file.h"
 
@@ -44,13 +47,23 @@ class TextCloudEncoder {
   // in the shortest digits, of one character 0, as the window shows it).
   void finish(std::string& Out);
 
-  // The characters the code page lacks, each of which became '?'.
-  [[nodiscard]] uint64_t lost() const { return lost_; }
+  // The characters the code page lacks that the text holds, each of which
+  // became '?' (in UTF-8, a malformed byte's U+FFFD is no such character).
+  [[nodiscard]] uint64_t lost() const {
+    return form_.codePage == CloudCodePage::Utf8 ? lost_ : lost_ - decoder_.malformed();
+  }
+  // The bytes that are no text in the encoding, each of which became '?' as
+  // well, and the first of them.
+  [[nodiscard]] uint64_t malformed() const { return decoder_.malformed(); }
+  [[nodiscard]] const std::optional<MalformedByte>& firstMalformed() const {
+    return decoder_.firstMalformed();
+  }
 
  private:
   // The characters of Units as bytes of the code page in ansi_, line breaks
   // left out, and a last high surrogate left for the next call.
   void toAnsi(std::u16string_view Units, bool AtEnd);
+  // The words of ansi_ at Out, in the form's digits.
   char* words(char* Out);
 
   TextFileDecoder decoder_;
@@ -65,35 +78,67 @@ class TextCloudEncoder {
   uint64_t lost_ = 0;
 };
 
+// A cloud file whose bytes are not valid in its encoding, where the first
+// of them lies in the word being read or before it.
+class MalformedCloudError : public std::runtime_error {
+ public:
+  // Example: what() is "not valid UTF-16: it ends in the middle of a
+  // character (an odd byte at offset 11)".
+  MalformedCloudError(TextEncoding Encoding, const MalformedByte& First)
+      : std::runtime_error(DescribeMalformedText(Encoding, First)) {}
+};
+
 class TextCloudDecoder {
  public:
-  // CodePage: the one the cloud's bytes are read in. Words of any width
-  // read, as the window reads them.
-  explicit TextCloudDecoder(CloudCodePage CodePage = CloudCodePage::Windows1252)
-      : codePage_(CodePage) {}
+  // Encoding: the whole file's, as TextEncodingGuess found it; CodePage: the
+  // one the cloud's bytes are read in. Words of any width read, as the
+  // window reads them.
+  explicit TextCloudDecoder(TextEncoding Encoding,
+                            CloudCodePage CodePage = CloudCodePage::Windows1252)
+      : encoding_(Encoding), codePage_(CodePage), decoder_(Encoding) {}
 
-  // Appends, as UTF-8, the text of the words that Chunk completes to Out.
-  // Throws ConversionError as CloudDecoder does, and, in UTF-8, Utf8Error
-  // naming the word where the bytes stop being UTF-8 (by its byte in eight
-  // digits); the text of the words before is in Out then.
-  void decode(std::string_view Chunk, std::string& Out);
+  // Appends, as UTF-8, the text of the words that the cloud file's Bytes
+  // complete to Out. Throws ConversionError as CloudDecoder does, naming a
+  // bad character as the file holds it (by its code, U+0085, where it shows
+  // nothing), or MalformedCloudError where the bad word holds bytes that are
+  // no text, and, in UTF-8, Utf8Error naming the word where the bytes stop
+  // being UTF-8 (by its byte in eight digits); the text of the words before
+  // it is in Out by then.
+  void decode(std::string_view Bytes, std::string& Out);
   // Ends the cloud: its last word's character, or the character 0 for a
-  // cloud without a character; in UTF-8, throws Utf8Error for a character
-  // cut short.
+  // cloud without a character. Throws as decode() does, and Utf8Error for a
+  // character cut short.
   void finish(std::string& Out);
 
   // The 1-based number of the word being read: after an error, the bad one.
   [[nodiscard]] uint64_t wordNumber() const { return cloud_.wordNumber(); }
 
  private:
-  void appendText(std::string& Out);
-  // In UTF-8: the bytes that complete characters, checked; a character not
-  // yet complete is kept for the next chunk, unless AtEnd.
+  // units_ as the window's cloud memo's ANSI bytes, in ansi_.
+  void toAnsi();
+  // Reads ansi_, the bytes of the units given last (units_, or the bytes
+  // themselves where units_ is empty: ASCII).
+  void read(std::string& Out);
+  // Names Error's character as the file holds it, or throws
+  // MalformedCloudError where the bad word, whose units end before End of
+  // units_, holds a malformed byte. Begin: where its units start in units_,
+  // 0 where it began before them.
+  void explain(ConversionError& Error, size_t Begin, size_t End);
+  // bytes_ as text at Out: in UTF-8 the bytes that complete characters,
+  // checked, a character not yet complete kept for the next call, unless
+  // AtEnd.
+  void appendText(std::string& Out, bool AtEnd = false);
   void appendUtf8(std::string& Out, bool AtEnd);
 
+  TextEncoding encoding_;
   CloudCodePage codePage_;
+  TextFileDecoder decoder_;
   CloudDecoder cloud_;
+  std::u16string units_;  // the characters of the bytes given last; none for ASCII
+  std::string ansi_;      // the same as the memo's ANSI bytes
   std::string bytes_;
+  uint64_t unitsBefore_ = 0;  // the units of the bytes given before
+  std::u16string lastBad_;    // the last character no digit of the word still open
   std::string unfinished_;    // the first bytes of a UTF-8 character
   uint64_t bytesBefore_ = 0;  // of bytes_, checked and written
   bool any_ = false;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -93,8 +94,9 @@ bool isUtf8(std::string_view Bytes) {
 }
 
 // Appends UTF-8 as UTF-16 to Out; a byte that starts no well-formed
-// sequence becomes U+FFFD.
-void appendUtf8(std::string_view Bytes, std::u16string& Out) {
+// sequence becomes U+FFFD, and Malformed is called with its index.
+template <typename OnMalformed>
+void appendUtf8(std::string_view Bytes, std::u16string& Out, OnMalformed&& Malformed) {
   for (size_t at = 0; at < Bytes.size();) {
     if (const size_t ascii = asciiRun(Bytes, at); ascii > 0) {
       const size_t from = Out.size();
@@ -108,6 +110,7 @@ void appendUtf8(std::string_view Bytes, std::u16string& Out) {
     }
     const size_t length = sequenceAt(Bytes, at);
     if (length == 0) {
+      Malformed(at);
       Out.push_back(u'\uFFFD');
       ++at;
       continue;
@@ -146,25 +149,6 @@ std::string_view markOf(TextEncoding Encoding) {
       break;
   }
   return {};
-}
-
-// CR LF and a lone CR become LF, in place; returns the first line end.
-std::optional<LineEnd> joinLineEnds(std::u16string& Text) {
-  std::optional<LineEnd> first;
-  size_t kept = 0;
-  for (size_t at = 0; at < Text.size(); ++at) {
-    if (Text[at] == u'\r') {
-      const bool pair = at + 1 < Text.size() && Text[at + 1] == u'\n';
-      if (!first) first = pair ? LineEnd::CrLf : LineEnd::Cr;
-      if (pair) ++at;
-      Text[kept++] = u'\n';
-    } else {
-      if (!first && Text[at] == u'\n') first = LineEnd::Lf;
-      Text[kept++] = Text[at];
-    }
-  }
-  Text.resize(kept);
-  return first;
 }
 
 // Calls Step with what waits in Pending and the first bytes of Bytes, a few
@@ -214,9 +198,23 @@ void TextFileDecoder::decode(std::string_view Bytes, std::u16string& Out) {
   afterPending(pending_, Bytes, [&](std::string_view Part) { convert(Part, false, Out); });
 }
 
+bool TextFileDecoder::takeAscii(std::string_view Bytes) {
+  if (!started_ || !pending_.empty()) return false;
+  if (encoding_ != TextEncoding::Utf8 && encoding_ != TextEncoding::Windows1252) return false;
+  if (asciiRun(Bytes, 0) != Bytes.size()) return false;
+  offset_ += Bytes.size();
+  units_ += Bytes.size();
+  return true;
+}
+
 void TextFileDecoder::finish(std::u16string& Out) {
   const std::string rest = std::exchange(pending_, std::string());
   convert(rest, true, Out);
+}
+
+void TextFileDecoder::malformedAt(size_t At, uint8_t Value, size_t Unit) {
+  if (malformed_++ == 0)
+    firstMalformed_ = MalformedByte{offset_ + At, Value, units_ + Unit - outFrom_};
 }
 
 void TextFileDecoder::convert(std::string_view Bytes, bool AtEnd, std::u16string& Out) {
@@ -228,19 +226,26 @@ void TextFileDecoder::convert(std::string_view Bytes, bool AtEnd, std::u16string
     }
     started_ = true;
     mark_ = !mark.empty() && Bytes.starts_with(mark);
-    if (mark_) Bytes.remove_prefix(mark.size());
+    if (mark_) {
+      Bytes.remove_prefix(mark.size());
+      offset_ += mark.size();
+    }
   }
+  outFrom_ = Out.size();
   size_t waiting = 0;
   switch (encoding_) {
-    case TextEncoding::Utf8:
+    case TextEncoding::Utf8: {
       waiting = AtEnd ? 0 : unfinishedUtf8(Bytes);
-      appendUtf8(Bytes.substr(0, Bytes.size() - waiting), Out);
+      const std::string_view whole = Bytes.substr(0, Bytes.size() - waiting);
+      appendUtf8(whole, Out, [&](size_t At) { malformedAt(At, byteAt(whole, At), Out.size()); });
       break;
+    }
     case TextEncoding::Utf16LittleEndian:
     case TextEncoding::Utf16BigEndian:
       appendUtf16(Bytes, encoding_ == TextEncoding::Utf16BigEndian, Out);
       if (Bytes.size() % 2 != 0) {
         if (AtEnd) {
+          malformedAt(Bytes.size() - 1, byteAt(Bytes, Bytes.size() - 1), Out.size());
           Out.push_back(u'\uFFFD');
         } else {
           waiting = 1;
@@ -255,24 +260,82 @@ void TextFileDecoder::convert(std::string_view Bytes, bool AtEnd, std::u16string
     }
   }
   pending_.assign(Bytes.substr(Bytes.size() - waiting));
+  offset_ += Bytes.size() - waiting;
+  units_ += Out.size() - outFrom_;
+}
+
+std::string DescribeMalformedText(TextEncoding Encoding, const MalformedByte& First) {
+  char value[8];
+  std::snprintf(value, sizeof value, "0x%02X", First.value);
+  const std::string offset = std::to_string(First.offset);
+  if (Encoding == TextEncoding::Utf16LittleEndian || Encoding == TextEncoding::Utf16BigEndian) {
+    return "not valid UTF-16: it ends in the middle of a character (an odd byte at offset " +
+           offset + ")";
+  }
+  return std::string("not valid UTF-8 after its byte order mark: the byte ") + value +
+         " at offset " + offset + " begins no character";
+}
+
+void LineEndJoin::add(LineEnd Kind) {
+  ++counts_[static_cast<size_t>(Kind)];
+  if (tooMany_) return;
+  if (!runs_.empty() && runs_.back().kind == Kind) {
+    ++runs_.back().count;
+  } else if (runs_.size() < kLargestRuns) {
+    runs_.push_back({Kind, 1});
+  } else {
+    tooMany_ = true;
+  }
 }
 
 void LineEndJoin::join(std::u16string& Chunk) {
   size_t kept = 0;
   for (const char16_t unit : Chunk) {
-    if (firstCr_) {
-      first_ = unit == u'\n' ? LineEnd::CrLf : LineEnd::Cr;
-      firstCr_ = false;
+    if (std::exchange(afterCr_, false)) {  // the CR before: alone, or of a CR LF
+      if (unit == u'\n') {
+        add(LineEnd::CrLf);
+        continue;
+      }
+      add(LineEnd::Cr);
     }
-    if (unit == u'\n' && std::exchange(afterCr_, false)) continue;  // the LF of a CR LF
-    afterCr_ = unit == u'\r';
-    if (unit == u'\r' && !first_) firstCr_ = true;
-    if (unit == u'\n' && !first_) first_ = LineEnd::Lf;
-    Chunk[kept++] = afterCr_ ? u'\n' : unit;
+    if (unit == u'\r') {
+      afterCr_ = true;
+      Chunk[kept++] = u'\n';
+      continue;
+    }
+    if (unit == u'\n') add(LineEnd::Lf);
+    Chunk[kept++] = unit;
   }
   Chunk.resize(kept);
-  // A CR that ends the text: the chunk after says what it was, or none.
-  if (firstCr_) first_ = LineEnd::Cr;
+}
+
+std::optional<LineEnd> LineEndJoin::first() const {
+  if (!runs_.empty()) return runs_.front().kind;
+  // A CR that ends the text so far: what follows says what it is, or none.
+  if (afterCr_) return LineEnd::Cr;
+  return std::nullopt;
+}
+
+std::vector<LineEndRun> LineEndJoin::runs() const {
+  if (tooMany_) return {};
+  std::vector<LineEndRun> runs = runs_;
+  if (afterCr_) {
+    if (!runs.empty() && runs.back().kind == LineEnd::Cr) {
+      ++runs.back().count;
+    } else {
+      runs.push_back({LineEnd::Cr, 1});
+    }
+  }
+  if (runs.size() <= 1 || runs.size() > kLargestRuns) return {};
+  return runs;
+}
+
+uint64_t LineEndJoin::unkept() const {
+  if (!tooMany_) return 0;
+  const std::optional<LineEnd> kind = first();
+  const uint64_t all = counts_[0] + counts_[1] + counts_[2] + (afterCr_ ? 1 : 0);
+  const uint64_t same = counts_[static_cast<size_t>(*kind)] + (afterCr_ && *kind == LineEnd::Cr);
+  return all - same;
 }
 
 std::u16string DecodeTextFile(std::string_view Bytes, TextFileFormat* Format) {
@@ -285,18 +348,31 @@ std::u16string DecodeTextFile(std::string_view Bytes, TextFileFormat* Format) {
                    : Bytes.size());
   decoder.decode(Bytes, text);
   decoder.finish(text);
-  const std::optional<LineEnd> lineEnd = joinLineEnds(text);
-  if (Format) *Format = {encoding, decoder.hadMark(), lineEnd};
+  LineEndJoin lineEnds;
+  lineEnds.join(text);
+  if (Format) *Format = {encoding, decoder.hadMark(), lineEnds.first(), lineEnds.runs()};
   return text;
 }
 
 std::string EncodeTextFile(std::u16string_view Text, const TextFileFormat& Format) {
-  const LineEnd lineEnd = Format.lineEnd.value_or(LineEnd::Lf);
-  const std::u16string_view lineBreak = lineEnd == LineEnd::CrLf ? u"\r\n"
-                                        : lineEnd == LineEnd::Cr ? u"\r"
-                                                                 : u"\n";
+  return TextFileEncoder(Format).encode(Text);
+}
+
+LineEnd TextFileEncoder::nextLineEnd() {
+  const std::vector<LineEndRun>& runs = format_.lineEnds;
+  while (run_ < runs.size() && inRun_ == runs[run_].count) {
+    ++run_;
+    inRun_ = 0;
+  }
+  if (run_ == runs.size()) return format_.lineEnd.value_or(LineEnd::Lf);
+  ++inRun_;
+  return runs[run_].kind;
+}
+
+std::string TextFileEncoder::encode(std::u16string_view Text) {
+  const TextFileFormat& Format = format_;
   std::string bytes;
-  if (Format.mark) bytes.append(markOf(Format.encoding));
+  if (Format.mark && !std::exchange(started_, true)) bytes.append(markOf(Format.encoding));
   const bool bigEndian = Format.encoding == TextEncoding::Utf16BigEndian;
   const std::array<uint8_t, 0x10000>& ansi = AnsiBytesOfUnits();
   // One character: a unit, or a surrogate pair as Code.
@@ -346,7 +422,9 @@ std::string EncodeTextFile(std::u16string_view Text, const TextFileFormat& Forma
   for (size_t at = 0; at < Text.size(); ++at) {
     const char16_t unit = Text[at];
     if (unit == u'\n') {
-      for (const char16_t end : lineBreak) put(end, end, false);
+      const LineEnd lineEnd = nextLineEnd();
+      if (lineEnd != LineEnd::Lf) put(u'\r', u'\r', false);
+      if (lineEnd != LineEnd::Cr) put(u'\n', u'\n', false);
     } else if (isHighSurrogate(unit) && at + 1 < Text.size() && isLowSurrogate(Text[at + 1])) {
       put(unit, 0x10000 + ((unit - 0xD800u) << 10) + (Text[at + 1] - 0xDC00u), true);
       ++at;

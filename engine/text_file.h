@@ -3,21 +3,33 @@
 // again. The encoding is guessed as Notepad guesses it: UTF-8 when the bytes
 // start with its byte order mark or are valid UTF-8, UTF-16 when they start
 // with its byte order mark, and Windows-1252 otherwise. CR LF, LF and a lone
-// CR all become one line feed; writing puts back the line end the file had.
+// CR all become one line feed; writing puts back the line ends the file had,
+// each as it was.
 // Whole files go through GuessTextEncoding() and DecodeTextFile(); files of
 // any size, a chunk at a time, through TextEncodingGuess and TextFileDecoder,
 // which give the same.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace voskelin {
 
 enum class TextEncoding { Utf8, Utf16LittleEndian, Utf16BigEndian, Windows1252 };
 enum class LineEnd { Lf, CrLf, Cr };
+
+// Line ends of one kind, one after another.
+struct LineEndRun {
+  LineEnd kind = LineEnd::Lf;
+  uint64_t count = 0;
+
+  friend bool operator==(const LineEndRun&, const LineEndRun&) = default;
+};
 
 // How a file holds its text: what reading it found, and what writing it
 // back makes.
@@ -25,6 +37,10 @@ struct TextFileFormat {
   TextEncoding encoding = TextEncoding::Utf8;
   bool mark = false;               // the byte order mark first (UTF-16 here always)
   std::optional<LineEnd> lineEnd;  // the first line end, where there is one
+  // Where the line ends were not all alike: every one of them, in order.
+  // Writing ends the text's first line breaks with them, one each, and any
+  // beyond them with lineEnd.
+  std::vector<LineEndRun> lineEnds{};
 
   friend bool operator==(const TextFileFormat&, const TextFileFormat&) = default;
 };
@@ -44,14 +60,50 @@ struct TextFileFormat {
                                             TextFileFormat* Format = nullptr);
 
 // Text, whose line breaks are '\n', as a file's bytes in Format: its mark,
-// its encoding, every '\n' as its line end (LF where it has none). In
+// its encoding, every '\n' as its line end (its run's, else lineEnd, else
+// LF). In
 // Windows-1252 a character the code page lacks becomes '?' (a surrogate pair
 // one '?'); lone surrogates go into UTF-16 as they are, into UTF-8 as U+FFFD.
 // A text decoded from a file and encoded in the format found gives the
-// file's bytes again where its line ends were all alike and it decoded
-// without a U+FFFD of its own making.
+// file's bytes again where it decoded without a U+FFFD of its own making
+// (TextFileDecoder::malformed()) and had no more than
+// LineEndJoin::kLargestRuns runs of line ends.
 // Example: u"a\nb" in Windows-1252 with CrLf -> "a\r\nb".
 [[nodiscard]] std::string EncodeTextFile(std::u16string_view Text, const TextFileFormat& Format);
+
+// A byte that is no text in the encoding it is read in, which decoding made
+// U+FFFD: after a UTF-8 mark, a byte that starts no well-formed sequence; in
+// UTF-16, a last odd byte.
+struct MalformedByte {
+  uint64_t offset = 0;  // from the start of the bytes, the mark included
+  uint8_t value = 0;
+  uint64_t unit = 0;  // the U+FFFD's place in the decoded units
+};
+
+// What is wrong with bytes in Encoding whose first malformed byte is First,
+// for a message after "... is ".
+// Examples: "not valid UTF-8 after its byte order mark: the byte 0xFF at
+// offset 5 begins no character"; "not valid UTF-16: it ends in the middle of
+// a character (an odd byte at offset 11)".
+[[nodiscard]] std::string DescribeMalformedText(TextEncoding Encoding, const MalformedByte& First);
+
+// EncodeTextFile() of a text given a run at a time: the mark before the
+// first run only, and the line ends on through Format's from run to run.
+class TextFileEncoder {
+ public:
+  explicit TextFileEncoder(TextFileFormat Format) : format_(std::move(Format)) {}
+  // The bytes of Text, the next run of the text.
+  [[nodiscard]] std::string encode(std::u16string_view Text);
+
+ private:
+  // The line end of the next line break.
+  LineEnd nextLineEnd();
+
+  TextFileFormat format_;
+  bool started_ = false;
+  size_t run_ = 0;      // in format_.lineEnds
+  uint64_t inRun_ = 0;  // line ends of run_ written
+};
 
 // GuessTextEncoding() of bytes given a chunk at a time, in constant memory.
 class TextEncodingGuess {
@@ -74,37 +126,72 @@ class TextFileDecoder {
   explicit TextFileDecoder(TextEncoding Encoding) : encoding_(Encoding) {}
   // Appends the text of Bytes to Out.
   void decode(std::string_view Bytes, std::u16string& Out);
+  // Where Bytes are all ASCII, in UTF-8 or Windows-1252, and nothing waits
+  // (the mark included), takes them as decode() would without writing their
+  // units, which are their bytes: whether it did. A reader of ASCII clouds
+  // needs no units.
+  [[nodiscard]] bool takeAscii(std::string_view Bytes);
   // The end: what waits becomes U+FFFD.
   void finish(std::u16string& Out);
   // Whether the bytes began with the byte order mark (known once the first
   // three bytes, or all, were given).
   [[nodiscard]] bool hadMark() const { return mark_; }
+  // How many bytes so far were malformed, each made U+FFFD; the first of
+  // them, where there was one.
+  [[nodiscard]] uint64_t malformed() const { return malformed_; }
+  [[nodiscard]] const std::optional<MalformedByte>& firstMalformed() const {
+    return firstMalformed_;
+  }
 
  private:
   // Decodes Bytes, keeping an unfinished sequence at the end unless AtEnd.
   void convert(std::string_view Bytes, bool AtEnd, std::u16string& Out);
 
+  // Counts the malformed byte at At of the bytes convert() was given, made
+  // U+FFFD at Unit of Out.
+  void malformedAt(size_t At, uint8_t Value, size_t Unit);
+
   TextEncoding encoding_;
   std::string pending_;
   bool started_ = false;  // the mark was looked for
   bool mark_ = false;
+  uint64_t offset_ = 0;  // of the first byte convert() is given
+  uint64_t units_ = 0;   // written before what convert() writes
+  size_t outFrom_ = 0;   // where convert() began writing in its Out
+  uint64_t malformed_ = 0;
+  std::optional<MalformedByte> firstMalformed_;
 };
 
 // Turns CR LF and a lone CR into LF in text given a chunk at a time, as
 // DecodeTextFile() does for a whole file: a CR at the end of one chunk and
-// an LF at the start of the next are one line end.
+// an LF at the start of the next are one line end. It keeps which line end
+// each was, in runs.
 // Example: u"a\r" then u"\nb\rc" give u"a\n" and u"b\nc".
 class LineEndJoin {
  public:
+  // The most runs kept: line ends that change kind more often than that (a
+  // hostile file) are not kept one by one.
+  static constexpr size_t kLargestRuns = size_t{1} << 20;
+
   // Joins the line ends of Chunk in place.
   void join(std::u16string& Chunk);
   // The first line end seen so far, where there was one.
-  [[nodiscard]] std::optional<LineEnd> first() const { return first_; }
+  [[nodiscard]] std::optional<LineEnd> first() const;
+  // Every line end seen so far, in runs, where they were not all alike and
+  // no more than kLargestRuns runs; else nothing.
+  [[nodiscard]] std::vector<LineEndRun> runs() const;
+  // How many line ends TextFileFormat{..., first(), runs()} would write
+  // otherwise than they were: those not of the first kind, once there were
+  // too many runs to keep.
+  [[nodiscard]] uint64_t unkept() const;
 
  private:
-  std::optional<LineEnd> first_;
-  bool afterCr_ = false;  // the last unit given was a CR
-  bool firstCr_ = false;  // the first line end is a CR whose next unit is unknown
+  void add(LineEnd Kind);
+
+  std::vector<LineEndRun> runs_;
+  bool tooMany_ = false;
+  std::array<uint64_t, 3> counts_{};  // of each kind
+  bool afterCr_ = false;              // the last unit given was a CR
 };
 
 }  // namespace voskelin

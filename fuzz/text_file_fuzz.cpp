@@ -65,14 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const std::u16string text = voskelin::DecodeTextFile(bytes, &format);
   FUZZ_CHECK(format.encoding == encoding);
   FUZZ_CHECK(text.find(u'\r') == std::u16string::npos);
-  const bool lineFeedsAlone = bytes.find('\r') == std::string_view::npos;
   if (encoding == voskelin::TextEncoding::Utf8 && !bytes.starts_with("\xEF\xBB\xBF")) {
     FUZZ_CHECK(toUtf8(text) == joinedLineEnds(bytes));
-    // Written back as it was read: the same bytes.
-    if (lineFeedsAlone) FUZZ_CHECK(voskelin::EncodeTextFile(text, format) == bytes);
+    // Written back as it was read: the same bytes, each line end as it was.
+    FUZZ_CHECK(voskelin::EncodeTextFile(text, format) == bytes);
   } else if (encoding == voskelin::TextEncoding::Windows1252) {
     FUZZ_CHECK(voskelin::Utf16ToAnsi(text) == joinedLineEnds(bytes));
-    if (lineFeedsAlone) FUZZ_CHECK(voskelin::EncodeTextFile(text, format) == bytes);
+    FUZZ_CHECK(voskelin::EncodeTextFile(text, format) == bytes);
   }
   // A chunk at a time, in chunks as long as the first byte says: the same.
   const size_t chunk = Size > 0 ? Data[0] % 7 + 1 : 1;

@@ -19,6 +19,7 @@
 #include "program_icon.h"
 #include "progress_wait.h"
 #include "read_back.h"
+#include "save_questions.h"
 #include "text_file_write.h"
 #include "uabout.h"
 #include "utitle.h"
@@ -317,7 +318,7 @@ std::optional<Tform1::ReadText> Tform1::ReadTextFile(const QString& Path) {
     return std::nullopt;  // the reading stops as it goes
   }
   memo::ChangedText text = reading.take();
-  return ReadText{std::move(text), reading.format()};
+  return ReadText{std::move(text), reading.format(), reading.unkept()};
 }
 
 void Tform1::LoadText(const QString& Path) {
@@ -326,6 +327,8 @@ void Tform1::LoadText(const QString& Path) {
   memText->model().open(std::move(read->text));
   // Saved again, the text goes back where it came from, as it came.
   textFormat_ = read->format;
+  textFile_ = Path;
+  textUnkept_ = read->unkept;
   dlgSaveText->setFileName(Path);
 }
 
@@ -336,7 +339,7 @@ void Tform1::LoadBinaryData(const QString& Path) {
   memBinary->setCursorPosition(0);
 }
 
-std::optional<TextFileFormat> Tform1::SaveFormat(const QString& Path) {
+std::optional<TextFileFormat> Tform1::SaveFormat() {
   TextFileFormat format = textFormat_.value_or(TextFileFormat{});
   if (!format.lineEnd) format.lineEnd = platform::platformLineEnd();
   const size_t lost = conversion_->counts().outsideWindows1252();
@@ -347,14 +350,14 @@ std::optional<TextFileFormat> Tform1::SaveFormat(const QString& Path) {
       QMessageBox::Warning, platform::applicationTitle(),
       tr("%1 of the text cannot be written in Windows-1252, the encoding of %2: each would "
          "become \"?\".\n\nSave the text in UTF-8 instead?")
-          .arg(count, QFileInfo(Path).fileName()),
+          .arg(count, QFileInfo(textFile_).fileName()),
       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
   question.setDefaultButton(QMessageBox::Yes);
   question.button(QMessageBox::Yes)->setText(tr("Save in &UTF-8"));
   question.button(QMessageBox::No)->setText(tr("Save in &Windows-1252"));
   switch (question.exec()) {
     case QMessageBox::Yes:
-      return TextFileFormat{TextEncoding::Utf8, false, format.lineEnd};
+      return TextFileFormat{TextEncoding::Utf8, false, format.lineEnd, format.lineEnds};
     case QMessageBox::No:
       return format;
     default:
@@ -366,10 +369,18 @@ void Tform1::SaveTextAs1Click() {
   dispatch([this] {
     if (!dlgSaveText->execute(this)) return;
     const QString path = dlgSaveText->fileName();
-    const std::optional<TextFileFormat> format = SaveFormat(path);
+    const std::optional<platform::WriteWay> way = askWayToWrite(this, path);
+    if (!way) return;
+    const std::optional<TextFileFormat> format = SaveFormat();
     if (!format) return;
-    platform::writeTextFile(path, memText->model().text(), *format);
+    // What the file's bytes lose is asked once, at the first save.
+    if (textFormat_ && !textUnkept_.isEmpty() && !askToSaveUnkept(this, textFile_, textUnkept_)) {
+      return;
+    }
+    platform::writeTextFile(path, memText->model().text(), *format, *way);
     textFormat_ = *format;
+    textFile_ = path;
+    textUnkept_.clear();
   });
 }
 
@@ -394,11 +405,14 @@ void Tform1::ExportBinaryData1Click() {
 void Tform1::ExportBinaryData(const QString& Path) {
   // Written on a thread of its own from a copy that costs nothing until an
   // edit: the window paints, and a long write shows how far it is.
+  const std::optional<platform::WriteWay> way = askWayToWrite(this, Path);
+  if (!way) return;
   const memo::ChangedText cloud = memBinary->model().text().snapshot();
-  platform::runWithProgress(
-      this, tr("Writing %1...").arg(QFileInfo(Path).fileName()), [&](platform::Job& Job) {
-        platform::saveTextToFile(cloud, Path, [&](double Done) { return Job.goOn(Done); });
-      });
+  platform::runWithProgress(this, tr("Writing %1...").arg(QFileInfo(Path).fileName()),
+                            [&](platform::Job& Job) {
+                              platform::saveTextToFile(
+                                  cloud, Path, [&](double Done) { return Job.goOn(Done); }, *way);
+                            });
 }
 
 void Tform1::Exit1Click() {

@@ -47,7 +47,8 @@ class Tform1 : public QMainWindow, public Ui::Tform1, private memo::MemoModel::L
   platform::TextFileRead::ChunkHook readingHook;
 
   // Writes the cloud memo's lines to Path, as Export Binary Data does once
-  // its dialog gave the name. Throws FileError.
+  // its dialog gave the name (asking first where only writing in place can).
+  // Throws FileError.
   void ExportBinaryData(const QString& Path);
 
  public Q_SLOTS:
@@ -94,6 +95,7 @@ class Tform1 : public QMainWindow, public Ui::Tform1, private memo::MemoModel::L
   struct ReadText {
     memo::ChangedText text;
     TextFileFormat format;
+    QString unkept;  // TextFileRead::unkept()
   };
   std::optional<ReadText> ReadTextFile(const QString& Path);
   // Selects all of Memo and copies it, where the clipboard takes that much;
@@ -103,9 +105,9 @@ class Tform1 : public QMainWindow, public Ui::Tform1, private memo::MemoModel::L
   void CopyRefused(qsizetype Characters);
   // The format the text is saved in: the opened file's (or UTF-8), with the
   // line ends it had (or the platform's); where Windows-1252 lacks some of
-  // its characters, the user chooses UTF-8 or '?' for them. Nothing when the
-  // user cancelled.
-  std::optional<TextFileFormat> SaveFormat(const QString& Path);
+  // its characters, the user chooses UTF-8 or '?' for them, asked naming the
+  // file the text was opened from. Nothing when the user cancelled.
+  std::optional<TextFileFormat> SaveFormat();
   // A file into memText as one edit the user can undo, converted at once;
   // into memBinary as the program's write, ready for Binary to Text.
   void LoadText(const QString& Path);
@@ -115,6 +117,11 @@ class Tform1 : public QMainWindow, public Ui::Tform1, private memo::MemoModel::L
   std::unique_ptr<LiveConversion> conversion_;
   std::unique_ptr<ConversionLink> link_;
   QPointer<CloudMimeData> offered_;
+  // The file the text was last opened from or saved to, in textFormat_, and
+  // what saving the text does not keep of the opened file's bytes, until the
+  // first save.
+  QString textFile_;
+  QString textUnkept_;
   // How the file the text was last opened from held it; nothing for a text
   // typed or made by Binary to Text.
   std::optional<TextFileFormat> textFormat_;

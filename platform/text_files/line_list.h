@@ -20,8 +20,8 @@ namespace voskelin::platform {
 // Reads a regular file only. Throws FileError "Cannot open file <Path>",
 // also for a folder, a FIFO or a device.
 [[nodiscard]] QStringList readAnsiLines(const QString& Path);
-// Writes the file whole or not at all (writeWholeFile()). Throws FileError
-// "Cannot create file <Path>".
+// Writes the file whole or not at all (writeWholeFile(), a new copy). Throws
+// FileError "Cannot create file <Path>: <why>. <what became of the old file>".
 void writeAnsiLines(const QString& Path, const voskelin::Lines& AnsiLines);
 
 }  // namespace voskelin::platform

@@ -90,36 +90,40 @@ std::string bytesOfCloud(const memo::ChangedText& Cloud, const Going& Go) {
   return bytes;
 }
 
-bool saveTextToFile(const memo::ChangedText& Text, const QString& Path, const Going& Go) {
+bool saveTextToFile(const memo::ChangedText& Text, const QString& Path, const Going& Go,
+                    WriteWay Way) {
   const auto& ansi = AnsiBytesOfUnits();
   bool stopped = false;
   try {
-    writeWholeFile(Path, [&](QIODevice& File) {
-      std::string bytes;
-      char16_t before = 0;
-      bool failed = false;
-      stopped = !forEachRun(
-          Text,
-          [&](QStringView Run) {
-            bytes.clear();
-            for (const QChar character : Run) {
-              const char16_t unit = character.unicode();
-              if (unit == u'\n') {
-                bytes += "\r\n";
-              } else if (!(QChar::isLowSurrogate(unit) && QChar::isHighSurrogate(before))) {
-                bytes += static_cast<char>(ansi[unit]);  // a surrogate pair is one '?'
-              }
-              before = unit;
-            }
-            failed = failed || File.write(bytes.data(), static_cast<qint64>(bytes.size())) < 0;
-          },
-          [&](double Done) { return !failed && Go(Done); });
-      // A last line without a break ends as every line does.
-      if (!stopped && !failed && before != 0 && before != u'\n') {
-        failed = File.write("\r\n", 2) < 0;
-      }
-      return !failed && !stopped;
-    });
+    writeWholeFile(
+        Path,
+        [&](QIODevice& File) {
+          std::string bytes;
+          char16_t before = 0;
+          bool failed = false;
+          stopped = !forEachRun(
+              Text,
+              [&](QStringView Run) {
+                bytes.clear();
+                for (const QChar character : Run) {
+                  const char16_t unit = character.unicode();
+                  if (unit == u'\n') {
+                    bytes += "\r\n";
+                  } else if (!(QChar::isLowSurrogate(unit) && QChar::isHighSurrogate(before))) {
+                    bytes += static_cast<char>(ansi[unit]);  // a surrogate pair is one '?'
+                  }
+                  before = unit;
+                }
+                failed = failed || File.write(bytes.data(), static_cast<qint64>(bytes.size())) < 0;
+              },
+              [&](double Done) { return !failed && Go(Done); });
+          // A last line without a break ends as every line does.
+          if (!stopped && !failed && before != 0 && before != u'\n') {
+            failed = File.write("\r\n", 2) < 0;
+          }
+          return !failed && !stopped;
+        },
+        Way);
   } catch (const FileError&) {
     if (!stopped) throw;
   }

@@ -10,6 +10,7 @@
 
 #include "conversion_engine.h"
 #include "lazy_memo.h"
+#include "whole_file_write.h"
 
 namespace voskelin::platform {
 
@@ -19,7 +20,8 @@ namespace voskelin::platform {
 // then leaves the lines as they were.
 void loadFromFile(memo::LazyMemo& Memo, const QString& Path);
 // Writes every line as ANSI bytes followed by CR LF, replacing the file only
-// once all is written. Throws FileError "Cannot create file <Path>".
+// once all is written. Throws FileError "Cannot create file <Path>: <why>.
+// <what became of the old file>".
 void saveToFile(const memo::LazyMemo& Memo, const QString& Path);
 
 // What tells a long reading how far it is (from 0 to 1), and whether to go
@@ -40,8 +42,10 @@ bool forEachRun(const memo::ChangedText& Text, const std::function<void(QStringV
 // gives nothing where Go stopped it.
 [[nodiscard]] std::string bytesOfCloud(const memo::ChangedText& Cloud, const Going& Go);
 
-// saveToFile() of the lines of Text, a run at a time: whether it wrote the
-// file; where Go stopped it, the file stays as it was.
-bool saveTextToFile(const memo::ChangedText& Text, const QString& Path, const Going& Go);
+// saveToFile() of the lines of Text, a run at a time, the Way wayToWrite()
+// found: whether it wrote the file; where Go stopped it, the file stays as it
+// was.
+bool saveTextToFile(const memo::ChangedText& Text, const QString& Path, const Going& Go,
+                    WriteWay Way = WriteWay::NewCopy);
 
 }  // namespace voskelin::platform

@@ -129,7 +129,27 @@ void TextFileRead::read() {
     decoder.finish(units);
     decoded();
     text_ = text.take();
-    format_ = {encoding, decoder.hadMark(), lineEnds.first()};
+    format_ = {encoding, decoder.hadMark(), lineEnds.first(), lineEnds.runs()};
+    if (const auto& first = decoder.firstMalformed()) {
+      const uint64_t count = decoder.malformed();
+      unkept_ = QStringLiteral(" is %1. Saved, %2 the replacement character U+FFFD.")
+                    .arg(QString::fromStdString(DescribeMalformedText(encoding, *first)),
+                         count == 1 ? QStringLiteral("that byte becomes")
+                                    : QStringLiteral("each of its %1 such bytes becomes")
+                                          .arg(static_cast<qulonglong>(count)));
+    }
+    if (const uint64_t changed = lineEnds.unkept(); changed > 0) {
+      const LineEnd kind = *format_.lineEnd;
+      unkept_ += (unkept_.isEmpty() ? QStringLiteral(" has line ends that")
+                                    : QStringLiteral(" Its line ends")) +
+                 QStringLiteral(
+                     " change kind too often to keep each one: saved, %1 of them "
+                     "become %2, as its first one is.")
+                     .arg(static_cast<qulonglong>(changed))
+                     .arg(kind == LineEnd::CrLf ? QStringLiteral("CR LF")
+                          : kind == LineEnd::Cr ? QStringLiteral("CR")
+                                                : QStringLiteral("LF"));
+    }
   }
   done_ = true;
 }

@@ -8,9 +8,9 @@
 // (as the memo holds it), else in UTF-16. The encoding is guessed as
 // DecodeTextFile guesses it (UTF-8 by its mark or
 // its validity, UTF-16 by its mark, else Windows-1252), and every line end
-// becomes '\n'. Only a regular file of at most kLargestTextFile bytes is
-// read: a folder, a FIFO or a device (which would block or never end) and a
-// larger file are refused before anything is read.
+// becomes '\n', its kind kept in the format. Only a regular file of at most kLargestTextFile bytes
+// is read: a folder, a FIFO or a device (which would block or never end) and a larger file are
+// refused before anything is read.
 #pragma once
 
 #include <QString>
@@ -53,6 +53,12 @@ class TextFileRead {
   // How the file holds its text (its encoding, mark and line ends), once
   // take() gave the text.
   [[nodiscard]] const TextFileFormat& format() const { return format_; }
+  // What writing the text back in format() would not keep of the file's
+  // bytes, as sentences after the file's name; empty where it keeps them all.
+  // Example: " is not valid UTF-16: it ends in the middle of a character (an
+  // odd byte at offset 11). Saved, that byte becomes the replacement
+  // character U+FFFD."
+  [[nodiscard]] const QString& unkept() const { return unkept_; }
 
  private:
   void read();
@@ -66,6 +72,7 @@ class TextFileRead {
   bool failed_ = false;  // written by the thread before done_
   memo::ChangedText text_;
   TextFileFormat format_;  // written by the thread before done_
+  QString unkept_;         // written by the thread before done_
   std::thread thread_;
 };
 

@@ -24,27 +24,30 @@ LineEnd platformLineEnd() {
 #endif
 }
 
-void writeTextFile(const QString& Path, const memo::TextStore& Text, const TextFileFormat& Format) {
-  writeWholeFile(Path, [&](QIODevice& File) {
-    TextFileFormat run = Format;  // the mark before the first run only
-    QString scratch;
-    qsizetype at = 0;
-    do {
-      qsizetype units = std::min(kRun, Text.size() - at);
-      // A surrogate pair stays in one run.
-      if (at + units < Text.size() && units > 1 && Text[at + units - 1].isHighSurrogate()) {
-        --units;
-      }
-      const std::string bytes = EncodeTextFile(unitsOf(Text.run(at, units, scratch)), run);
-      if (File.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-          static_cast<qint64>(bytes.size())) {
-        return false;
-      }
-      run.mark = false;
-      at += units;
-    } while (at < Text.size());
-    return true;
-  });
+void writeTextFile(const QString& Path, const memo::TextStore& Text, const TextFileFormat& Format,
+                   WriteWay Way) {
+  writeWholeFile(
+      Path,
+      [&](QIODevice& File) {
+        TextFileEncoder encoder(Format);
+        QString scratch;
+        qsizetype at = 0;
+        do {
+          qsizetype units = std::min(kRun, Text.size() - at);
+          // A surrogate pair stays in one run.
+          if (at + units < Text.size() && units > 1 && Text[at + units - 1].isHighSurrogate()) {
+            --units;
+          }
+          const std::string bytes = encoder.encode(unitsOf(Text.run(at, units, scratch)));
+          if (File.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+              static_cast<qint64>(bytes.size())) {
+            return false;
+          }
+          at += units;
+        } while (at < Text.size());
+        return true;
+      },
+      Way);
 }
 
 }  // namespace voskelin::platform

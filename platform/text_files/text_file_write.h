@@ -7,6 +7,7 @@
 
 #include "text_file.h"
 #include "text_store.h"
+#include "whole_file_write.h"
 
 namespace voskelin::platform {
 
@@ -14,7 +15,9 @@ namespace voskelin::platform {
 [[nodiscard]] LineEnd platformLineEnd();
 
 // Writes Text (line breaks '\n') in Format, whole or not at all, a run of the
-// text at a time. Throws FileError "Cannot create file <Path>".
-void writeTextFile(const QString& Path, const memo::TextStore& Text, const TextFileFormat& Format);
+// text at a time, the Way wayToWrite() found. Throws FileError "Cannot create
+// file <Path>: <why>. <what became of the old file>".
+void writeTextFile(const QString& Path, const memo::TextStore& Text, const TextFileFormat& Format,
+                   WriteWay Way = WriteWay::NewCopy);
 
 }  // namespace voskelin::platform

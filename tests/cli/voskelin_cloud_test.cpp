@@ -248,6 +248,19 @@ TEST_F(VoskelinCloud, TheTextFormReadsAndWritesTextAsTheWindowDoes) {
        "voskelin-cloud: 2 characters outside Windows-1252 became \"?\" (111111)" + kLineEnd},
       {"only line breaks", "\r\n\n", "", ""},
       {"one character 0", std::string(1, '\0'), "", ""},
+      // Bytes that are no text become '?' as the window shows them, and are
+      // said to be what they are.
+      {"UTF-16 cut short", std::string("\xFF\xFEH\0\xA9\x03i", 7), "1001000 111111 111111\n",
+       "voskelin-cloud: '" + path("in") +
+           "' is not valid UTF-16: it ends in the middle of a character (an odd byte at offset "
+           "6); 1 byte that is no character became \"?\" (111111)" +
+           kLineEnd + "voskelin-cloud: 1 character outside Windows-1252 became \"?\" (111111)" +
+           kLineEnd},
+      {"bad UTF-8 after the mark", "\xEF\xBB\xBFH\xFF\xFE", "1001000 111111 111111\n",
+       "voskelin-cloud: '" + path("in") +
+           "' is not valid UTF-8 after its byte order mark: the byte 0xFF at offset 4 begins no "
+           "character; 2 bytes that are no character became \"?\" (111111)" +
+           kLineEnd},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -290,6 +303,59 @@ TEST_F(VoskelinCloud, TheTextFormReadsAndWritesTextAsTheWindowDoes) {
   EXPECT_EQ(bad.status, 1);
   EXPECT_EQ(bad.out, "H");
   EXPECT_EQ(bad.err, "voskelin-cloud: word 2: 'x' is not a valid integer value" + kLineEnd);
+
+  // A cloud file is read as the window opens it: in the encoding it guesses,
+  // a bad word named by the character the file holds.
+  const struct {
+    const char* name;
+    std::string cloud;
+    int status;
+    std::string text;
+    std::string err;
+  } clouds[] = {
+      {"UTF-8 with its mark",
+       "\xEF\xBB\xBF"
+       "1001000 1101001\r\n",
+       0, "Hi", ""},
+      {"UTF-16 LE",
+       std::string("\xFF\xFE"
+                   "1\0 \0"
+                   "1\0\r\0\n\0",
+                   12),
+       0, "\x01\x01", ""},
+      {"UTF-16 BE",
+       std::string("\xFE\xFF\0"
+                   "1\0 \0"
+                   "1",
+                   8),
+       0, "\x01\x01", ""},
+      {"a UTF-8 character", "1100001 \xC3\xA9", 1, "a",
+       "voskelin-cloud: word 2: '\xC3\xA9' is not a valid integer value" + kLineEnd},
+      {"UTF-16 cut short",
+       std::string("\xFF\xFE"
+                   "1\0 \0"
+                   "1",
+                   7),
+       1, "\x01",
+       "voskelin-cloud: 'standard input' is not valid UTF-16: it ends in the middle of a "
+       "character (an odd byte at offset 6)" +
+           kLineEnd},
+      {"bad UTF-8 after the mark",
+       "\xEF\xBB\xBF"
+       "1 1\xFF",
+       1, "\x01",
+       "voskelin-cloud: 'standard input' is not valid UTF-8 after its byte order mark: the byte "
+       "0xFF at offset 6 begins no character" +
+           kLineEnd},
+  };
+  for (const auto& c : clouds) {
+    SCOPED_TRACE(c.name);
+    write("cloud in", c.cloud);
+    const Outcome decoded = run("decode --text", "cloud in");
+    EXPECT_EQ(decoded.status, c.status);
+    EXPECT_EQ(decoded.out, c.text);
+    EXPECT_EQ(decoded.err, c.err);
+  }
 }
 
 // The text form in the window's other forms: eight digits a byte, UTF-8.

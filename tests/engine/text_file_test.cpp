@@ -59,14 +59,50 @@ TEST(TextFile, GuessesTheEncodingAndDecodesIt) {
   }
 }
 
-// A file opened and written back in the format it was found in gives its
-// bytes again, for every encoding the guess knows and every line end.
-TEST(TextFile, WritesATextBackInTheFormatItWasReadIn) {
+// Bytes that are no text in the file's encoding are counted as they become
+// U+FFFD, and the first is found: its offset, its value and its unit.
+TEST(TextFile, CountsTheBytesThatAreNoTextInTheEncoding) {
   using std::string_literals::operator""s;
   const struct {
     const char* name;
     std::string bytes;
+    uint64_t malformed;
+    std::optional<voskelin::MalformedByte> first;
+  } cases[] = {
+      {"bad UTF-8 after the mark", "\xEF\xBB\xBF\xE9t\xC3", 2, {{3, 0xE9, 0}}},
+      {"UTF-16 with an odd last byte", "\xFF\xFEH\0i"s, 1, {{4, 'i', 1}}},
+      {"UTF-8 with its mark", "\xEF\xBB\xBFok", 0, std::nullopt},
+      {"not UTF-8: Windows-1252", "\xE9t", 0, std::nullopt},
+      {"a lone surrogate in UTF-16 stays", "\xFF\xFE=\xD8x\0"s, 0, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    voskelin::TextFileDecoder decoder(GuessTextEncoding(c.bytes));
+    std::u16string text;
+    decoder.decode(c.bytes, text);
+    decoder.finish(text);
+    EXPECT_EQ(decoder.malformed(), c.malformed);
+    ASSERT_EQ(decoder.firstMalformed().has_value(), c.first.has_value());
+    if (!c.first) continue;
+    EXPECT_EQ(decoder.firstMalformed()->offset, c.first->offset);
+    EXPECT_EQ(decoder.firstMalformed()->value, c.first->value);
+    EXPECT_EQ(decoder.firstMalformed()->unit, c.first->unit);
+    EXPECT_EQ(text[c.first->unit], u'\uFFFD');
+  }
+}
+
+// A file opened and written back in the format it was found in gives its
+// bytes again, for every encoding the guess knows and every line end, each
+// line end as it was; only bytes that are no text in the encoding come back
+// as U+FFFD, which the decoder counts.
+TEST(TextFile, WritesATextBackInTheFormatItWasReadIn) {
+  using std::string_literals::operator""s;
+  using voskelin::LineEndRun;
+  const struct {
+    const char* name;
+    std::string bytes;
     TextFileFormat format;
+    std::string saved{};  // where it is not bytes
   } cases[] = {
       {"empty", "", {TextEncoding::Utf8, false, std::nullopt}},
       {"UTF-8, LF",
@@ -97,14 +133,68 @@ TEST(TextFile, WritesATextBackInTheFormatItWasReadIn) {
          return all;
        }(),
        {TextEncoding::Windows1252, false, LineEnd::Lf}},
+      {"mixed line ends",
+       "a\r\nb\nc\rd\r\n",
+       {TextEncoding::Utf8,
+        false,
+        LineEnd::CrLf,
+        {{LineEnd::CrLf, 1}, {LineEnd::Lf, 1}, {LineEnd::Cr, 1}, {LineEnd::CrLf, 1}}}},
+      {"mixed, LF first",
+       "a\nb\r\nc\n",
+       {TextEncoding::Utf8,
+        false,
+        LineEnd::Lf,
+        {{LineEnd::Lf, 1}, {LineEnd::CrLf, 1}, {LineEnd::Lf, 1}}}},
+      {"a lone CR after CR LF",
+       "a\r\nb\rc",
+       {TextEncoding::Utf8, false, LineEnd::CrLf, {{LineEnd::CrLf, 1}, {LineEnd::Cr, 1}}}},
+      {"runs of CR, CR LF at the end, in Windows-1252",
+       "\xE9\r\r\r\n\r\n",
+       {TextEncoding::Windows1252, false, LineEnd::Cr, {{LineEnd::Cr, 2}, {LineEnd::CrLf, 2}}}},
+      {"UTF-16 LE, CR LF then LF",
+       "\xFF\xFE"
+       "a\0\r\0\n\0b\0\n\0"s,
+       {TextEncoding::Utf16LittleEndian,
+        true,
+        LineEnd::CrLf,
+        {{LineEnd::CrLf, 1}, {LineEnd::Lf, 1}}}},
+      // Bytes that are no text cannot be kept: they come back as U+FFFD.
+      {"UTF-8 with its mark and an invalid byte",
+       "\xEF\xBB\xBF"
+       "ab\xFF"
+       "cd",
+       {TextEncoding::Utf8, true, std::nullopt},
+       "\xEF\xBB\xBF"
+       "ab\xEF\xBF\xBD"
+       "cd"},
+      {"UTF-16 LE with an odd last byte",
+       "\xFF\xFE"
+       "a\0b\0c"s,
+       {TextEncoding::Utf16LittleEndian, true, std::nullopt},
+       "\xFF\xFE"
+       "a\0b\0\xFD\xFF"s},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TextFileFormat found;
     const std::u16string text = DecodeTextFile(c.bytes, &found);
     EXPECT_EQ(found, c.format);
-    EXPECT_EQ(EncodeTextFile(text, found), c.bytes);
+    EXPECT_EQ(EncodeTextFile(text, found), c.saved.empty() ? c.bytes : c.saved);
+    voskelin::TextFileDecoder decoder(found.encoding);
+    std::u16string again;
+    decoder.decode(c.bytes, again);
+    decoder.finish(again);
+    EXPECT_EQ(decoder.malformed(), c.saved.empty() ? 0u : 1u);
   }
+  // A run at a time, the line ends go on from run to run.
+  TextFileFormat mixed;
+  const std::u16string lines = DecodeTextFile("a\r\nb\nc\rd\r\ne", &mixed);
+  voskelin::TextFileEncoder encoder(mixed);
+  std::string runs;
+  for (const char16_t unit : lines) runs += encoder.encode(std::u16string_view(&unit, 1));
+  EXPECT_EQ(runs, "a\r\nb\nc\rd\r\ne");
+  EXPECT_EQ(EncodeTextFile(lines + u"\nmore\n", mixed), "a\r\nb\nc\rd\r\ne\r\nmore\r\n")
+      << "line breaks beyond the file's take its first line end";
   // Another format: the line ends and the encoding asked for; what the code
   // page lacks becomes '?'.
   const std::u16string text = u"\u00E9\u20AC\n\u03A9\U0001F600?";
@@ -114,6 +204,24 @@ TEST(TextFile, WritesATextBackInTheFormatItWasReadIn) {
             "\xC3\xA9\xE2\x82\xAC\n\xCE\xA9\xF0\x9F\x98\x80?");
   EXPECT_EQ(EncodeTextFile(u"a\n", {TextEncoding::Utf16BigEndian, true, LineEnd::Cr}),
             "\xFE\xFF\0a\0\r"s);
+}
+
+// Line ends that change kind more often than a store of runs can hold
+// (a hostile file) are not kept one by one: they are counted instead.
+TEST(TextFile, TooManyRunsOfLineEndsAreCountedNotKept) {
+  std::u16string text;
+  const size_t pairs = voskelin::LineEndJoin::kLargestRuns / 2 + 1;
+  for (size_t i = 0; i < pairs; ++i) text += u"\na\r\nb";
+  voskelin::LineEndJoin lineEnds;
+  lineEnds.join(text);
+  EXPECT_EQ(lineEnds.first(), LineEnd::Lf);
+  EXPECT_TRUE(lineEnds.runs().empty());
+  EXPECT_EQ(lineEnds.unkept(), pairs) << "the CR LF line ends";
+  voskelin::LineEndJoin few;
+  std::u16string some = u"\na\r\nb";
+  few.join(some);
+  EXPECT_EQ(few.runs().size(), 2u);
+  EXPECT_EQ(few.unkept(), 0u);
 }
 
 // Bytes given a chunk at a time guess, decode and join their line ends as
@@ -143,13 +251,19 @@ TEST(TextFile, AChunkAtATimeGivesWhatTheWholeFileGives) {
     decoder.finish(chunk);
     lineEnds.join(chunk);
     text += chunk;
-    return std::tuple(guess.result(), text, lineEnds.first());
+    const auto first = decoder.firstMalformed();
+    return std::tuple(guess.result(), text, lineEnds.first(), lineEnds.runs(), decoder.malformed(),
+                      first ? std::tuple(first->offset, first->value, first->unit)
+                            : std::tuple(uint64_t{0}, uint8_t{0}, uint64_t{0}));
   };
   const auto agrees = [&](const std::string& Bytes, const std::vector<size_t>& Cuts) {
-    const auto [encoding, text, lineEnd] = chunked(Bytes, Cuts);
+    const auto [encoding, text, lineEnd, runs, malformed, first] = chunked(Bytes, Cuts);
     voskelin::TextFileFormat format;
     const std::u16string whole = DecodeTextFile(Bytes, &format);
-    return encoding == GuessTextEncoding(Bytes) && text == whole && lineEnd == format.lineEnd;
+    // The malformed bytes as one decoding of all the bytes finds them.
+    const auto once = chunked(Bytes, {Bytes.size() + 1});
+    return encoding == GuessTextEncoding(Bytes) && text == whole && lineEnd == format.lineEnd &&
+           runs == format.lineEnds && malformed == std::get<4>(once) && first == std::get<5>(once);
   };
   const std::string pieces[] = {
       "\xEF\xBB\xBF", "\xFF\xFE",     "\xFE\xFF",         "a",    "\r",       "\n",

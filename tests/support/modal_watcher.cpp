@@ -50,7 +50,9 @@ void ModalWatcher::poll() {
     for (QAbstractButton* button : box->buttons()) seen.buttons.append(button->text());
     boxes.push_back(seen);
     markHandled(box);
-    QAbstractButton* button = box->button(answer);
+    QMessageBox::StandardButton given = answer;
+    if (boxes.size() <= answers.size()) given = answers[boxes.size() - 1];
+    QAbstractButton* button = box->button(given);
     if (!button) button = box->button(QMessageBox::Ok);
     if (!button) button = box->escapeButton();
     if (!button && !box->buttons().isEmpty()) button = box->buttons().constFirst();

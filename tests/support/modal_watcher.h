@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Answers the modal windows that a test's actions open. Each message box is
 // recorded (caption, text, icon, buttons) and closed with the button of
-// `answer` (OK unless told), or with OK, its escape button or its first
-// button where it has none such; a progress dialog is left to close when its
-// work ends, unless the test has a handler; any other modal window goes to the
+// the first of `answers` not yet taken, else of `answer` (OK unless told), or
+// with OK, its escape button or its first button where it has none such; a progress dialog is left
+// to close when its work ends, unless the test has a handler; any other modal window goes to the
 // test's handler, which must close it. A modal window that no handler expects fails
 // the test and is closed, and so does one that a handler leaves open after a
 // failed assertion or for a minute: no test waits for ever on a window.
@@ -35,6 +35,8 @@ class ModalWatcher : public QObject {
 
   std::vector<SeenMessageBox> boxes;
   QMessageBox::StandardButton answer = QMessageBox::Ok;
+  // The answers to the first boxes, one each, in order.
+  std::vector<QMessageBox::StandardButton> answers;
 
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;

@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,6 +41,7 @@
 #include "main_window_test.h"
 #include "memo_files.h"
 #include "modal_watcher.h"
+#include "small_disk.h"
 #include "uabout.h"
 #include "unprivileged.h"
 #include "user_roads.h"
@@ -53,9 +55,22 @@ using voskelin::testing::ListingWatch;
 using voskelin::testing::ModalWatcher;
 using voskelin::testing::readFile;
 using voskelin::testing::SeenMessageBox;
+using voskelin::testing::SmallDisk;
 using voskelin::testing::writeFile;
 
 const QString kBefore = "(clipboard before)";
+
+// What a save or an export asks before it writes over a file in place.
+const QString kInPlaceQuestion =
+    "The folder of %1 takes no new file, so %1 can only be written over in place.\n\nIts old "
+    "content is kept in the temporary folder meanwhile, and put back if the writing fails.\n\n"
+    "Write over %1 in place?";
+
+// The owner's rights, for everyone.
+QFile::Permissions everyone(QFile::Permissions Rights) {
+  return Rights | QFile::Permissions::fromInt(Rights.toInt() >> 8) |
+         QFile::Permissions::fromInt(Rights.toInt() >> 12);
+}
 
 QString clipboardText() {
   return QGuiApplication::clipboard()->text();
@@ -589,7 +604,8 @@ TEST_F(MainWindow, AFailedExportIsReportedWithThePath) {
   ModalWatcher watcher([&](QWidget* modal) { chooseFile(modal, path); });
   exportCloud();
   ASSERT_EQ(watcher.boxes.size(), 1u);
-  EXPECT_EQ(watcher.boxes[0].text, "Cannot create file " + QDir::toNativeSeparators(path) + ".");
+  EXPECT_EQ(watcher.boxes[0].text,
+            "Cannot create file " + QDir::toNativeSeparators(path) + ": there is no such folder.");
   EXPECT_EQ(watcher.boxes[0].icon, QMessageBox::Critical);
   EXPECT_FALSE(QFile::exists(path));
 }
@@ -673,13 +689,15 @@ TEST_F(MainWindow, AnExportThatCannotBeWrittenIsReportedAndSparesTheOldFile) {
     const char* name;
     QString path;
     std::function<void()> run;  // runs the export under the case's conditions
+    QString why;                // what the message says after the path
   };
   const Case cases[] = {
       {"into a read-only folder", readOnly + "/cloud.txt",
        [&] {
          AsUnprivilegedUser nobody(dir.path());
          exportCloud();
-       }},
+       },
+       ": access is denied."},
       // The disk fills up halfway: writes beyond 8 bytes fail.
       {"over a file, when the write fails", old,
        [&] {
@@ -692,7 +710,8 @@ TEST_F(MainWindow, AnExportThatCannotBeWrittenIsReportedAndSparesTheOldFile) {
          exportCloud();
          setrlimit(RLIMIT_FSIZE, &previous);
          std::signal(SIGXFSZ, previousSignal);
-       }},
+       },
+       ": it would be larger than the system allows a file to be. The old file is unchanged."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -701,7 +720,7 @@ TEST_F(MainWindow, AnExportThatCannotBeWrittenIsReportedAndSparesTheOldFile) {
     c.run();
     ASSERT_FALSE(watcher.boxes.empty());  // after the question to replace, if any
     EXPECT_EQ(watcher.boxes.back().text,
-              "Cannot create file " + QDir::toNativeSeparators(c.path) + ".");
+              "Cannot create file " + QDir::toNativeSeparators(c.path) + c.why);
     EXPECT_EQ(watcher.boxes.back().icon, QMessageBox::Critical);
   }
   EXPECT_EQ(readFile(old), "the old content\r\n");
@@ -721,35 +740,94 @@ TEST_F(MainWindow, AnExportThatCannotBeWrittenIsReportedAndSparesTheOldFile) {
 
 #if defined(__unix__) || defined(__APPLE__)
 // A folder that cannot be written still lets a file in it that may be written
-// be replaced in place, as the memos users know do.
-TEST_F(MainWindow, AnExportIntoAReadOnlyFolderWritesAWritableFileInPlace) {
+// be replaced in place, once the user agrees to it; Cancel leaves the file.
+TEST_F(MainWindow, AnExportIntoAReadOnlyFolderWritesAWritableFileInPlaceOnceAsked) {
   SKIP_UNLESS_UNPRIVILEGED_USER_AVAILABLE();
   QTemporaryDir dir;
   ASSERT_TRUE(AsUnprivilegedUser::letIn(dir.path()));
   const QString folder = dir.filePath("read-only");
   ASSERT_TRUE(QDir().mkdir(folder));
   const QString path = folder + "/cloud.txt";
-  ASSERT_TRUE(writeFile(path, "an older cloud, much longer than the new one\r\n"));
-  const auto everyone = [](QFile::Permissions Rights) {  // the owner's, for all
-    return Rights | QFile::Permissions::fromInt(Rights.toInt() >> 8) |
-           QFile::Permissions::fromInt(Rights.toInt() >> 12);
-  };
+  const QByteArray old = "an older cloud, much longer than the new one\r\n";
+  ASSERT_TRUE(writeFile(path, old));
   ASSERT_TRUE(QFile::setPermissions(path, everyone(QFile::ReadOwner | QFile::WriteOwner)));
   ASSERT_TRUE(QFile::setPermissions(folder, AsUnprivilegedUser::readableByAll()));
   form_->memText->selectAll();
   QTest::keyClicks(form_->memText, "Hi");
 
-  ModalWatcher watcher([&](QWidget* modal) { chooseFile(modal, path); });
-  watcher.answer = QMessageBox::Yes;
-  {
-    AsUnprivilegedUser nobody(dir.path());
-    exportCloud();
+  for (const auto answer : {QMessageBox::Cancel, QMessageBox::Yes}) {
+    SCOPED_TRACE(answer == QMessageBox::Yes ? "in place" : "cancelled");
+    ModalWatcher watcher([&](QWidget* modal) { chooseFile(modal, path); });
+    watcher.answers = {QMessageBox::Yes, answer};  // replace it, then how
+    {
+      AsUnprivilegedUser nobody(dir.path());
+      exportCloud();
+    }
+    ASSERT_EQ(watcher.boxes.size(), 2u);
+    EXPECT_EQ(watcher.boxes[0].text, "cloud.txt already exists.\nDo you want to replace it?");
+    EXPECT_EQ(watcher.boxes[1].text, kInPlaceQuestion.arg("cloud.txt"));
+    QStringList buttons = watcher.boxes[1].buttons;
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{"Cancel", "Write in &Place"}));
+    EXPECT_EQ(readFile(path), answer == QMessageBox::Yes ? "1001000 1101001\r\n" : old);
+    EXPECT_EQ(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              QStringList{"cloud.txt"});
   }
-  ASSERT_EQ(watcher.boxes.size(), 1u);
-  EXPECT_EQ(watcher.boxes[0].text, "cloud.txt already exists.\nDo you want to replace it?");
-  EXPECT_EQ(readFile(path), "1001000 1101001\r\n");
-  EXPECT_EQ(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
-            QStringList{"cloud.txt"});
+}
+
+// On a full disk of the test's own, neither a new copy nor a write in place
+// touches the old file, and the message says why.
+TEST_F(MainWindow, AnExportOnAFullDiskKeepsTheOldFileAndSaysWhy) {
+  SKIP_UNLESS_SMALL_DISK_AVAILABLE();
+  SKIP_UNLESS_UNPRIVILEGED_USER_AVAILABLE();
+  const SmallDisk disk(64 * 1024);
+  ASSERT_TRUE(disk.isMounted());
+  ASSERT_TRUE(QFile::setPermissions(disk.path(), QFile::Permissions(0x7777)));  // all write
+  const QString folder = disk.filePath("read-only");
+  ASSERT_TRUE(QDir().mkdir(folder));
+  const QString newCopy = disk.filePath("new-copy.txt");
+  const QString inPlace = folder + "/in-place.txt";
+  for (const QString& path : {newCopy, inPlace}) {
+    ASSERT_TRUE(writeFile(path, "precious"));
+    ASSERT_TRUE(QFile::setPermissions(path, everyone(QFile::ReadOwner | QFile::WriteOwner)));
+  }
+  ASSERT_TRUE(QFile::setPermissions(folder, AsUnprivilegedUser::readableByAll()));
+  // A cloud of 8,000 bytes: more than the old file's block.
+  pasteCloud(*form_, QString("1111000 ").repeated(1000).trimmed());
+  QFile hog(disk.filePath("hog"));
+  ASSERT_TRUE(hog.open(QIODevice::WriteOnly));
+  while (hog.write(QByteArray(4096, 'h')) == 4096 && hog.flush()) {
+  }
+  hog.close();
+
+  const struct {
+    QString path;
+    QString why;
+  } cases[] = {
+      {newCopy, ": the disk is full. The old file is unchanged."},
+      {inPlace,
+       ": the disk is full \\(it needs [0-9,.\\s]+ bytes more than are free\\)\\. The old file is "
+       "unchanged\\."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    ModalWatcher watcher([&](QWidget* modal) { chooseFile(modal, c.path); });
+    watcher.answer = QMessageBox::Yes;  // replace it, and in place where asked
+    {
+      AsUnprivilegedUser nobody(disk.path());
+      exportCloud();
+    }
+    ASSERT_FALSE(watcher.boxes.empty());
+    const QString pattern =
+        "^" + QRegularExpression::escape("Cannot create file " + QDir::toNativeSeparators(c.path)) +
+        (c.path == newCopy ? QRegularExpression::escape(c.why) : c.why) + "$";
+    EXPECT_TRUE(QRegularExpression(pattern).match(watcher.boxes.back().text).hasMatch())
+        << watcher.boxes.back().text.toStdString();
+    EXPECT_EQ(watcher.boxes.back().icon, QMessageBox::Critical);
+    EXPECT_EQ(readFile(c.path), "precious");
+  }
+  EXPECT_EQ(QDir(disk.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+            (QStringList{"hog", "new-copy.txt", "read-only"}));
 }
 #endif
 

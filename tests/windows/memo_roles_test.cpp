@@ -166,7 +166,7 @@ TYPED_TEST(Memos, AFailedSaveReportsThePath) {
     FAIL() << "no error";
   } catch (const FileError& error) {
     EXPECT_EQ(QString::fromUtf8(error.what()),
-              "Cannot create file " + QDir::toNativeSeparators(path));
+              "Cannot create file " + QDir::toNativeSeparators(path) + ": there is no such folder");
   }
 }
 

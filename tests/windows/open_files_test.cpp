@@ -148,6 +148,60 @@ TEST_F(OpenFiles, TheFiltersTextFormGivesTheWindowsCloudAndText) {
   }
 }
 
+// A cloud file in any encoding the window opens: the filter's text form reads
+// it as Open Binary Data and Binary to Text do, and a word that is no binary
+// number names the character the window names.
+TEST_F(OpenFiles, TheFiltersTextFormReadsACloudFileAsOpenBinaryDataDoes) {
+  const QString cloud = "1001000 11101001 \n10000000";  // "H\u00E9\u20AC", on two lines
+  const auto utf16 = [](const QString& Text, bool BigEndian) {
+    QByteArray bytes = BigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const QChar unit : Text) {
+      const char high = static_cast<char>(unit.unicode() >> 8);
+      const char low = static_cast<char>(unit.unicode() & 0xFF);
+      bytes.append(BigEndian ? high : low).append(BigEndian ? low : high);
+    }
+    return bytes;
+  };
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      {"UTF-8", cloud.toUtf8()},
+      {"UTF-8 with its mark, CR LF", "\xEF\xBB\xBF" + cloud.toUtf8().replace("\n", "\r\n")},
+      {"UTF-16 LE", utf16(cloud, false)},
+      {"UTF-16 BE", utf16(cloud, true)},
+      {"a character of UTF-8", "1100001 \xC3\xA9"},
+      {"Windows-1252", "1100001 \xE9"},
+      {"outside the code page, in UTF-16", utf16("1 \u0101", false)},
+      {"a C1 control", "1 \xC2\x85"},
+      {"beyond the first 65,536", "10\xF0\x9F\x98\x80 1"},
+      {"a question mark", "1 1?1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(writeFile(path("cloud.txt"), c.bytes));
+    dropFiles(form_->memBinary, {path("cloud.txt")});
+    ModalWatcher watcher;
+    form_->btnKWM->click();
+    ASSERT_EQ(watcher.boxes.size(), 1u);
+    QProcess run;
+    run.start(VOSKELIN_CLOUD, {"decode", "--text", path("cloud.txt")});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    const QString err = QString::fromUtf8(run.readAllStandardError()).trimmed();
+    if (watcher.boxes[0].icon == QMessageBox::Critical) {
+      EXPECT_EQ(run.exitCode(), 1);
+      const QString shown = watcher.boxes[0].text;  // "'\u00E9' is not a valid integer value."
+      EXPECT_TRUE(err.startsWith("voskelin-cloud: word ")) << err.toStdString();
+      EXPECT_TRUE(err.endsWith(": " + shown.chopped(1))) << err.toStdString();
+    } else {
+      EXPECT_EQ(run.exitCode(), 0) << err.toStdString();
+      EXPECT_EQ(QString::fromUtf8(run.readAllStandardOutput()) + '\n',
+                form_->memText->toPlainText());
+      EXPECT_EQ(form_->memText->toPlainText(), "H\u00E9\u20AC\n");
+    }
+  }
+}
+
 TEST_F(OpenFiles, EachEncodingComesInAsTheSameText) {
   const QString text = QString::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC\nzwei");
   const struct {

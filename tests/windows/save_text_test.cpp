@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <vector>
@@ -20,14 +21,19 @@
 #include "file_drop.h"
 #include "main_window_test.h"
 #include "modal_watcher.h"
+#include "small_disk.h"
+#include "text_file.h"
+#include "unprivileged.h"
 #include "user_roads.h"
 #include "working_folder.h"
 
 namespace {
 
+using voskelin::testing::AsUnprivilegedUser;
 using voskelin::testing::chooseFile;
 using voskelin::testing::ModalWatcher;
 using voskelin::testing::readFile;
+using voskelin::testing::SmallDisk;
 using voskelin::testing::writeFile;
 
 // The platform's line end, which a text without one of its own is saved with.
@@ -89,6 +95,13 @@ TEST_F(SaveText, AnOpenedTextIsSavedBackByteForByteInEveryEncoding) {
       {"UTF-16 BE, with its mark", "\xFE\xFF" + utf16be},
       {"Windows-1252, CR", "caf\xE9 \x80\rzwei\r\x81\x8D"},
       {"one line, no line end", "Hi"},
+      // Each line end as it was.
+      {"mixed line ends", "a\r\nb\nc\rd\r\n"},
+      {"mixed, LF first", "a\nb\r\nc\n"},
+      {"a lone CR after CR LF", "a\r\nb\rc"},
+      {"UTF-16 LE, mixed", QByteArray("\xFF\xFE"
+                                      "a\0\r\0b\0\n\0",
+                                      10)},
   };
   for (const auto& f : files) {
     SCOPED_TRACE(f.name);
@@ -125,6 +138,63 @@ TEST_F(SaveText, ATypedTextOrOneReadBackIsSavedAsUtf8WithThePlatformsLineEnds) {
   EXPECT_EQ(readFile(path("back.txt")), "\xC3\xBC" + kLineEnd);
 }
 
+// Bytes that saving cannot keep are said at the first save, naming the file
+// they came from: the user saves all the same or cancels; a second save
+// asks no more.
+TEST_F(SaveText, BytesThatCannotBeKeptAreSaidAtTheFirstSave) {
+  QByteArray hostile;  // line ends that change kind every line, beyond what is kept
+  const int pairs = voskelin::LineEndJoin::kLargestRuns / 2 + 1;
+  hostile.reserve(pairs * 5);
+  for (int i = 0; i < pairs; ++i) hostile += "\na\r\nb";
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    QString said;  // after the file's name
+    QByteArray saved;
+  } cases[] = {
+      {"UTF-8 with its mark and an invalid byte",
+       "\xEF\xBB\xBF"
+       "ab\xFF"
+       "cd",
+       " is not valid UTF-8 after its byte order mark: the byte 0xFF at offset 5 begins no "
+       "character. Saved, that byte becomes the replacement character U+FFFD.",
+       "\xEF\xBB\xBF"
+       "ab\xEF\xBF\xBD"
+       "cd"},
+      {"UTF-16 LE with an odd last byte",
+       QByteArray("\xFF\xFE"
+                  "a\0b\0c",
+                  7),
+       " is not valid UTF-16: it ends in the middle of a character (an odd byte at offset 6). "
+       "Saved, that byte becomes the replacement character U+FFFD.",
+       QByteArray("\xFF\xFE"
+                  "a\0b\0\xFD\xFF",
+                  8)},
+      {"line ends that change kind too often", hostile,
+       QString(" has line ends that change kind too often to keep each one: saved, %1 of them "
+               "become LF, as its first one is.")
+           .arg(pairs),
+       QByteArray(hostile).replace("\r\n", "\n")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(writeFile(path("opened.txt"), c.bytes));
+    voskelin::testing::dropFiles(form_->memText, {path("opened.txt")});
+    QFile::remove(path("saved.txt"));
+    for (const auto answer : {QMessageBox::Cancel, QMessageBox::Save}) {
+      save(path("saved.txt"), answer);
+      ASSERT_EQ(boxes_.size(), 1u);
+      EXPECT_EQ(boxes_[0].text, "opened.txt" + c.said + "\n\nSave the text all the same?");
+      EXPECT_EQ(boxes_[0].icon, QMessageBox::Warning);
+      EXPECT_EQ(readFile(path("saved.txt")), answer == QMessageBox::Save ? c.saved : "(missing)");
+    }
+    save(path("saved.txt"), QMessageBox::Yes);  // replace it
+    ASSERT_EQ(boxes_.size(), 1u) << "asked once only";
+    EXPECT_EQ(boxes_[0].text, "saved.txt already exists.\nDo you want to replace it?");
+    EXPECT_TRUE(readFile(path("saved.txt")) == c.saved);
+  }
+}
+
 // Characters that Windows-1252 lacks are not lost unasked: the user saves
 // in UTF-8 instead, keeps Windows-1252 with '?' for them, or cancels.
 TEST_F(SaveText, CharactersWindows1252LacksAreCountedAndUtf8IsOffered) {
@@ -146,8 +216,9 @@ TEST_F(SaveText, CharactersWindows1252LacksAreCountedAndUtf8IsOffered) {
     save(path(c.name), c.answer);
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].text,
-              "2 characters of the text cannot be written in Windows-1252, the encoding of " +
-                  c.name + ": each would become \"?\".\n\nSave the text in UTF-8 instead?");
+              "2 characters of the text cannot be written in Windows-1252, the encoding of "
+              "old.txt: each would become \"?\".\n\nSave the text in UTF-8 instead?")
+        << "the file the encoding came from";
     QStringList buttons = boxes_[0].buttons;
     buttons.sort();
     EXPECT_EQ(buttons, (QStringList{"Cancel", "Save in &UTF-8", "Save in &Windows-1252"}));
@@ -180,8 +251,64 @@ TEST_F(SaveText, AsksBeforeReplacingAFileAndReportsOneThatCannotBeWritten) {
   ModalWatcher watcher([&](QWidget* Modal) { chooseFile(Modal, missing); });
   saveFromTheMenu();
   ASSERT_EQ(watcher.boxes.size(), 1u);
-  EXPECT_EQ(watcher.boxes[0].text, "Cannot create file " + QDir::toNativeSeparators(missing) + ".");
+  EXPECT_EQ(watcher.boxes[0].text, "Cannot create file " + QDir::toNativeSeparators(missing) +
+                                       ": there is no such folder.");
   EXPECT_EQ(watcher.boxes[0].icon, QMessageBox::Critical);
 }
+
+#if defined(__unix__) || defined(__APPLE__)
+// A folder the user cannot write, holding a file the user can, on a disk
+// with less room than the text: the user is asked before the file is written
+// over in place, and then told that the disk is full, the old file as it
+// was. A text that fits is then saved there in place.
+TEST_F(SaveText, InPlaceOnAFullDiskTheOldFileStaysAndTheMessageSaysWhy) {
+  SKIP_UNLESS_SMALL_DISK_AVAILABLE();
+  SKIP_UNLESS_UNPRIVILEGED_USER_AVAILABLE();
+  const SmallDisk disk(1024 * 1024);
+  ASSERT_TRUE(disk.isMounted());
+  const QString folder = disk.filePath("read-only");
+  ASSERT_TRUE(QDir().mkdir(folder));
+  const QString old = folder + "/old.txt";
+  ASSERT_TRUE(writeFile(old, "the old text\n"));
+  ASSERT_TRUE(QFile::setPermissions(old, QFile::Permissions(0x6666)));  // rw for all
+  ASSERT_TRUE(QFile::setPermissions(folder, AsUnprivilegedUser::readableByAll()));
+  const QString question =
+      "The folder of old.txt takes no new file, so old.txt can only be written over in "
+      "place.\n\nIts old content is kept in the temporary folder meanwhile, and put back if the "
+      "writing fails.\n\nWrite over old.txt in place?";
+  const struct {
+    const char* name;
+    QString text;
+    QString error;  // a pattern; empty where the text is saved
+    QByteArray bytes;
+  } cases[] = {
+      {"2.3 MB", (QString(99, 'a') + '\n').repeated(23'000),
+       "^" + QRegularExpression::escape("Cannot create file " + QDir::toNativeSeparators(old)) +
+           ": the disk is full \\(it needs [0-9,.\\s]+ bytes more than are free\\)\\. The old "
+           "file is unchanged\\.$",
+       "the old text\n"},
+      {"a text that fits", "new text", "", "new text"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    form_->memText->replaceText(0, form_->memText->model().size(), c.text);
+    {
+      const AsUnprivilegedUser nobody(disk.path());
+      save(old, QMessageBox::Yes);
+    }
+    ASSERT_EQ(boxes_.size(), c.error.isEmpty() ? 2u : 3u);
+    EXPECT_EQ(boxes_[0].text, "old.txt already exists.\nDo you want to replace it?");
+    EXPECT_EQ(boxes_[1].text, question);
+    if (!c.error.isEmpty()) {
+      EXPECT_TRUE(QRegularExpression(c.error).match(boxes_[2].text).hasMatch())
+          << boxes_[2].text.toStdString();
+      EXPECT_EQ(boxes_[2].icon, QMessageBox::Critical);
+    }
+    EXPECT_EQ(readFile(old), c.bytes);
+    EXPECT_EQ(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              QStringList{"old.txt"});
+  }
+}
+#endif
 
 }  // namespace
