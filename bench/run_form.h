@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The cloud's form and the kind of text a timed run takes, from its command
 // line: --form shortest|eight|shortest-utf8|eight-utf8 (the first, the
-// design's, unless told) and --text ascii|greek|cjk|emoji (ascii unless
+// window's at first start, unless told) and --text ascii|greek|cjk|emoji (ascii unless
 // told: English sentences; the others sentences of Greek, of Chinese, or of
 // emoji among ASCII, all beyond Windows-1252). The window takes the form by
 // its Convert menu's items, with settings of the run's own, so that no run

@@ -390,7 +390,7 @@ TEST(LiveCloud, WritesEachCharacterInEveryForm) {
       EXPECT_EQ(live.lost(), row.lost[f]);
     }
   }
-  // The first form is the design's conversion of the memo's lines.
+  // The first form is Text to Binary's conversion of the memo's lines.
   const std::u16string all = u"A\u00e9\n\u20ac\u03a9\U0001F600";
   EXPECT_EQ(voskelin::cloudOfText(all, {}), wholeCloud(all));
 }

@@ -128,12 +128,12 @@ void chooseByClicks(voskelin::Tform1& Form, QAction* Item) {
 }
 
 TEST_F(CloudForms, TheConvertMenuChoosesThemByKeysAndByClicks) {
-  EXPECT_EQ(checked(), CloudForm{}) << "the design's form at first start";
+  EXPECT_EQ(checked(), CloudForm{}) << "the first form at first start";
   std::set<QString> mnemonics;
   for (QAction* item : form_->N1->actions()) {
     if (item->isSeparator()) continue;
     const QString mnemonic = QKeySequence::mnemonic(item->text()).toString();
-    if (mnemonic.isEmpty()) continue;  // the design's items without one
+    if (mnemonic.isEmpty()) continue;  // the conversions, which have none
     EXPECT_TRUE(mnemonics.insert(mnemonic).second) << "two items on " << mnemonic.toStdString();
   }
   EXPECT_EQ(mnemonics.size(), 5u) << "Autocopy and the four forms";
@@ -291,7 +291,7 @@ TEST_F(CloudForms, ASwitchReplacesNothingOfTheUsersCloud) {
   EXPECT_EQ(form_->memBinary->toPlainText(), "101 11") << "Ctrl+Z brings the user's cloud back";
 }
 
-TEST_F(CloudForms, AreRememberedAndAnythingElseReadsAsTheDesignsForm) {
+TEST_F(CloudForms, AreRememberedAndAnythingElseReadsAsTheFirstForm) {
   chooseByKeys(*form_, Qt::Key_E);
   chooseByKeys(*form_, Qt::Key_U);
   reopen();
