@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// voskelin-large-text [MEGABYTES]: one whole run of the converter window on a
-// large text (10 MB unless told), on the offscreen platform: paste it into
+// voskelin-large-text [MEGABYTES] [--form FORM] [--text KIND]: one whole run
+// of the converter window on a large text (10 MB of UTF-8 unless told), on
+// the offscreen platform, in a form of the cloud (run_form.h): paste it into
 // the text memo (the key release converts it, auto-copy on), then Binary to
 // Text. Prints the time of each step and checks that the text came back;
 // exit status 0 when it did. scripts/bench runs it under /usr/bin/time for
@@ -17,26 +18,28 @@
 #include "ansi.h"
 #include "form1.h"
 #include "key_events.h"
-#include "sample_text.h"
+#include "run_form.h"
 #include "whole_run.h"
 
 int main(int argc, char** argv) {
   voskelin::bench::preferOffscreen();
   QApplication application(argc, argv);
-  const long megabytes =
-      voskelin::bench::megabytesArgument(argc, argv, "voskelin-large-text [MEGABYTES]");
+  const std::optional<voskelin::bench::RunForm> run = voskelin::bench::takeRunForm(argc, argv);
+  if (!run) return 2;
+  const long megabytes = voskelin::bench::megabytesArgument(
+      argc, argv, "voskelin-large-text [MEGABYTES] [--form FORM] [--text KIND]");
   if (megabytes == 0) return 2;
 
   // Lines of ordinary sentences, as a pasted document has them.
-  std::string text = voskelin::bench::sampleText(static_cast<size_t>(megabytes) << 20);
-  for (size_t i = 80; i < text.size(); i += 81) text[i] = '\n';
-  const QString pasted = voskelin::platform::fromAnsi(text);
-  std::string().swap(text);  // what the run holds is the program's alone
+  const QString pasted = voskelin::bench::sampleOf(
+      run->text, voskelin::bench::unitsOfMegabytes(run->text, megabytes), 80);
 
   QTimer answer;
   voskelin::bench::answerMessageBoxes(answer);
 
+  const auto settings = voskelin::bench::privateSettings();
   auto form = std::make_unique<voskelin::Tform1>();
+  voskelin::bench::chooseForm(*form, run->form);
   form->mmCTC->setChecked(true);
   form->show();
   QApplication::processEvents();
@@ -58,7 +61,7 @@ int main(int argc, char** argv) {
   // The text memo holds the pasted text without its line breaks as its one
   // line, followed by a break; compared in place.
   const voskelin::memo::TextStore& back = form->memText->model().text();
-  int at = 0;
+  qsizetype at = 0;
   bool same = true;
   for (const QChar c : pasted) {
     if (c == QLatin1Char('\n')) continue;
@@ -66,9 +69,10 @@ int main(int argc, char** argv) {
   }
   same = same && at + 1 == back.size() && back[at] == QLatin1Char('\n');
   std::printf(
-      "%ld MB: paste and convert %lld ms (cloud of %lld characters), "
+      "%ld MB, %s: paste and convert %lld ms (cloud of %lld characters), "
       "Binary to Text %lld ms, text %s\n",
-      megabytes, static_cast<long long>(pasteMs), static_cast<long long>(cloudChars),
-      static_cast<long long>(backMs), same ? "back unchanged" : "DIFFERENT");
+      megabytes, run->name.c_str(), static_cast<long long>(pasteMs),
+      static_cast<long long>(cloudChars), static_cast<long long>(backMs),
+      same ? "back unchanged" : "DIFFERENT");
   return same ? 0 : 1;
 }

@@ -11,19 +11,19 @@
 
 #include "ansi.h"
 #include "form1.h"
+#include "run_form.h"
 #include "sample_text.h"
 
 namespace voskelin::bench {
 
-// Paragraphs of ordinary sentences, Chars characters in all.
-inline QString paragraphs(size_t Chars) {
-  std::string text = sampleText(Chars);
-  for (size_t i = 600; i < text.size(); i += 601) text[i] = '\n';
-  return platform::fromAnsi(text);
+// Paragraphs of ordinary sentences, Chars units in all.
+inline QString paragraphs(size_t Chars, TextKind Kind = TextKind::Ascii) {
+  return sampleOf(Kind, static_cast<qsizetype>(Chars), 600);
 }
 
-inline std::unique_ptr<Tform1> shownWindow() {
+inline std::unique_ptr<Tform1> shownWindow(CloudForm Form = {}) {
   auto form = std::make_unique<Tform1>();
+  chooseForm(*form, Form);
   form->mmCTC->setChecked(true);
   form->show();
   QApplication::processEvents();
@@ -42,14 +42,18 @@ inline void releaseKey(QWidget* Memo) {
   QApplication::sendEvent(Memo, &release);
 }
 
-inline std::unique_ptr<Tform1> windowWithText(size_t Chars) {
-  auto form = shownWindow();
+inline std::unique_ptr<Tform1> windowWithText(size_t Chars, const RunForm& Run = {}) {
+  auto form = shownWindow(Run.form);
   form->memText->setFocus();
   // The text comes in as a paste does, the user's edit that converts at
   // once; the key's release offers its cloud.
-  form->memText->replaceText(0, form->memText->model().size(), paragraphs(Chars));
+  const QString text = paragraphs(Chars, Run.text);
+  form->memText->replaceText(0, form->memText->model().size(), text);
   releaseKey(form->memText);
-  form->memText->setCursorPosition(static_cast<int>(Chars / 2));
+  // In the middle, between characters.
+  qsizetype middle = static_cast<qsizetype>(Chars / 2);
+  if (middle < text.size() && text[middle].isLowSurrogate()) ++middle;
+  form->memText->setCursorPosition(middle);
   paintNow(form->memText);
   paintNow(form->memBinary);
   return form;

@@ -6,7 +6,8 @@
 //
 // With --width N, both speak the common padded form instead (padded_cloud.h);
 // with --text, the window's: a text file read as the window opens it, and
-// the text its Binary to Text makes, in UTF-8 (text_cloud_stream.h).
+// the text its Binary to Text makes, in UTF-8 (text_cloud_stream.h), in the
+// window's four forms (--width 8, --utf8).
 //
 // It streams: input is read and converted a chunk at a time, so memory stays
 // small whatever the size. Exit status: 0 done, 1 bad cloud, 2 usage or I/O.
@@ -25,6 +26,7 @@
 #include "padded_cloud.h"
 #include "text_cloud_stream.h"
 #include "text_file.h"
+#include "utf8_error.h"
 #include "version.h"
 
 #ifdef _WIN32
@@ -45,8 +47,8 @@ constexpr int kTrouble = 2;
 constexpr const char* kUsage =
     "Usage: voskelin-cloud encode [--width N] [--separator space|newline|none] [FILE]\n"
     "       voskelin-cloud decode [--width N] [FILE]\n"
-    "       voskelin-cloud encode --text [FILE]\n"
-    "       voskelin-cloud decode --text [FILE]\n"
+    "       voskelin-cloud encode --text [--width 8] [--utf8] [FILE]\n"
+    "       voskelin-cloud decode --text [--utf8] [FILE]\n"
     "\n"
     "Turns bytes into a binary cloud and back: every byte becomes its code in\n"
     "base 2 without padding (byte 0 the empty word), words separated by single\n"
@@ -73,6 +75,13 @@ constexpr const char* kUsage =
     "             decode reads a cloud file as the window opens one (the same\n"
     "             guess) and writes, in UTF-8, the text the window's Binary to\n"
     "             Text makes of it, naming a bad character as the file holds it\n"
+    "  --width 8  with --text, the window's eight digits a byte: encode pads every\n"
+    "             word to 8 digits (decode reads words of any width anyway)\n"
+    "  --utf8     with --text, the window's UTF-8: encode writes each character's\n"
+    "             UTF-8 bytes, a word each (an omega is 11001110 10101001), and only\n"
+    "             a half of a surrogate pair alone becomes \"?\"; decode puts the\n"
+    "             bytes together as UTF-8, and bytes that are not UTF-8 are an\n"
+    "             error naming the word where they break\n"
     "  --help     show this help\n"
     "  --version  show the version\n"
     "\n"
@@ -205,10 +214,11 @@ int withTextEncoding(std::FILE* In, const char* Name, Convert&& convert) {
   return status;
 }
 
-// Writes the window's cloud of the text file In.
-int encodeText(std::FILE* In, const char* Name) {
+// Writes the window's cloud of the text file In in Form.
+int encodeText(std::FILE* In, const char* Name, voskelin::CloudForm Form) {
   return withTextEncoding(In, Name, [&](voskelin::TextEncoding Encoding, std::FILE* Source) {
-    voskelin::TextCloudEncoder encoder(Encoding);
+    const auto made = std::make_unique<voskelin::TextCloudEncoder>(Encoding, Form);
+    voskelin::TextCloudEncoder& encoder = *made;
     const int status = encodeWith(encoder, Source, Name);
     if (status != kDone) return status;
     if (const auto& first = encoder.firstMalformed()) {
@@ -219,9 +229,10 @@ int encodeText(std::FILE* In, const char* Name) {
                    count == 1 ? "" : "s", count == 1 ? "is" : "are");
     }
     if (encoder.lost() > 0) {
-      std::fprintf(stderr, "%s: %llu character%s outside Windows-1252 became \"?\" (111111)\n",
-                   kProgram, static_cast<unsigned long long>(encoder.lost()),
-                   encoder.lost() == 1 ? "" : "s");
+      std::fprintf(stderr, "%s: %llu character%s %s became \"?\" (111111)\n", kProgram,
+                   static_cast<unsigned long long>(encoder.lost()), encoder.lost() == 1 ? "" : "s",
+                   Form.codePage == voskelin::CloudCodePage::Utf8 ? "that UTF-8 cannot write"
+                                                                  : "outside Windows-1252");
     }
     return kDone;
   });
@@ -263,6 +274,11 @@ int decodeWith(Decoder& decoder, std::FILE* In, const char* Name) {
     finishOut();
     std::fprintf(stderr, "%s: '%s' is %s\n", kProgram, Name, error.what());
     return kBadCloud;
+  } catch (const voskelin::Utf8Error& error) {
+    writeOut(out.data(), out.size());  // the text of the characters before
+    finishOut();
+    std::fprintf(stderr, "%s: %s\n", kProgram, error.what());
+    return kBadCloud;
   }
 }
 
@@ -298,6 +314,7 @@ int main(int argc, char** argv) {
   // The options, in either form: "--width 8" or "--width=8".
   unsigned width = 0;
   bool text = false;
+  bool utf8 = false;
   std::string_view separator;
   const char* file = nullptr;
   for (size_t i = 1; i < args.size(); ++i) {
@@ -334,6 +351,8 @@ int main(int argc, char** argv) {
       }
     } else if (arg == "--text" && !hasValue) {
       text = true;
+    } else if (arg == "--utf8" && !hasValue) {
+      utf8 = true;
     } else if (arg.starts_with("--")) {
       return usageError(("unknown option '" + std::string(args[i]) + "'").c_str());
     } else if (file) {
@@ -343,9 +362,13 @@ int main(int argc, char** argv) {
     }
   }
   if (separator == "none" && width == 0) return usageError("--separator none needs --width");
-  if (text && (width != 0 || !separator.empty())) {
-    return usageError("--text goes with neither --width nor --separator");
+  if (text && (!separator.empty() || (width != 0 && width != 8))) {
+    return usageError("--text goes with --width 8 alone, and with no --separator");
   }
+  if (utf8 && !text) return usageError("--utf8 goes with --text");
+  const voskelin::CloudForm form{
+      width == 8 ? voskelin::CloudDigits::Eight : voskelin::CloudDigits::Shortest,
+      utf8 ? voskelin::CloudCodePage::Utf8 : voskelin::CloudCodePage::Windows1252};
 
   std::FILE* in = stdin;
   const char* name = "standard input";
@@ -359,10 +382,10 @@ int main(int argc, char** argv) {
   }
   int status = kDone;
   if (text && command == "encode") {
-    status = encodeText(in, name);
+    status = encodeText(in, name, form);
   } else if (text) {
     status = withTextEncoding(in, name, [&](voskelin::TextEncoding Encoding, std::FILE* Source) {
-      voskelin::TextCloudDecoder decoder(Encoding);
+      voskelin::TextCloudDecoder decoder(Encoding, form.codePage);
       return decodeWith(decoder, Source, name);
     });
   } else if (command == "encode") {

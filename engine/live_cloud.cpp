@@ -2,27 +2,17 @@
 #include "live_cloud.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <optional>
 
 #include "ansi_codepage.h"
-#include "conversion_engine.h"
 
 namespace voskelin {
 
 namespace {
 
-// Whether Unit, after Before, has a word: a line break has none, nor has the
-// second half of a surrogate pair.
-bool hasWord(char16_t Before, char16_t Unit) {
-  return Unit != u'\n' && !(isLowSurrogate(Unit) && isHighSurrogate(Before));
-}
-
-// Whether Unit, which has a word, stands for a character outside the code
-// page: a '?' that was no '?'.
-bool isLost(char16_t Unit, uint8_t Byte) {
-  return Byte == '?' && Unit != u'?';
+bool isPairEnd(char16_t Before, char16_t Unit) {
+  return isLowSurrogate(Unit) && isHighSurrogate(Before);
 }
 
 }  // namespace
@@ -32,6 +22,7 @@ LiveCloud::Counts& LiveCloud::Counts::operator+=(const Counts& More) {
   words += More.words;
   digits += More.digits;
   lost += More.lost;
+  outside1252 += More.outside1252;
   characters += More.characters;
   return *this;
 }
@@ -41,35 +32,70 @@ LiveCloud::Counts& LiveCloud::Counts::operator-=(const Counts& Less) {
   words -= Less.words;
   digits -= Less.digits;
   lost -= Less.lost;
+  outside1252 -= Less.outside1252;
   characters -= Less.characters;
   return *this;
 }
 
-LiveCloud::Counts LiveCloud::countWords(char16_t Before, std::u16string_view Units) {
-  const auto& bytes = AnsiBytesOfUnits();
+LiveCloud::Counts LiveCloud::countWords(char16_t Before, std::u16string_view Units,
+                                        char16_t After) const {
+  const auto& lengths = byteWordLengths(form_.digits);
   Counts counts;
   counts.units = Units.size();
-  for (const char16_t unit : Units) {
-    if (!(isLowSurrogate(unit) && isHighSurrogate(Before))) ++counts.characters;
-    if (hasWord(Before, unit)) {
-      ++counts.words;
-      counts.digits += static_cast<size_t>(std::bit_width(bytes[unit]));
-      if (isLost(unit, bytes[unit])) ++counts.lost;
+  const size_t size = Units.size();
+  if (form_.codePage == CloudCodePage::Windows1252) {
+    const auto& bytes = AnsiBytesOfUnits();
+    for (const char16_t unit : Units) {
+      if (!isPairEnd(Before, unit)) {
+        ++counts.characters;
+        if (unit != u'\n') {
+          const uint8_t byte = bytes[unit];
+          ++counts.words;
+          counts.digits += lengths[byte];
+          if (byte == '?' && unit != u'?') ++counts.lost;
+        }
+      }
+      Before = unit;
+    }
+    counts.outside1252 = counts.lost;
+    return counts;
+  }
+  const auto& ansi = AnsiBytesOfUnits();
+  for (size_t at = 0; at < size; ++at) {
+    const char16_t unit = Units[at];
+    if (!isPairEnd(Before, unit)) {
+      ++counts.characters;
+      if (unit != u'\n') {
+        const CharacterBytes made =
+            bytesOfCharacter(unit, at + 1 < size ? Units[at + 1] : After, form_.codePage);
+        counts.words += made.count;
+        for (uint8_t i = 0; i < made.count; ++i) counts.digits += lengths[made.bytes[i]];
+        if (made.lost) ++counts.lost;
+        if (unit >= 0x80 && ansi[unit] == '?') ++counts.outside1252;
+      }
     }
     Before = unit;
   }
   return counts;
 }
 
-LiveCloud::Counts LiveCloud::count(const TextUnits& Text, size_t From, size_t To) {
-  const char16_t before = From > 0 ? Text[From - 1] : 0;  // read before the run it would move
-  return countWords(before, Text.run(From, To - From));
+LiveCloud::Counts LiveCloud::count(const TextUnits& Text, size_t From, size_t To) const {
+  // The units around the run, read before the run they would move.
+  const char16_t before = From > 0 ? Text[From - 1] : 0;
+  const char16_t after = To < Text.size() ? Text[To] : 0;
+  return countWords(before, Text.run(From, To - From), after);
 }
 
-void LiveCloud::wordBytes(char16_t Before, std::u16string_view Units, std::string& Bytes) {
-  const auto& bytes = AnsiBytesOfUnits();
-  for (const char16_t unit : Units) {
-    if (hasWord(Before, unit)) Bytes += static_cast<char>(bytes[unit]);
+void LiveCloud::wordBytes(char16_t Before, std::u16string_view Units, char16_t After,
+                          CloudCodePage CodePage, std::string& Bytes) {
+  const size_t size = Units.size();
+  for (size_t at = 0; at < size; ++at) {
+    const char16_t unit = Units[at];
+    if (startsWords(Before, unit)) {
+      const CharacterBytes made =
+          bytesOfCharacter(unit, at + 1 < size ? Units[at + 1] : After, CodePage);
+      Bytes.append(reinterpret_cast<const char*>(made.bytes.data()), made.count);
+    }
     Before = unit;
   }
 }
@@ -87,7 +113,8 @@ void LiveCloud::rebuild(const TextUnits& Text, size_t From, size_t To, size_t At
   blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(At), made.begin(), made.end());
 }
 
-void LiveCloud::reset(const TextUnits& Text) {
+void LiveCloud::reset(const TextUnits& Text, CloudForm Form) {
+  form_ = Form;
   hint_.reset();
   blocks_.clear();
   rebuild(Text, 0, Text.size(), 0);
@@ -97,6 +124,19 @@ void LiveCloud::reset(const TextUnits& Text) {
 
 LiveCloud::Edit LiveCloud::update(const TextUnits& Text, size_t Position,
                                   std::u16string_view Removed, size_t Inserted) {
+  // In UTF-8 the bytes of a high surrogate depend on the unit after it: a
+  // change right after one changes its character too, as if it went and
+  // came again.
+  std::u16string widened;
+  if (form_.codePage == CloudCodePage::Utf8 && Position > 0 &&
+      isHighSurrogate(Text[Position - 1])) {
+    widened.reserve(Removed.size() + 1);
+    widened.push_back(Text[Position - 1]);
+    widened.append(Removed);
+    Removed = widened;
+    --Position;
+    ++Inserted;
+  }
   const TextChange change = describe(Text, Position, Removed, Inserted);
   const Place place = locate(Text, Position);
   const Place block = blockOf(Position);  // the block locate() found, at once
@@ -106,36 +146,41 @@ LiveCloud::Edit LiveCloud::update(const TextUnits& Text, size_t Position,
 }
 
 LiveCloud::TextChange LiveCloud::describe(const TextUnits& Text, size_t Position,
-                                          std::u16string_view Removed, size_t Inserted) {
+                                          std::u16string_view Removed, size_t Inserted) const {
   TextChange change;
   change.position = Position;
   // The unit after the change keeps its word, unless it is the second half
   // of a surrogate pair that the change made or broke: then it counts as
   // removed and inserted again.
   const size_t after = Position + Inserted;
-  const size_t follows = after < Text.size() && isLowSurrogate(Text[after]) ? 1 : 0;
+  const char16_t next = after < Text.size() ? Text[after] : 0;
+  const size_t follows = isLowSurrogate(next) ? 1 : 0;
   const char16_t before = Position > 0 ? Text[Position - 1] : 0;
-  change.gone = countWords(before, Removed);
-  wordBytes(before, Removed, change.goneBytes);
+  change.gone = countWords(before, Removed, next);
+  wordBytes(before, Removed, next, form_.codePage, change.goneBytes);
   if (follows) {
     const char16_t last = Removed.empty() ? before : Removed.back();
-    change.gone += countWords(last, Text.run(after, 1));
-    wordBytes(last, Text.run(after, 1), change.goneBytes);
+    const std::u16string_view low(&next, 1);
+    change.gone += countWords(last, low, 0);
+    wordBytes(last, low, 0, form_.codePage, change.goneBytes);
   }
   // The made units, run by run: a paste of megabytes is read in pieces.
   const size_t made = Inserted + follows;
   char16_t previous = before;
   for (size_t from = 0; from < made; from += kRun) {
-    const std::u16string_view run = Text.run(Position + from, std::min(kRun, made - from));
-    change.made += countWords(previous, run);
-    wordBytes(previous, run, change.madeBytes);
+    const size_t count = std::min(kRun, made - from);
+    const size_t runEnd = Position + from + count;
+    const char16_t afterRun = runEnd < Text.size() ? Text[runEnd] : 0;
+    const std::u16string_view run = Text.run(Position + from, count);
+    change.made += countWords(previous, run, afterRun);
+    wordBytes(previous, run, afterRun, form_.codePage, change.madeBytes);
     previous = run.back();
   }
   return change;
 }
 
-std::string LiveCloud::wordsOf(const std::string& Bytes, size_t Room) {
-  const auto& words = ConversionEngine::ByteWordsInBinary();
+std::string LiveCloud::wordsOf(const std::string& Bytes, size_t Room) const {
+  const auto& words = byteWords(form_.digits);
   std::string joined;
   joined.reserve(Room);
   for (size_t i = 0; i < Bytes.size(); ++i) {
@@ -289,26 +334,27 @@ std::optional<LiveCloud::Word> LiveCloud::wordAt(const TextUnits& Text, size_t C
   const size_t blockStart = found.blockStart;
   size_t words = found.wordsBefore;
   size_t digits = found.digitsBefore;
-  const auto& bytes = AnsiBytesOfUnits();
+  const auto& lengths = byteWordLengths(form_.digits);
   const size_t blockEnd = blockStart + blocks_[block].units;
   char16_t before = blockStart > 0 ? Text[blockStart - 1] : 0;
   // The block and the unit after it, which may finish a surrogate pair.
   const std::u16string_view run = Text.run(blockStart, blockEnd - blockStart + 1);
   for (size_t unit = blockStart; unit < blockEnd; ++unit) {
     const char16_t here = run[unit - blockStart];
-    if (hasWord(before, here)) {
-      const uint8_t byte = bytes[here];
-      const size_t start = digits + words;
-      const auto length = static_cast<size_t>(std::bit_width(byte));
-      if (start + length >= CloudOffset) {
-        const size_t units = unit + 1 < Text.size() && isHighSurrogate(here) &&
-                                     isLowSurrogate(run[unit + 1 - blockStart])
-                                 ? 2
-                                 : 1;
-        return Word{words, start, length, unit, units, byte};
+    if (startsWords(before, here)) {
+      const char16_t next = unit + 1 < Text.size() ? run[unit + 1 - blockStart] : 0;
+      const CharacterBytes made = bytesOfCharacter(here, next, form_.codePage);
+      for (uint8_t i = 0; i < made.count; ++i) {
+        const uint8_t byte = made.bytes[i];
+        const size_t start = digits + words;
+        const size_t length = lengths[byte];
+        if (start + length >= CloudOffset) {
+          const size_t units = isHighSurrogate(here) && isLowSurrogate(next) ? 2 : 1;
+          return Word{words, start, length, unit, units, byte, i, made.count};
+        }
+        ++words;
+        digits += length;
       }
-      ++words;
-      digits += length;
     }
     before = here;
   }
@@ -332,8 +378,7 @@ LiveCloud::TextSpan LiveCloud::textOf(const TextUnits& Text, size_t CloudFrom,
 void LiveCloud::read(const TextUnits& Text, size_t CloudFrom, size_t Count, char* Out) const {
   if (Count == 0 || blocks_.empty()) return;
   const Place block = blockOfCloud(CloudFrom);
-  const auto& bytes = AnsiBytesOfUnits();
-  const auto& words = ConversionEngine::ByteWordsInBinary();
+  const auto& words = byteWords(form_.digits);
   const size_t end = CloudFrom + Count;
   // The next character to make: the space before the block's first word,
   // where a word comes before it.
@@ -343,44 +388,59 @@ void LiveCloud::read(const TextUnits& Text, size_t CloudFrom, size_t Count, char
     if (at >= CloudFrom && at < end) Out[at - CloudFrom] = Character;
     ++at;
   };
+  const auto putWord = [&](const std::string& Word) {
+    const size_t length = Word.size() + (first ? 0 : 1);
+    if (at + length <= CloudFrom) {
+      at += length;  // a word wholly before what is asked is passed over at once
+    } else if (at >= CloudFrom && at + length <= end) {
+      char* out = Out + (at - CloudFrom);  // one wholly inside is copied at once
+      if (!first) *out++ = ' ';
+      std::copy(Word.begin(), Word.end(), out);
+      at += length;
+    } else {
+      if (!first) put(' ');
+      for (const char digit : Word) put(digit);
+    }
+    first = false;
+  };
+  const auto& ansi = AnsiBytesOfUnits();
+  const bool windows1252 = form_.codePage == CloudCodePage::Windows1252;
   char16_t before = block.blockStart > 0 ? Text[block.blockStart - 1] : 0;
   for (size_t from = block.blockStart; at < end && from < Text.size(); from += kRun) {
-    for (const char16_t unit : Text.run(from, std::min(kRun, Text.size() - from))) {
-      if (hasWord(before, unit)) {
-        const std::string& word = words[bytes[unit]];
-        const size_t length = word.size() + (first ? 0 : 1);
-        if (at + length <= CloudFrom) {
-          at += length;  // a word wholly before what is asked is passed over at once
-        } else if (at >= CloudFrom && at + length <= end) {
-          char* out = Out + (at - CloudFrom);  // one wholly inside is copied at once
-          if (!first) *out++ = ' ';
-          std::copy(word.begin(), word.end(), out);
-          at += length;
+    const size_t count = std::min(kRun, Text.size() - from);
+    const char16_t after = from + count < Text.size() ? Text[from + count] : 0;
+    const std::u16string_view run = Text.run(from, count);
+    for (size_t i = 0; i < count && at < end; ++i) {
+      const char16_t unit = run[i];
+      if (startsWords(before, unit)) {
+        if (windows1252) {
+          putWord(words[ansi[unit]]);
         } else {
-          if (!first) put(' ');
-          for (const char digit : word) put(digit);
+          const CharacterBytes made =
+              bytesOfCharacter(unit, i + 1 < count ? run[i + 1] : after, form_.codePage);
+          for (uint8_t b = 0; b < made.count && at < end; ++b) putWord(words[made.bytes[b]]);
         }
-        first = false;
-        if (at >= end) break;
       }
       before = unit;
     }
   }
 }
 
-void LiveCloud::bytesOf(const TextUnits& Text, char16_t Before, std::string& Out) {
+void LiveCloud::bytesOf(const TextUnits& Text, char16_t Before, std::string& Out,
+                        CloudCodePage CodePage) {
   char16_t before = Before;
   for (size_t from = 0; from < Text.size(); from += kRun) {
-    const std::u16string_view run = Text.run(from, std::min(kRun, Text.size() - from));
-    wordBytes(before, run, Out);
+    const size_t count = std::min(kRun, Text.size() - from);
+    const char16_t after = from + count < Text.size() ? Text[from + count] : 0;
+    const std::u16string_view run = Text.run(from, count);
+    wordBytes(before, run, after, CodePage, Out);
     before = run.back();
   }
 }
 
 bool LiveCloud::isCloudOf(const TextUnits& Text, const TextUnits& Cloud) const {
   if (Cloud.size() != size()) return false;
-  const auto& bytes = AnsiBytesOfUnits();
-  const auto& words = ConversionEngine::ByteWordsInBinary();
+  const auto& words = byteWords(form_.digits);
   // The cloud, read run by run: whether its next unit is Expected.
   size_t at = 0;
   size_t runStart = 0;
@@ -394,14 +454,26 @@ bool LiveCloud::isCloudOf(const TextUnits& Text, const TextUnits& Cloud) const {
     return run[at++ - runStart] == Expected;
   };
   bool first = true;
+  const auto matches = [&](const std::string& Word) {
+    if (!first && !nextIs(u' ')) return false;
+    first = false;
+    for (const char digit : Word) {
+      if (!nextIs(static_cast<char16_t>(digit))) return false;
+    }
+    return true;
+  };
   char16_t before = 0;
   for (size_t from = 0; from < Text.size(); from += kRun) {
-    for (const char16_t unit : Text.run(from, kRun)) {
-      if (hasWord(before, unit)) {
-        if (!first && !nextIs(u' ')) return false;
-        first = false;
-        for (const char digit : words[bytes[unit]]) {
-          if (!nextIs(static_cast<char16_t>(digit))) return false;
+    const size_t count = std::min(kRun, Text.size() - from);
+    const char16_t after = from + count < Text.size() ? Text[from + count] : 0;
+    const std::u16string_view units = Text.run(from, count);
+    for (size_t i = 0; i < count; ++i) {
+      const char16_t unit = units[i];
+      if (startsWords(before, unit)) {
+        const CharacterBytes made =
+            bytesOfCharacter(unit, i + 1 < count ? units[i + 1] : after, form_.codePage);
+        for (uint8_t b = 0; b < made.count; ++b) {
+          if (!matches(words[made.bytes[b]])) return false;
         }
       }
       before = unit;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The binary cloud of a memo's text, kept up to date edit by edit.
 //
-// Every character of the text has exactly one word in the cloud (its ANSI
-// byte in base 2; a surrogate pair is one character, '?'), and line breaks
+// Every character of the text has its run of words in the cloud, one word a
+// byte in the cloud's form (cloud_form.h): in Windows-1252 one word (a
+// surrogate pair is one character, '?'), in UTF-8 one to four; line breaks
 // have none. So an edit of the text replaces a run of words in the cloud, and
 // finding where that run starts needs only how many words, and how many
 // digits, the text before the edit holds. Those counts are kept per block of
@@ -11,7 +12,8 @@
 //
 // The text itself stays with its owner (the memo); each call is handed the
 // text as it is now, and reads only the runs it needs. The cloud is the same as the whole
-// conversion's (ConversionEngine::TextToCloud of the text's lines). Example: reset(u"Hi") (cloud
+// conversion's (cloudOfText() in the form; in the first form, ConversionEngine::TextToCloud of
+// the text's lines). Example: reset(u"Hi") (cloud
 // "1001000 1101001"), then the text becomes u"Hoi": update(u"Hoi", 1, u"", 1) gives {8, 0, "1101111
 // "}.
 #pragma once
@@ -23,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cloud_form.h"
 #include "text_units.h"
 
 namespace voskelin {
@@ -42,12 +45,15 @@ class LiveCloud {
   // How many units a long read (a paste, a whole comparison) takes at a time.
   static constexpr size_t kRun = size_t{1} << 16;
 
-  // Takes Text whole; the cloud is then Text's.
-  void reset(const TextUnits& Text);
+  // Takes Text whole; the cloud is then Text's, in Form (or the form it had).
+  void reset(const TextUnits& Text, CloudForm Form);
+  void reset(const TextUnits& Text) { reset(Text, form_); }
+  [[nodiscard]] CloudForm form() const { return form_; }
 
   // Text is the text after a change: at Position, Removed gave way to the
   // Inserted units now at [Position, Position + Inserted). Returns the
-  // change of the cloud.
+  // change of the cloud (in UTF-8 it may take in the words of a high
+  // surrogate just before Position, whose bytes the unit after it makes).
   Edit update(const TextUnits& Text, size_t Position, std::u16string_view Removed, size_t Inserted);
 
   // The cloud's length in characters, its words and their digits.
@@ -56,9 +62,12 @@ class LiveCloud {
   }
   [[nodiscard]] size_t words() const { return total_.words; }
   [[nodiscard]] size_t digits() const { return total_.digits; }
-  // The characters outside the code page, each of which becomes '?' (a
-  // surrogate pair counts once).
+  // The characters the code page lacks, each of which becomes '?' (a
+  // surrogate pair counts once; in UTF-8, only a half of a pair alone).
   [[nodiscard]] size_t lost() const { return total_.lost; }
+  // The characters Windows-1252 lacks, in any form: what saving the text in
+  // Windows-1252 would turn into '?'.
+  [[nodiscard]] size_t outsideWindows1252() const { return total_.outside1252; }
   // The text's characters, line breaks among them; a surrogate pair is one.
   [[nodiscard]] size_t characters() const { return total_.characters; }
 
@@ -76,14 +85,17 @@ class LiveCloud {
   [[nodiscard]] CloudSpan cloudOf(const TextUnits& Text, size_t From, size_t To) const;
 
   // One word of the cloud: its number (from 0), where its digits are, and
-  // the unit(s) of the text that make it, with their byte.
+  // the unit(s) of the text whose character makes it, with its byte, which
+  // of the character's bytes it is (from 0) and how many it has.
   struct Word {
     size_t index = 0;
     size_t start = 0;
-    size_t length = 0;  // 0 for the empty word of a NUL
+    size_t length = 0;  // 0 for the empty word of a NUL in the shortest digits
     size_t unit = 0;
     size_t units = 1;  // 2 for a surrogate pair
     uint8_t byte = 0;
+    uint8_t ofCharacter = 0;
+    uint8_t characterBytes = 1;
   };
   // The first word that ends at or after CloudOffset (the word a caret
   // there touches, the last word at the end); nothing without words.
@@ -96,10 +108,12 @@ class LiveCloud {
   void read(const TextUnits& Text, size_t CloudFrom, size_t Count, char* Out) const;
 
   // Appends the byte of each of Text's words to Out: the bytes its cloud
-  // stands for, each character through the code page, line breaks left out.
-  // Before is the unit before Text, where it goes on from other text, or 0.
+  // stands for, each character through CodePage, line breaks left out.
+  // Before is the unit before Text, where it goes on from other text, or 0;
+  // a high surrogate at Text's end stands alone.
   // Example: u"H\ni" gives "Hi".
-  static void bytesOf(const TextUnits& Text, char16_t Before, std::string& Out);
+  static void bytesOf(const TextUnits& Text, char16_t Before, std::string& Out,
+                      CloudCodePage CodePage = CloudCodePage::Windows1252);
 
   // Whether Cloud (as a memo holds it, without its final line break) is
   // the cloud of Text, the text the counts were made of: word by word,
@@ -125,6 +139,7 @@ class LiveCloud {
     size_t words = 0;
     size_t digits = 0;
     size_t lost = 0;
+    size_t outside1252 = 0;
     size_t characters = 0;
 
     Counts& operator+=(const Counts& More);
@@ -158,28 +173,31 @@ class LiveCloud {
   void stepBack(Place& At) const;
   void stepOn(Place& At) const;
   // The words of Bytes, joined by spaces, in a string with Room reserved.
-  [[nodiscard]] static std::string wordsOf(const std::string& Bytes, size_t Room);
+  [[nodiscard]] std::string wordsOf(const std::string& Bytes, size_t Room) const;
 
   // The steps of update(): what changed, where, the cloud's edit, and the
   // counts made again for the blocks the change touched.
-  static TextChange describe(const TextUnits& Text, size_t Position, std::u16string_view Removed,
-                             size_t Inserted);
+  [[nodiscard]] TextChange describe(const TextUnits& Text, size_t Position,
+                                    std::u16string_view Removed, size_t Inserted) const;
   [[nodiscard]] Place locate(const TextUnits& Text, size_t Position) const;
   [[nodiscard]] Edit cloudEdit(const Place& At, const TextChange& Change) const;
   // Block: At's block, and the counts before it.
   void recount(const TextUnits& Text, const Place& At, const Place& Block,
                const TextChange& Change);
 
-  // The counts of Units, the first of which comes after Before (0 for none).
-  static Counts countWords(char16_t Before, std::u16string_view Units);
+  // The counts of Units, the first of which comes after Before and the last
+  // before After (0 for none).
+  [[nodiscard]] Counts countWords(char16_t Before, std::u16string_view Units, char16_t After) const;
   // The counts of Text's units [From, To).
-  static Counts count(const TextUnits& Text, size_t From, size_t To);
-  // Appends the bytes of the words of Units to Bytes; Before is the unit
-  // before them, or 0.
-  static void wordBytes(char16_t Before, std::u16string_view Units, std::string& Bytes);
+  [[nodiscard]] Counts count(const TextUnits& Text, size_t From, size_t To) const;
+  // Appends the bytes of the words of Units to Bytes; Before and After are
+  // the units around them, or 0.
+  static void wordBytes(char16_t Before, std::u16string_view Units, char16_t After,
+                        CloudCodePage CodePage, std::string& Bytes);
   // Splits Text's units [From, To) into blocks put at index At.
   void rebuild(const TextUnits& Text, size_t From, size_t To, size_t At);
 
+  CloudForm form_;
   std::vector<Counts> blocks_;
   Counts total_;
   // A block and the counts before it, found last: where the next search

@@ -8,23 +8,35 @@
 #include <utility>
 
 #include "ansi_codepage.h"
+#include "utf8_error.h"
 
 namespace voskelin {
+
+char* TextCloudEncoder::words(char* Out) {
+  return form_.digits == CloudDigits::Eight ? padded_.encode(ansi_, Out)
+                                            : cloud_.encode(ansi_, Out);
+}
 
 char* TextCloudEncoder::encode(std::string_view Bytes, char* Out) {
   units_.clear();
   decoder_.decode(Bytes, units_);
   toAnsi(units_, false);
-  return cloud_.encode(ansi_, Out);
+  return words(Out);
 }
 
 void TextCloudEncoder::finish(std::string& Out) {
   units_.clear();
   decoder_.finish(units_);
   toAnsi(units_, true);
-  cloud_.encode(ansi_, Out);
-  if (characters_ == 0 || (characters_ == 1 && onlyZero_)) return;
-  cloud_.finish(Out);
+  std::string last((ansi_.size() + 1) * kRoomPerByte, '\0');
+  last.resize(static_cast<size_t>(words(last.data()) - last.data()));
+  Out += last;
+  if (characters_ == 0) return;
+  if (form_.digits == CloudDigits::Eight) {
+    padded_.finish(Out);
+  } else if (characters_ > 1 || !onlyZero_) {
+    cloud_.finish(Out);
+  }
 }
 
 void TextCloudEncoder::toAnsi(std::u16string_view Units, bool AtEnd) {
@@ -38,22 +50,19 @@ void TextCloudEncoder::toAnsi(std::u16string_view Units, bool AtEnd) {
     highSurrogate_ = Units.back();
     Units.remove_suffix(1);
   }
-  const std::array<uint8_t, 0x10000>& bytes = AnsiBytesOfUnits();
-  ansi_.resize(Units.size());
+  ansi_.resize(Units.size() * 3);
   size_t made = 0;
   for (size_t at = 0; at < Units.size(); ++at) {
     const char16_t unit = Units[at];
-    char byte = static_cast<char>(bytes[unit]);
-    if (byte == '?' && unit != u'?') {
-      ++lost_;
-      if (isHighSurrogate(unit) && at + 1 < Units.size() && isLowSurrogate(Units[at + 1])) {
-        ++at;  // a pair is one character
-      }
-    } else if (unit == u'\n' || unit == u'\r') {
-      continue;  // a line break makes no word
+    if (unit == u'\n' || unit == u'\r') continue;  // a line break makes no word
+    const char16_t next = at + 1 < Units.size() ? Units[at + 1] : 0;
+    const CharacterBytes character = bytesOfCharacter(unit, next, form_.codePage);
+    if (isHighSurrogate(unit) && isLowSurrogate(next)) ++at;  // a pair is one character
+    if (character.lost) ++lost_;
+    onlyZero_ = onlyZero_ && character.count == 1 && character.bytes[0] == 0;
+    for (uint8_t i = 0; i < character.count; ++i) {
+      ansi_[made++] = static_cast<char>(character.bytes[i]);
     }
-    onlyZero_ = onlyZero_ && byte == '\0';
-    ansi_[made++] = byte;
   }
   ansi_.resize(made);
   characters_ += made;
@@ -146,7 +155,7 @@ void TextCloudDecoder::finish(std::string& Out) {
     throw;
   }
   if (!any_ && bytes_.empty()) bytes_.push_back('\0');
-  appendText(Out);
+  appendText(Out, true);
 }
 
 void TextCloudDecoder::toAnsi() {
@@ -196,7 +205,45 @@ void TextCloudDecoder::explain(ConversionError& Error, size_t Begin, size_t End)
   if (!bad.empty() && bad != u"?") Error.showAs(shownAs(bad));
 }
 
-void TextCloudDecoder::appendText(std::string& Out) {
+namespace {
+
+// The end of Bytes' last whole character: a character cut short has its lead
+// byte among the last three, and needs more bytes than follow it.
+size_t wholeCharactersEnd(std::string_view Bytes) {
+  for (size_t back = 1; back <= 3 && back <= Bytes.size(); ++back) {
+    const auto byte = static_cast<uint8_t>(Bytes[Bytes.size() - back]);
+    if ((byte & 0xC0) == 0x80) continue;  // a byte after the first
+    const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    return length > back ? Bytes.size() - back : Bytes.size();
+  }
+  return Bytes.size();
+}
+
+}  // namespace
+
+void TextCloudDecoder::appendUtf8(std::string& Out, bool AtEnd) {
+  std::string bytes = std::move(unfinished_);
+  unfinished_.clear();
+  bytes += bytes_;
+  const size_t whole = AtEnd ? bytes.size() : wholeCharactersEnd(bytes);
+  const std::string_view checked(bytes.data(), whole);
+  if (const std::optional<size_t> at = utf8BreakOf(checked)) {
+    // The characters before the one that breaks.
+    Out.append(bytes.data(), wholeCharactersEnd(checked.substr(0, *at)));
+    throw Utf8Error(byteWords(CloudDigits::Eight)[static_cast<uint8_t>(bytes[*at])],
+                    bytesBefore_ + *at + 1);
+  }
+  Out.append(checked);
+  bytesBefore_ += whole;
+  unfinished_.assign(bytes, whole, std::string::npos);
+}
+
+void TextCloudDecoder::appendText(std::string& Out, bool AtEnd) {
+  if (codePage_ == CloudCodePage::Utf8) {
+    any_ = any_ || !bytes_.empty();
+    appendUtf8(Out, AtEnd);
+    return;
+  }
   const std::array<std::string, 256>& text = utf8OfBytes();
   Out.reserve(Out.size() + bytes_.size() * 3);
   for (const char byte : bytes_) {

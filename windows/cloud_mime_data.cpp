@@ -24,8 +24,15 @@ bool CloudMimeData::hasFormat(const QString& MimeType) const {
 QVariant CloudMimeData::retrieveData(const QString& MimeType, QMetaType) const {
   if (MimeType != kPlainText) return {};
   if (!cloud_) {
+    const QString text = text_->text();
+    // The first form as Text to Binary makes it; the others character by character.
     QString cloud =
-        platform::fromAnsi(ConversionEngine().TextToCloud(platform::ansiLinesOf(text_->text())));
+        form_ == CloudForm{}
+            ? platform::fromAnsi(ConversionEngine().TextToCloud(platform::ansiLinesOf(text)))
+            : QString::fromLatin1(
+                  cloudOfText(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                                  static_cast<size_t>(text.size())),
+                              form_));
     cloud += QLatin1Char('\n');
     cloud_ = std::move(cloud);
   }

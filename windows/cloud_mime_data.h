@@ -6,8 +6,8 @@
 // of the memo's text, which copies nothing), so what gets pasted is exactly
 // the cloud of that moment, even after more typing, and a key release that
 // copies costs nothing at any size. The cloud
-// is the text memo's, followed by its line break, as the cloud memo holds
-// it.
+// is the text memo's in the form it was offered in, followed by its line
+// break, as the cloud memo holds it.
 #pragma once
 
 #include <QMimeData>
@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+#include "cloud_form.h"
 #include "text_snapshot.h"
 
 namespace voskelin {
@@ -23,7 +24,9 @@ class CloudMimeData : public QMimeData {
   Q_OBJECT
 
  public:
-  explicit CloudMimeData(std::shared_ptr<const memo::TextSnapshot> Text) : text_(std::move(Text)) {}
+  // The cloud of Text in Form.
+  CloudMimeData(std::shared_ptr<const memo::TextSnapshot> Text, CloudForm Form)
+      : text_(std::move(Text)), form_(Form) {}
 
   // The longest cloud that Autocopy offers at every change of the text: a
   // clipboard manager (KDE's by default, Windows' clipboard history where
@@ -34,6 +37,7 @@ class CloudMimeData : public QMimeData {
 
   // Whether Model's text is still the one this data was made from.
   [[nodiscard]] bool holds(const memo::MemoModel& Model) const { return text_->isCurrentIn(Model); }
+  [[nodiscard]] CloudForm form() const { return form_; }
 
   [[nodiscard]] QStringList formats() const override;
   [[nodiscard]] bool hasFormat(const QString& MimeType) const override;
@@ -43,6 +47,7 @@ class CloudMimeData : public QMimeData {
 
  private:
   const std::shared_ptr<const memo::TextSnapshot> text_;
+  const CloudForm form_;
   mutable std::optional<QString> cloud_;
 };
 

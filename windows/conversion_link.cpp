@@ -31,6 +31,15 @@ bool outsideCodePage(char16_t Unit) {
   return byte == '?' && Unit != u'?';
 }
 
+// What a byte beyond ASCII is in UTF-8, alone.
+QString utf8RoleOf(uint8_t Byte) {
+  if (Byte >= 0x80 && Byte <= 0xBF) return QStringLiteral("a byte after the first of a character");
+  if (Byte >= 0xC2 && Byte <= 0xDF) return QStringLiteral("the first of 2 bytes of a character");
+  if (Byte >= 0xE0 && Byte <= 0xEF) return QStringLiteral("the first of 3 bytes of a character");
+  if (Byte >= 0xF0 && Byte <= 0xF4) return QStringLiteral("the first of 4 bytes of a character");
+  return QStringLiteral("no byte of UTF-8");
+}
+
 }  // namespace
 
 QStringList countLines(const Counts& Of) {
@@ -40,6 +49,14 @@ QStringList countLines(const Counts& Of) {
     lines.append(QStringLiteral("word %1: %2 does not read: %3")
                      .arg(Of.word->number)
                      .arg(Of.word->digits, Of.word->error));
+  } else if (Of.word && !Of.word->role.isEmpty()) {
+    lines.append(
+        QStringLiteral("word %1: %2 = %3 = 0x%4, %5")
+            .arg(Of.word->number)
+            .arg(Of.word->digits)
+            .arg(Of.word->value)
+            .arg(QStringLiteral("%1").arg(Of.word->value, 2, 16, QLatin1Char('0')).toUpper())
+            .arg(Of.word->role));
   } else if (Of.word) {
     QString word =
         QStringLiteral("word %1: %2 = %3 = 0x%4 = '%5'")
@@ -49,12 +66,16 @@ QStringList countLines(const Counts& Of) {
             .arg(QStringLiteral("%1").arg(Of.word->value, 2, 16, QLatin1Char('0')).toUpper())
             .arg(Of.word->character);
     if (!Of.word->standsFor.isEmpty()) {
-      word += QStringLiteral(", for '%1', which Windows-1252 lacks").arg(Of.word->standsFor);
+      word += Of.codePage == CloudCodePage::Utf8
+                  ? QStringLiteral(", for '%1', which UTF-8 cannot write").arg(Of.word->standsFor)
+                  : QStringLiteral(", for '%1', which Windows-1252 lacks").arg(Of.word->standsFor);
     }
     lines.append(word);
   }
   if (Of.lost > 0) {
-    lines.append(counted(Of.lost, "outside Windows-1252", "outside Windows-1252") +
+    lines.append((Of.codePage == CloudCodePage::Utf8
+                      ? counted(Of.lost, "that UTF-8 cannot write", "that UTF-8 cannot write")
+                      : counted(Of.lost, "outside Windows-1252", "outside Windows-1252")) +
                  QStringLiteral(" (each becomes \"?\")"));
   }
   if (Of.autocopyPaused) {
@@ -135,7 +156,11 @@ ConversionLink::ConversionLink(memo::LazyMemo* Text, memo::LazyMemo* Cloud,
   cloud_->model().addListener(&cloudFollower_);
   connect(Conversion, &LiveConversion::shownWhole, this, &ConversionLink::update);
   if (Autocopy) connect(Autocopy, &QAction::toggled, this, &ConversionLink::update);
-  text_->setMarkedCharacters(outsideCodePage);
+  showMarks();
+  connect(Conversion, &LiveConversion::formChanged, this, [this] {
+    showMarks();
+    update();
+  });
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* Now) {
     if (Now == text_ || Now == cloud_) {
       workedIn_ = static_cast<memo::LazyMemo*>(Now);
@@ -148,6 +173,15 @@ ConversionLink::ConversionLink(memo::LazyMemo* Text, memo::LazyMemo* Cloud,
 ConversionLink::~ConversionLink() {
   if (text_) text_->model().removeListener(&textFollower_);
   if (cloud_) cloud_->model().removeListener(&cloudFollower_);
+}
+
+void ConversionLink::showMarks() {
+  // UTF-8 writes every character (a half of a pair alone is no character).
+  if (conversion_->form().codePage == CloudCodePage::Utf8) {
+    text_->setMarkedCharacters(nullptr);
+  } else {
+    text_->setMarkedCharacters(outsideCodePage);
+  }
 }
 
 std::optional<Counts::Word> ConversionLink::wordAtCloudCaret() const {
@@ -167,7 +201,16 @@ std::optional<Counts::Word> ConversionLink::wordAtCloudCaret() const {
   }
   const QString standsFor = text_->model().text().mid(static_cast<qsizetype>(word->unit),
                                                       static_cast<qsizetype>(word->units));
-  if (standsFor.size() > 1 || outsideCodePage(standsFor.front().unicode())) {
+  if (conversion_->form().codePage == CloudCodePage::Utf8) {
+    if (word->characterBytes > 1) {
+      shown.role = QStringLiteral("byte %1 of %2 of '%3'")
+                       .arg(word->ofCharacter + 1)
+                       .arg(word->characterBytes)
+                       .arg(standsFor);
+    } else if (word->byte == '?' && standsFor != QLatin1String("?")) {
+      shown.standsFor = standsFor;  // a half of a pair alone
+    }
+  } else if (standsFor.size() > 1 || outsideCodePage(standsFor.front().unicode())) {
     shown.standsFor = standsFor;
   }
   return shown;
@@ -260,6 +303,10 @@ std::optional<Counts::Word> ConversionLink::wordOfUsersCloud() {
     return shown;
   }
   const char byte = static_cast<char>(shown.value & 0xFF);
+  if (conversion_->form().codePage == CloudCodePage::Utf8 && (shown.value & 0x80) != 0) {
+    shown.role = utf8RoleOf(static_cast<uint8_t>(byte));
+    return shown;
+  }
   shown.character = platform::fromAnsi(std::string_view(&byte, 1));
   if (shown.character.front() < QLatin1Char(' ')) {
     shown.character = QStringLiteral("\\x%1").arg(shown.value & 0xFF, 2, 16, QLatin1Char('0'));
@@ -285,6 +332,7 @@ void ConversionLink::update() {
   const LiveCloud& live = conversion_->counts();
   const TextUnits text = unitsOf(text_->model().text());
   Counts counts;
+  counts.codePage = live.form().codePage;
   counts.characters = live.characters();
   counts.lost = live.lost();
   const CloudTally& tally = cloudTally();

@@ -2,7 +2,9 @@
 // What converts to what, shown in the window: a band in one memo behind what
 // the selection or the caret in the other stands for, the counts of the text
 // and the cloud in a line of their own, and a red wave under the characters
-// that Windows-1252 lacks (each becomes "?").
+// that Windows-1252 lacks (each becomes "?"), where the cloud is in
+// Windows-1252. All of it follows the live conversion's form: in UTF-8 a
+// character lights the run of its bytes' words.
 //
 // The memo the user works in is the source: its selection, or else the
 // character after its caret (the last one at the end), lights up the other
@@ -35,8 +37,10 @@ namespace voskelin {
 
 // What the count line tells.
 struct Counts {
+  // The code page of the text's cloud.
+  CloudCodePage codePage = CloudCodePage::Windows1252;
   size_t characters = 0;
-  size_t lost = 0;  // characters outside Windows-1252
+  size_t lost = 0;  // characters the code page lacks
   // The cloud memo's words, as Binary to Text reads them, and their digits.
   size_t words = 0;
   size_t digits = 0;
@@ -46,8 +50,11 @@ struct Counts {
     QString digits;
     unsigned value = 0;
     QString character;  // what the word reads back as
-    QString standsFor;  // the text's character, where Windows-1252 lacks it
+    QString standsFor;  // the text's character, where the code page lacks it
     QString error;      // why the word does not read back, where it does not
+    // In UTF-8, what a byte of a character of several is: "byte 1 of 2 of
+    // 'Ω'", or, in a cloud of the user's, its place in any character.
+    QString role;
   };
   std::optional<Word> word;
   // Autocopy is on, but the cloud is too long to offer at every change.
@@ -106,6 +113,8 @@ class ConversionLink : public QObject {
   };
 
   void cloudChanged(const memo::TextChange& Change);
+  // The red wave under the characters the form's code page lacks.
+  void showMarks();
   // The tally of what the cloud memo holds, made afresh where it is not up
   // to date.
   const CloudTally& cloudTally();

@@ -13,10 +13,12 @@
 #include "ansi.h"
 #include "application.h"
 #include "characters.h"
+#include "cloud_form_setting.h"
 #include "conversion_error.h"
 #include "memo_files.h"
 #include "program_icon.h"
 #include "progress_wait.h"
+#include "read_back.h"
 #include "save_questions.h"
 #include "text_file_write.h"
 #include "uabout.h"
@@ -55,6 +57,10 @@ Tform1::Tform1(QWidget* Parent)
   dlgSaveText->setFileName(QStringLiteral("text.txt"));
   dlgSaveText->setFilter(filter);
   conversion_ = std::make_unique<LiveConversion>(memText->model(), memBinary->model());
+  // The form chosen last time; the design's line stays until the text changes.
+  const CloudForm form = readCloudForm();
+  CheckForm(form);
+  conversion_->setForm(form);
   link_ = std::make_unique<ConversionLink>(memText, memBinary, conversion_.get(), lblCounts, mmCTC);
   memText->model().addListener(this);
   // What the user cuts is theirs: the cut's own change of the text offers
@@ -99,10 +105,32 @@ void Tform1::OfferCloud() {
     return;
   }
   // Still ours, from the same text: offered again, it would be the same.
-  if (ours && offered_->holds(memText->model())) return;
-  auto* data = new CloudMimeData(memText->model().snapshot());
+  if (ours && offered_->holds(memText->model()) && offered_->form() == conversion_->form()) return;
+  auto* data = new CloudMimeData(memText->model().snapshot(), conversion_->form());
   clipboard->setMimeData(data);
   offered_ = data;
+}
+
+CloudForm Tform1::CheckedForm() const {
+  return {mmEightDigits->isChecked() ? CloudDigits::Eight : CloudDigits::Shortest,
+          mmUtf8->isChecked() ? CloudCodePage::Utf8 : CloudCodePage::Windows1252};
+}
+
+void Tform1::CheckForm(CloudForm Form) {
+  (Form.digits == CloudDigits::Eight ? mmEightDigits : mmShortestDigits)->setChecked(true);
+  (Form.codePage == CloudCodePage::Utf8 ? mmUtf8 : mmWindows1252)->setChecked(true);
+}
+
+void Tform1::CloudFormClick() {
+  dispatch([this] {
+    const CloudForm form = CheckedForm();
+    if (form == conversion_->form()) return;
+    writeCloudForm(form);
+    const bool offered = offered_ && QGuiApplication::clipboard()->mimeData() == offered_;
+    conversion_->setForm(form);
+    // Autocopy's cloud still on the clipboard is offered again in the new form.
+    if (offered && mmCTC->isChecked()) OfferCloud();
+  });
 }
 
 void Tform1::ConvertTextToBinary(bool Interactive) {
@@ -173,6 +201,7 @@ void Tform1::ConvertBinaryToText(bool Interactive) {
   // the cloud would give them. Either is read on a thread of its own, from a
   // copy that costs nothing until an edit.
   const bool own = conversion_->readsTextsCloud();
+  const CloudCodePage codePage = conversion_->form().codePage;
   const memo::ChangedText source = (own ? memText : memBinary)->model().text().snapshot();
   std::string bytes;
   bool bad = false;
@@ -180,7 +209,7 @@ void Tform1::ConvertBinaryToText(bool Interactive) {
       this, tr("Converting the binary cloud..."), [&](platform::Job& Job) {
         const platform::Going go = [&](double Done) { return Job.goOn(Done); };
         try {
-          bytes = own ? platform::ansiOfText(source, go) : platform::bytesOfCloud(source, go);
+          bytes = own ? bytesOfOwnText(source, codePage, go) : platform::bytesOfCloud(source, go);
         } catch (const ConversionError&) {
           bad = true;
         }
@@ -191,12 +220,23 @@ void Tform1::ConvertBinaryToText(bool Interactive) {
   if (bad) bytes = engine_.CodesToText(codesOfCloud(engine_, *memBinary));
   // A cloud with no characters is one empty word: the character 0.
   if (bytes.empty()) bytes.push_back('\0');
+  const bool utf8 = codePage == CloudCodePage::Utf8 &&
+                    std::any_of(bytes.cbegin(), bytes.cend(),
+                                [](char Byte) { return static_cast<uchar>(Byte) >= 0x80; });
+  // In UTF-8 the bytes are put together as UTF-8; where they are not, the
+  // word where they break is named and the text stays as it was.
+  if (utf8 && !own) checkUtf8(bytes, memBinary->model().text());
   // The text as the memo's only line, in one step that Ctrl+Z takes back:
   // whatever the user had typed there is not lost. Bytes that are their own
   // Latin-1 characters move in as they are.
-  if (std::none_of(bytes.cbegin(), bytes.cend(), [](char Byte) {
-        return static_cast<uchar>(Byte) >= 0x80 && static_cast<uchar>(Byte) <= 0x9F;
-      })) {
+  if (utf8) {
+    QString line = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    std::string().swap(bytes);
+    line.append(QLatin1Char('\n'));
+    conversion_->readBack(line);
+  } else if (std::none_of(bytes.cbegin(), bytes.cend(), [](char Byte) {
+               return static_cast<uchar>(Byte) >= 0x80 && static_cast<uchar>(Byte) <= 0x9F;
+             })) {
     bytes.push_back('\n');
     conversion_->readBack(std::move(bytes));
   } else {
@@ -302,7 +342,7 @@ void Tform1::LoadBinaryData(const QString& Path) {
 std::optional<TextFileFormat> Tform1::SaveFormat() {
   TextFileFormat format = textFormat_.value_or(TextFileFormat{});
   if (!format.lineEnd) format.lineEnd = platform::platformLineEnd();
-  const size_t lost = conversion_->counts().lost();
+  const size_t lost = conversion_->counts().outsideWindows1252();
   if (format.encoding != TextEncoding::Windows1252 || lost == 0) return format;
   const QString count =
       lost == 1 ? tr("1 character") : tr("%1 characters").arg(static_cast<qulonglong>(lost));

@@ -67,6 +67,10 @@ class Tform1 : public QMainWindow, public Ui::Tform1, private memo::MemoModel::L
   void FormActivate();
   void FormClose();
   void memTextKeyUp();
+  // A choice of the cloud's form in the Convert menu: digits (shortest or
+  // eight a byte) and code page (Windows-1252 or UTF-8), kept for the next
+  // run; everything that shows or makes a cloud follows it.
+  void CloudFormClick();
 
  protected:
   bool event(QEvent* Event) override;
@@ -82,6 +86,10 @@ class Tform1 : public QMainWindow, public Ui::Tform1, private memo::MemoModel::L
   // when asked; none, and none of ours left there, for a text without
   // characters or a cloud too long to offer at every change.
   void OfferCloud();
+  // The form the Convert menu's checked items choose, and the items checked
+  // for Form.
+  [[nodiscard]] CloudForm CheckedForm() const;
+  void CheckForm(CloudForm Form);
   // A text file read with a progress dialog, and how the file held it:
   // nothing when the user cancelled.
   struct ReadText {

@@ -47,6 +47,21 @@ void LiveConversion::showWhole() {
   Q_EMIT shownWhole();
 }
 
+void LiveConversion::setForm(CloudForm Form) {
+  if (Form == form()) return;
+  const Holding held = holding();
+  // The cloud memo keeps what it reads as it is now, for its followers.
+  if (cloud_.text().isSource()) cloud_.freezeSource();
+  if (held == Holding::TextsCloud) state_ = {Holding::OutOfStep, cloud_.revision()};
+  counts_.reset(unitsOf(text_.text()), Form);
+  cloudSource_->changed();
+  Q_EMIT formChanged();
+  if (held == Holding::TextsCloud || held == Holding::OutOfStep) {
+    showSource(false);
+    Q_EMIT shownWhole();
+  }
+}
+
 void LiveConversion::readBack(std::string Latin1) {
   text_.replaceAllLatin1(std::move(Latin1), &kReadBack);
 }
@@ -109,7 +124,10 @@ void LiveConversion::followWrite(const memo::TextChange& Change) {
   // Binary to Text of the text's own cloud: the new text's cloud is the same
   // words, which the cloud memo reads from the new text as it did from the
   // old.
-  const bool ownCloud = Change.author == &kReadBack && readsTextsCloud();
+  // (An empty cloud reads back as the character 0, whose word in eight
+  // digits is no longer empty.)
+  const bool ownCloud = Change.author == &kReadBack && readsTextsCloud() &&
+                        (counts_.words() > 0 || form().digits == CloudDigits::Shortest);
   if (!ownCloud) keepCloudBefore(Change);
   recount();
   if (ownCloud || cloudMemoHoldsTextsCloud()) {

@@ -20,6 +20,10 @@
 // to Text's result, readBack()) converts nothing; where the cloud read back
 // is the new text's own cloud, the memos stay linked.
 //
+// The cloud's form (cloud_form.h) is the counts' form: setForm() counts the
+// text afresh in the new form and shows its cloud where the cloud memo held
+// ours; a cloud of the user's, or the design's line, stays as it is.
+//
 // An error while following (a failed allocation, an injected fault) is
 // caught in one place: the cloud memo is brought back in step at once, and
 // the error goes on to the error report.
@@ -68,6 +72,14 @@ class LiveConversion : public QObject {
   void readBack(std::string Latin1);
   void readBack(const QString& Text);
 
+  // The form of the text's cloud. setForm() shows the text's cloud in Form
+  // where the cloud memo holds the text's cloud (or ours out of step), and
+  // replaces nothing else: a cloud of the user's stays, to be replaced as
+  // a step the user can undo by the next change of the text. Where showing
+  // the cloud fails, it is out of step, and the error is thrown.
+  [[nodiscard]] CloudForm form() const { return counts_.form(); }
+  void setForm(CloudForm Form);
+
   [[nodiscard]] Holding holding() const;
   // Whether the cloud memo holds the text's cloud, as showWhole() writes it.
   [[nodiscard]] bool isLinked() const { return holding() == Holding::TextsCloud; }
@@ -91,6 +103,8 @@ class LiveConversion : public QObject {
  Q_SIGNALS:
   // showWhole() put the text's cloud in the cloud memo.
   void shownWhole();
+  // setForm() changed the form.
+  void formChanged();
 
  private:
   // Hears one memo's changes.

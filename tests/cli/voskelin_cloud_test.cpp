@@ -358,6 +358,68 @@ TEST_F(VoskelinCloud, TheTextFormReadsAndWritesTextAsTheWindowDoes) {
   }
 }
 
+// The text form in the window's other forms: eight digits a byte, UTF-8.
+TEST_F(VoskelinCloud, TheTextFormSpeaksEveryFormOfTheWindow) {
+  const struct {
+    const char* options;
+    std::string bytes;
+    std::string cloud;
+    std::string err;
+  } cases[] = {
+      {"--width 8", "Hi\xCE\xA9", "01001000 01101001 00111111\n",
+       "voskelin-cloud: 1 character outside Windows-1252 became \"?\" (111111)" + kLineEnd},
+      {"--width 8", std::string(1, '\0'), "00000000\n", ""},
+      {"--utf8", "Hi\xCE\xA9\r\n\xF0\x9F\x98\x80",
+       "1001000 1101001 11001110 10101001 11110000 10011111 10011000 10000000\n", ""},
+      {"--utf8", "\xFC", "11000011 10111100\n", ""},  // Windows-1252, read as the window reads it
+      {"--utf8", std::string(1, '\0'), "", ""},
+      {"--width 8 --utf8", "\xE2\x82\xAC", "11100010 10000010 10101100\n", ""},
+      {"--utf8 --width=8", std::string(1, '\0'), "00000000\n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.options) + " " + c.cloud);
+    write("in", c.bytes);
+    const Outcome encoded =
+        run(std::string("encode --text ") + c.options + " " + quote(path("in")));
+    EXPECT_EQ(encoded.status, 0);
+    EXPECT_EQ(encoded.out, c.cloud);
+    EXPECT_EQ(encoded.err, c.err);
+  }
+
+  // Large: characters of three bytes, whose words every read cuts, there
+  // and back.
+  std::string euros;
+  for (int i = 0; i < 300000; ++i) euros += "\xE2\x82\xAC";
+  write("euros", euros);
+  const Outcome cloud = run("encode --text --utf8 " + quote(path("euros")));
+  ASSERT_EQ(cloud.status, 0) << cloud.err;
+  EXPECT_EQ(cloud.out.size(), 300000u * 27);
+  write("cloud", cloud.out);
+  const Outcome back = run("decode --text --utf8", "cloud");
+  EXPECT_EQ(back.status, 0) << back.err;
+  EXPECT_TRUE(back.out == euros) << "their text, in UTF-8";
+
+  const struct {
+    std::string cloud;
+    std::string out;
+    std::string err;
+  } reads[] = {
+      {"11001110 10101001 100001", "\xCE\xA9!", ""},
+      {"1001000 11001110 101001", "H", "voskelin-cloud: '00101001' (word 3) is not valid UTF-8"},
+      {"1001000 11001110", "H", "voskelin-cloud: '11001110' (word 2) is not valid UTF-8"},
+      {"10101001", "", "voskelin-cloud: '10101001' (word 1) is not valid UTF-8"},
+      {"", std::string(1, '\0'), ""},
+  };
+  for (const auto& c : reads) {
+    SCOPED_TRACE(c.cloud);
+    write("words", c.cloud);
+    const Outcome read = run("decode --text --utf8", "words");
+    EXPECT_EQ(read.status, c.err.empty() ? 0 : 1);
+    EXPECT_EQ(read.out, c.out);
+    EXPECT_EQ(read.err, c.err.empty() ? c.err : c.err + kLineEnd);
+  }
+}
+
 TEST_F(VoskelinCloud, AnswersHelpVersionAndWrongUsage) {
   struct Case {
     std::string arguments;
@@ -379,7 +441,10 @@ TEST_F(VoskelinCloud, AnswersHelpVersionAndWrongUsage) {
       {"encode --separator none", 2, "", "voskelin-cloud: --separator none needs --width"},
       {"decode --separator space", 2, "", "voskelin-cloud: --separator is for encode"},
       {"decode --wide 8", 2, "", "voskelin-cloud: unknown option '--wide'"},
-      {"encode --text --width 8", 2, "", "voskelin-cloud: --text goes with neither --width"},
+      {"encode --text --width 7", 2, "", "voskelin-cloud: --text goes with --width 8 alone"},
+      {"encode --text --separator space", 2, "", "voskelin-cloud: --text goes with --width 8"},
+      {"encode --utf8", 2, "", "voskelin-cloud: --utf8 goes with --text"},
+      {"decode --width 8 --utf8", 2, "", "voskelin-cloud: --utf8 goes with --text"},
       {"encode --text=yes", 2, "", "voskelin-cloud: unknown option '--text=yes'"},
   };
   for (const Case& c : cases) {

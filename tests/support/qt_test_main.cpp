@@ -46,13 +46,15 @@ bool faultOutsideTests = false;
 // Qt's file dialog keeps its last folder, the folders it showed and its view
 // in the user's settings, and shows those folders again. Each test starts
 // with none, kept in a folder of its own, so that no test sees what another,
-// or the user, left there. (Windows keeps them in the registry, where no
-// folder can be set.)
+// or the user, left there. (Windows keeps those in the registry, where no
+// folder can be set.) The program's own settings, an INI file on every
+// platform, start afresh too, on Windows as well.
 class FreshSettings : public testing::EmptyTestEventListener {
  public:
   void OnTestStart(const testing::TestInfo&) override {
     folder_ = std::make_unique<QTemporaryDir>();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_->path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder_->path());
   }
   void OnTestEnd(const testing::TestInfo&) override { folder_.reset(); }
 
@@ -118,9 +120,7 @@ int main(int argc, char** argv) {
   voskelin::platform::substituteMissingFonts();
   voskelin::platform::setApplicationTitle(QStringLiteral("Voskelin"));
   testing::InitGoogleTest(&argc, argv);
-#ifndef Q_OS_WIN
   testing::UnitTest::GetInstance()->listeners().Append(new FreshSettings);
-#endif
   const int result = RUN_ALL_TESTS();
   return faultOutsideTests ? 1 : result;
 }

@@ -88,6 +88,9 @@ struct Outcome {
   bool autocopy = true;
   // The About box's history button afterwards.
   QString historyButton = "Version History";
+  // The cloud's form the Convert menu has checked afterwards.
+  bool eightDigits = false;
+  bool utf8 = false;
 };
 
 // One step of a road: what the user does, or where the row sets things up.
@@ -177,6 +180,11 @@ std::vector<Row> table() {
       .messages = {"Text copied to the clipboard"}, .text = "Ok\n", .clipboard = "Ok\n"};
   const Outcome autocopyOff{.autocopy = false};
   const Outcome about{.dialogs = {"About: OK"}};
+  // The user's cloud stays through a switch of form.
+  const Outcome shortest{};
+  const Outcome eight{.eightDigits = true};
+  const Outcome windows1252{};
+  const Outcome utf8{.utf8 = true};
   const Outcome history{.dialogs = {"About: OK"}, .historyButton = "View Comments"};
 
   // The context menus' entries and their keys, in the text memo ("Hi", all
@@ -243,6 +251,26 @@ std::vector<Row> table() {
       {"BinaryToText1", V::kMenuMouse, {menuClick("Convert", "Binary To Text")}, binaryToText},
       {"mmCTC", V::kMenuKeys, {keys({"Alt+F", "Right", "C"})}, autocopyOff},
       {"mmCTC", V::kMenuMouse, {menuClick("Convert", "Auto&copy to clipboard")}, autocopyOff},
+      {"mmShortestDigits",
+       V::kMenuKeys,
+       {keys({"Alt+F", "Right", "E"}), keys({"Alt+F", "Right", "S"})},
+       shortest},
+      {"mmShortestDigits",
+       V::kMenuMouse,
+       {menuClick("Convert", "&Eight digits a byte"), menuClick("Convert", "&Shortest digits")},
+       shortest},
+      {"mmEightDigits", V::kMenuKeys, {keys({"Alt+F", "Right", "E"})}, eight},
+      {"mmEightDigits", V::kMenuMouse, {menuClick("Convert", "&Eight digits a byte")}, eight},
+      {"mmWindows1252",
+       V::kMenuKeys,
+       {keys({"Alt+F", "Right", "U"}), keys({"Alt+F", "Right", "W"})},
+       windows1252},
+      {"mmWindows1252",
+       V::kMenuMouse,
+       {menuClick("Convert", "&UTF-8"), menuClick("Convert", "&Windows-1252")},
+       windows1252},
+      {"mmUtf8", V::kMenuKeys, {keys({"Alt+F", "Right", "U"})}, utf8},
+      {"mmUtf8", V::kMenuMouse, {menuClick("Convert", "&UTF-8")}, utf8},
       // Help
       {"About1", V::kMenuKeys, {keys({"Alt+H", "A"})}, about},
       {"About1", V::kMenuMouse, {menuClick("&Help", "&About")}, about},
@@ -538,6 +566,8 @@ TEST_P(Commands, RunsItsCommandAndNoOther) {
   EXPECT_EQ(readFile("letter.txt"), kLetterFile);
   EXPECT_EQ(readFile("binarydata.txt"), kCloudFile);
   EXPECT_EQ(about_->btnHistory->text(), expect.historyButton);
+  EXPECT_EQ(form_->mmEightDigits->isChecked(), expect.eightDigits);
+  EXPECT_EQ(form_->mmUtf8->isChecked(), expect.utf8);
   if (expect.focus) {
     auto* focused = widget(expect.focus);
     EXPECT_TRUE(focusComesTo(focused)) << "the focus is not on " << expect.focus;
@@ -552,9 +582,10 @@ TEST_P(Commands, RunsItsCommandAndNoOther) {
   QGuiApplication::clipboard()->setText(kClipboard);
   voskelin::testing::ModalWatcher watcher;
   form_->btnTTBClick();
-  ASSERT_EQ(form_->memBinary->toPlainText(), "1000001\n");
+  const QString cloudOfA = expect.eightDigits ? "01000001\n" : "1000001\n";
+  ASSERT_EQ(form_->memBinary->toPlainText(), cloudOfA);
   EXPECT_EQ(watcher.boxes.size(), expect.autocopy ? 1u : 0u) << "Autocopy";
-  EXPECT_EQ(clipboardText(), expect.autocopy ? "1000001\n" : kClipboard) << "Autocopy";
+  EXPECT_EQ(clipboardText(), expect.autocopy ? cloudOfA : kClipboard) << "Autocopy";
 }
 
 std::string rowName(const ::testing::TestParamInfo<size_t>& Info) {

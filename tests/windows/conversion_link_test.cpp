@@ -190,13 +190,28 @@ TEST_F(ConversionLinkTest, TheCountLineTellsTheTextTheCloudAndTheWordAtTheCaret)
     return made;
   };
   voskelin::Counts nul = counts(1, 0, 1, 0);
-  nul.word = voskelin::Counts::Word{1, "", 0, "\\x00", "", ""};
+  nul.word = voskelin::Counts::Word{1, "", 0, "\\x00", "", "", ""};
   voskelin::Counts lost = counts(1, 1, 1, 6);
-  lost.word = voskelin::Counts::Word{1, "111111", 63, "?", omega, ""};
+  lost.word = voskelin::Counts::Word{1, "111111", 63, "?", omega, "", ""};
+  voskelin::Counts byteOfOmega = counts(1, 0, 2, 16);
+  byteOfOmega.codePage = voskelin::CloudCodePage::Utf8;
+  byteOfOmega.word =
+      voskelin::Counts::Word{2, "10101001", 169, "", "", "", "byte 2 of 2 of '" + omega + "'"};
+  voskelin::Counts loneHalf = counts(1, 1, 1, 6);
+  loneHalf.codePage = voskelin::CloudCodePage::Utf8;
+  loneHalf.word = voskelin::Counts::Word{1, "111111", 63, "?", QString(QChar(0xD83D)), "", ""};
   const struct {
     voskelin::Counts counts;
     QStringList lines;
   } cases[] = {
+      {byteOfOmega,
+       {"1 character", "2 words", "16 digits",
+        "word 2: 10101001 = 169 = 0xA9, byte 2 of 2 of '" + omega + "'"}},
+      {loneHalf,
+       {"1 character", "1 word", "6 digits",
+        "word 1: 111111 = 63 = 0x3F = '?', for '" + QString(QChar(0xD83D)) +
+            "', which UTF-8 cannot write",
+        "1 that UTF-8 cannot write (each becomes \"?\")"}},
       {counts(1, 0, 1, 7), {"1 character", "1 word", "7 digits"}},
       {counts(0, 0, 0, 0), {"0 characters", "0 words", "0 digits"}},
       {counts(2, 1, 2, 13),
@@ -256,6 +271,25 @@ TEST_F(ConversionLinkTest, TheWordAtTheCaretOfTheUsersCloudIsReadAsBinaryToTextR
       "word 6: 1x1 does not read: 'x' is not a valid integer value"));
   cloud->setCursorPosition(1);
   EXPECT_TRUE(form_->lblCounts->toolTip().split('\n').contains("word 1: 1 = 1 = 0x01 = '\\x01'"));
+
+  // In UTF-8, a byte beyond ASCII is named by its place in a character.
+  form_->mmUtf8->trigger();
+  cloud->setFocus();
+  cloud->replaceText(0, cloud->model().size(), "11001110 10101001 1000001 11111111");
+  const struct {
+    qsizetype caret;
+    QString word;
+  } utf8[] = {
+      {0, "word 1: 11001110 = 206 = 0xCE, the first of 2 bytes of a character"},
+      {10, "word 2: 10101001 = 169 = 0xA9, a byte after the first of a character"},
+      {20, "word 3: 1000001 = 65 = 0x41 = 'A'"},
+      {30, "word 4: 11111111 = 255 = 0xFF, no byte of UTF-8"},
+  };
+  for (const auto& c : utf8) {
+    cloud->setCursorPosition(c.caret);
+    const QStringList lines = form_->lblCounts->toolTip().split('\n');
+    EXPECT_TRUE(lines.contains(c.word)) << lines.join(" | ").toStdString();
+  }
 }
 
 // The counts made from scratch of what the memos hold: the text's

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The live conversion over the two memos' models, played with seeded random
 // sequences: edits, undo and redo in both memos, Binary to Text, Text to
-// Binary, texts and clouds opened, and errors injected into its writes.
+// Binary, texts and clouds opened, errors injected into its writes, and
+// switches of the cloud's form.
 // After every step:
 // - linked, the cloud memo holds exactly the whole conversion of the text
 //   and its line break;
 // - a cloud of the user's is replaced only by a change of the text (or Text
-//   to Binary), and Ctrl+Z in the cloud memo then brings it back;
+//   to Binary), never by a switch of form, and Ctrl+Z in the cloud memo then
+//   brings it back;
 // - the count line says what counts made from scratch say.
 // A failing sequence is shrunk to the shortest that still fails, and
 // printed. VOSKELIN_LIVE_SEQUENCES asks for a longer run.
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "ansi.h"
+#include "cloud_form.h"
 #include "conversion_engine.h"
 #include "conversion_error.h"
 #include "conversion_link.h"
@@ -29,7 +32,9 @@
 #include "live_conversion.h"
 #include "memo_files.h"
 #include "modal_watcher.h"
+#include "read_back.h"
 #include "shrink.h"
+#include "utf8_error.h"
 
 namespace {
 
@@ -51,6 +56,14 @@ enum class Kind {
   OpenCloud,
   FaultOnce,   // a typed text whose write fails once
   FaultTwice,  // and whose bringing back in step fails too
+  SwitchForm,  // to form at % 4 of kForms
+};
+
+constexpr voskelin::CloudForm kForms[] = {
+    {voskelin::CloudDigits::Shortest, voskelin::CloudCodePage::Windows1252},
+    {voskelin::CloudDigits::Eight, voskelin::CloudCodePage::Windows1252},
+    {voskelin::CloudDigits::Shortest, voskelin::CloudCodePage::Utf8},
+    {voskelin::CloudDigits::Eight, voskelin::CloudCodePage::Utf8},
 };
 
 struct Op {
@@ -74,7 +87,8 @@ const char* nameOf(Kind Of) {
                                        "open a text",
                                        "open a cloud",
                                        "type, the write failing once",
-                                       "type, the write and the mending failing"};
+                                       "type, the write and the mending failing",
+                                       "switch to form"};
   return kNames[static_cast<int>(Of)];
 }
 
@@ -101,7 +115,7 @@ class Generator {
   Op next() {
     // Each kind's weight, in the order of Kind: mostly edits, a few errors.
     static const std::discrete_distribution<int>::param_type kWeights{
-        {6, 4, 3, 2, 3, 2, 2, 2, 3, 2, 2, 2, 1, 1}};
+        {6, 4, 3, 2, 3, 2, 2, 2, 3, 2, 2, 2, 1, 1, 2}};
     Op op{static_cast<Kind>(kinds_(random_, kWeights)),
           static_cast<uint32_t>(random_()),
           static_cast<uint32_t>(pick(6)),
@@ -233,6 +247,9 @@ class PairedMemos {
       case Kind::OpenCloud:
         cloud.write(O.text);
         break;
+      case Kind::SwitchForm:
+        conversion_->setForm(kForms[O.at % std::size(kForms)]);
+        break;
     }
     return check(O, cloud_.model().revision() != cloudRevision);
   }
@@ -241,40 +258,56 @@ class PairedMemos {
   void binaryToText() {
     const voskelin::platform::Going go = [](double) { return true; };
     std::string bytes;
+    const voskelin::CloudCodePage codePage = conversion_->form().codePage;
+    const bool own = conversion_->readsTextsCloud();
     try {
-      bytes = conversion_->readsTextsCloud()
-                  ? voskelin::platform::ansiOfText(text_.model().text().snapshot(), go)
+      bytes = own ? voskelin::bytesOfOwnText(text_.model().text().snapshot(), codePage, go)
                   : voskelin::platform::bytesOfCloud(cloud_.model().text().snapshot(), go);
+      if (codePage == voskelin::CloudCodePage::Utf8 && !own) {
+        voskelin::checkUtf8(bytes, cloud_.model().text());
+      }
     } catch (const voskelin::ConversionError&) {
       return;  // reported; neither memo changes
+    } catch (const voskelin::Utf8Error&) {
+      return;
     }
     if (bytes.empty()) bytes.push_back('\0');
-    if (std::none_of(bytes.cbegin(), bytes.cend(), [](char B) {
-          return static_cast<uchar>(B) >= 0x80 && static_cast<uchar>(B) <= 0x9F;
-        })) {
+    if (codePage == voskelin::CloudCodePage::Utf8) {
+      conversion_->readBack(QString::fromUtf8(bytes) + '\n');
+    } else if (std::none_of(bytes.cbegin(), bytes.cend(), [](char B) {
+                 return static_cast<uchar>(B) >= 0x80 && static_cast<uchar>(B) <= 0x9F;
+               })) {
       conversion_->readBack(bytes + '\n');
     } else {
       conversion_->readBack(voskelin::platform::fromAnsi(bytes) + '\n');
     }
   }
 
+  // In the first form as Text to Binary makes it of the memo's lines, in
+  // the others of the text whole.
   QString wholeCloud() const {
+    const voskelin::CloudForm form = conversion_->form();
+    const QString text = text_.toPlainText();
     QString whole = QString::fromStdString(
-        voskelin::ConversionEngine().TextToCloud(voskelin::platform::ansiLinesOf(text_)));
+        form == voskelin::CloudForm{}
+            ? voskelin::ConversionEngine().TextToCloud(voskelin::platform::ansiLinesOf(text_))
+            : voskelin::cloudOfText(text.toStdU16String(), form));
     return whole.isEmpty() ? whole : whole + '\n';
   }
 
   // The count line's text for what the memos hold, counted here.
   QString countsFromScratch() const {
     voskelin::Counts counts;
+    counts.codePage = conversion_->form().codePage;
+    const bool utf8 = counts.codePage == voskelin::CloudCodePage::Utf8;
     const QString text = text_.toPlainText();
     for (qsizetype i = 0; i < text.size(); ++i) {
       const bool pair =
           text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
       ++counts.characters;
       const bool lone = text[i].isSurrogate() && !pair;
-      if (pair || lone ||
-          (voskelin::platform::toAnsi(text.mid(i, 1)) == "?" && text[i] != QLatin1Char('?'))) {
+      if (lone || (!utf8 && (pair || (voskelin::platform::toAnsi(text.mid(i, 1)) == "?" &&
+                                      text[i] != QLatin1Char('?'))))) {
         ++counts.lost;
       }
       if (pair) ++i;

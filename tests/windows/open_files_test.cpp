@@ -105,23 +105,46 @@ TEST_F(OpenFiles, TheFiltersTextFormGivesTheWindowsCloudAndText) {
     if (Err) *Err = run.readAllStandardError();
     return run.readAllStandardOutput();
   };
+  // The window's four forms, each chosen in the Convert menu, and the
+  // filter's options for them.
+  const struct {
+    QAction* digits;
+    QAction* codePage;
+    QStringList options;
+  } forms[] = {
+      {form_->mmShortestDigits, form_->mmWindows1252, {}},
+      {form_->mmEightDigits, form_->mmWindows1252, {"--width", "8"}},
+      {form_->mmShortestDigits, form_->mmUtf8, {"--utf8"}},
+      {form_->mmEightDigits, form_->mmUtf8, {"--width", "8", "--utf8"}},
+  };
   ModalWatcher watcher;  // answers "Text copied to the clipboard"
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    ASSERT_TRUE(writeFile(path("t.txt"), c.bytes));
-    dropFiles(form_->memText, {path("t.txt")});
-    QByteArray err;
-    const QByteArray cloud = filter({"encode", "--text", path("t.txt")}, &err);
-    EXPECT_EQ(QString::fromLatin1(cloud), form_->memBinary->toPlainText());
-    const size_t lost = form_->memText->toPlainText().count(QString::fromUtf8("\xCE\xA9")) +
-                        form_->memText->toPlainText().count(QString::fromUtf8("\xF0\x9F\x98\x80"));
-    EXPECT_EQ(err.isEmpty(), lost == 0) << err.toStdString();
-    EXPECT_EQ(err.contains(QByteArray::number(qulonglong(lost)) + " character"), lost > 0);
+  for (const auto& form : forms) {
+    form.digits->trigger();
+    form.codePage->trigger();
+    const bool utf8 = form.codePage == form_->mmUtf8;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " " + form.options.join(' ').toStdString());
+      ASSERT_TRUE(writeFile(path("t.txt"), c.bytes));
+      dropFiles(form_->memText, {path("t.txt")});
+      QByteArray err;
+      const QByteArray cloud =
+          filter(QStringList{"encode", "--text"} + form.options + QStringList{path("t.txt")}, &err);
+      EXPECT_EQ(QString::fromLatin1(cloud), form_->memBinary->toPlainText());
+      const size_t lost =
+          utf8 ? 0
+               : form_->memText->toPlainText().count(QString::fromUtf8("\xCE\xA9")) +
+                     form_->memText->toPlainText().count(QString::fromUtf8("\xF0\x9F\x98\x80"));
+      EXPECT_EQ(err.isEmpty(), lost == 0) << err.toStdString();
+      EXPECT_EQ(err.contains(QByteArray::number(qulonglong(lost)) + " character"), lost > 0);
 
-    ASSERT_TRUE(writeFile(path("cloud.txt"), cloud));
-    const QByteArray read = filter({"decode", "--text", path("cloud.txt")});
-    form_->btnKWM->click();
-    EXPECT_EQ(QString::fromUtf8(read) + '\n', form_->memText->toPlainText());
+      ASSERT_TRUE(writeFile(path("cloud.txt"), cloud));
+      const QByteArray read =
+          filter(QStringList{"decode", "--text"} + form.options + QStringList{path("cloud.txt")});
+      // The cloud the user's, as read from a file: Binary to Text reads it.
+      form_->memBinary->model().write(QString::fromLatin1(cloud));
+      form_->btnKWM->click();
+      EXPECT_EQ(QString::fromUtf8(read) + '\n', form_->memText->toPlainText());
+    }
   }
 }
 

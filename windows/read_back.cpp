@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: MIT
+#include "read_back.h"
+
+#include "live_cloud.h"
+#include "memo_units.h"
+#include "utf8_error.h"
+
+namespace voskelin {
+
+std::string bytesOfOwnText(const memo::ChangedText& Text, CloudCodePage CodePage,
+                           const platform::Going& Go) {
+  if (CodePage == CloudCodePage::Windows1252) return platform::ansiOfText(Text, Go);
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(Text.size()) + 1);
+  // A high surrogate at a run's end waits for the run after it, its pair's
+  // other half.
+  QString carried;
+  char16_t before = 0;
+  const bool all = platform::forEachRun(
+      Text,
+      [&](QStringView Run) {
+        QString units = carried;
+        units.append(Run);
+        carried.clear();
+        if (units.size() > 0 && units.back().isHighSurrogate()) {
+          carried = units.back();
+          units.chop(1);
+        }
+        if (units.isEmpty()) return;
+        const std::u16string_view view(reinterpret_cast<const char16_t*>(units.utf16()),
+                                       static_cast<size_t>(units.size()));
+        LiveCloud::bytesOf(view, before, bytes, CodePage);
+        before = view.back();
+      },
+      Go);
+  if (!all) return {};
+  if (!carried.isEmpty()) {
+    const char16_t last = carried.front().unicode();
+    LiveCloud::bytesOf(std::u16string_view(&last, 1), before, bytes, CodePage);
+  }
+  return bytes;
+}
+
+void checkUtf8(const std::string& Bytes, const memo::TextStore& Cloud) {
+  const std::optional<size_t> at = utf8BreakOf(Bytes);
+  if (!at) return;
+  // The word after the at-th space.
+  constexpr qsizetype kLongestQuoted = 40;
+  QString scratch;
+  qsizetype start = 0;
+  size_t spaces = 0;
+  constexpr qsizetype kRun = qsizetype{1} << 16;
+  for (qsizetype from = 0; from < Cloud.size() && spaces < *at; from += kRun) {
+    const QStringView run = Cloud.run(from, std::min(kRun, Cloud.size() - from), scratch);
+    for (qsizetype i = 0; i < run.size(); ++i) {
+      if (run[i] == QLatin1Char(' ') && ++spaces == *at) {
+        start = from + i + 1;
+        break;
+      }
+    }
+  }
+  QString word;
+  for (qsizetype i = start; i < Cloud.size() && Cloud[i] != QLatin1Char(' '); ++i) {
+    if (Cloud[i] == QLatin1Char('\n')) continue;
+    if (word.size() == kLongestQuoted) {
+      word += QStringLiteral("...");
+      break;
+    }
+    word += Cloud[i];
+  }
+  throw Utf8Error(word.toStdString(), *at + 1);
+}
+
+}  // namespace voskelin
