@@ -172,7 +172,7 @@ void Tform1::ConvertBinaryToText(bool Interactive) {
   // the cloud would give them. Either is read on a thread of its own, from a
   // copy that costs nothing until an edit.
   const bool own = conversion_->readsTextsCloud();
-  const memo::ChangedText source = (own ? memText : memBinary)->model().text().snapshot();
+  const memo::ChangedText source = (own ? memText : memBinary)->model().text().frozen();
   std::string bytes;
   bool bad = false;
   const bool done = platform::runWithProgress(
@@ -354,7 +354,7 @@ void Tform1::ExportBinaryData1Click() {
 void Tform1::ExportBinaryData(const QString& Path) {
   // Written on a thread of its own from a copy that costs nothing until an
   // edit: the window paints, and a long write shows how far it is.
-  const memo::ChangedText cloud = memBinary->model().text().snapshot();
+  const memo::ChangedText cloud = memBinary->model().text().frozen();
   platform::runWithProgress(
       this, tr("Writing %1...").arg(QFileInfo(Path).fileName()), [&](platform::Job& Job) {
         platform::saveTextToFile(cloud, Path, [&](double Done) { return Job.goOn(Done); });

@@ -65,7 +65,7 @@ ChangedText TextStore::whole() const {
                     text_);
 }
 
-ChangedText TextStore::snapshot() const {
+ChangedText TextStore::frozen() const {
   const auto* derived = std::get_if<Derived>(&text_);
   return derived ? ChangedText::derived((*derived)->frozen()) : whole();
 }

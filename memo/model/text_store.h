@@ -63,7 +63,7 @@ class TextStore {
   [[nodiscard]] ChangedText whole() const;
   // All of it, for another thread to read while this one goes on: whole(),
   // where a text made from a source is a frozen copy.
-  [[nodiscard]] ChangedText snapshot() const;
+  [[nodiscard]] ChangedText frozen() const;
   // The UTF-16 units [From, From + Count) (clamped) in one piece, valid
   // until the next change or read of a run or of the whole. Latin-1 bytes
   // and a text made from a source are widened into Scratch.

@@ -17,7 +17,7 @@
 // further line, so "abc\n" holds the one line "abc". addLine() ends the line
 // it adds with a line break, as a memo that receives a result shows it.
 // Writing the lines is the program's doing and clears the user's edits from
-// undo (replaceAll() is the program's step that can be undone). enter() fires
+// undo (an undoable write() of the model is the program's step that can be undone). enter() fires
 // when the memo receives the focus from another control, not when it gets
 // the focus back from another window, a popup or the menu bar; keyUp() at the
 // release of any key, modifier and navigation keys included, but not at
@@ -84,9 +84,6 @@ class LazyMemo : public QAbstractScrollArea, private MemoModel::Listener {
   void clearLines();
   // Takes Line by value: a cloud of millions of characters moves in.
   void addLine(QString Line);
-  // The whole text becomes Latin1, bytes the memo takes over, as the
-  // program's doing: a cloud moves in at one byte a digit.
-  void setLatin1Text(std::string Latin1) { model_.writeLatin1(std::move(Latin1)); }
   [[nodiscard]] QString line(qsizetype Index) const;
   [[nodiscard]] qsizetype lineCount() const;
   // Every line followed by a line break.
@@ -119,18 +116,6 @@ class LazyMemo : public QAbstractScrollArea, private MemoModel::Listener {
   [[nodiscard]] bool hasSelection() const { return model_.hasSelection(); }
   // Replaces [From, To) with With as the user's edit: it can be undone.
   void replaceText(qsizetype From, qsizetype To, const QString& With);
-  // Replaces the whole text with Text as the program's doing, but as one
-  // step the user can undo and redo, even after later writes of the program.
-  // Takes Text as it is.
-  void replaceAll(const QString& Text) { model_.replaceAll(Text); }
-  // The same with Latin-1 bytes, which the memo takes over.
-  void replaceAllLatin1(std::string Latin1) { model_.replaceAllLatin1(std::move(Latin1)); }
-  // Replaces [From, To) with With as the program's doing: the user's edits
-  // leave undo, the view, the cursor and the selection stay where they are in the text
-  // around the change. Takes With as it is: '\n' breaks lines.
-  void writeRange(qsizetype From, qsizetype To, const QString& With) {
-    model_.writeRange(From, To, With);
-  }
 
   // Where things are on screen, in the viewport's coordinates: the box of
   // the character at Offset (empty where it is not shown), and the offset

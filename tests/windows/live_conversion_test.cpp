@@ -243,8 +243,8 @@ class PairedMemos {
     std::string bytes;
     try {
       bytes = conversion_->readsTextsCloud()
-                  ? voskelin::platform::ansiOfText(text_.model().text().snapshot(), go)
-                  : voskelin::platform::bytesOfCloud(cloud_.model().text().snapshot(), go);
+                  ? voskelin::platform::ansiOfText(text_.model().text().frozen(), go)
+                  : voskelin::platform::bytesOfCloud(cloud_.model().text().frozen(), go);
     } catch (const voskelin::ConversionError&) {
       return;  // reported; neither memo changes
     }

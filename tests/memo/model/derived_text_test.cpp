@@ -177,7 +177,7 @@ QString pattern(qsizetype From, qsizetype Count) {
 TEST(DerivedText, ASourcePast2To31CharactersIsReadEditedAndLaidOutAtItsEnd) {
   using voskelin::memo::MemoModel;
   MemoModel model;
-  model.writeSource(std::make_shared<PatternSource>());
+  model.write(std::make_shared<PatternSource>());
   constexpr qsizetype size = PatternSource::kSize;
   constexpr qsizetype past = qsizetype{1} << 31;
   ASSERT_EQ(model.size(), size);
