@@ -47,7 +47,7 @@ inline std::unique_ptr<Tform1> windowWithText(size_t Chars) {
   form->memText->setFocus();
   // The text comes in as a paste does, the user's edit that converts at
   // once; the key's release offers its cloud.
-  form->memText->replaceText(0, form->memText->model().size(), paragraphs(Chars));
+  form->memText->model().replace(0, form->memText->model().size(), paragraphs(Chars));
   releaseKey(form->memText);
   form->memText->setCursorPosition(static_cast<int>(Chars / 2));
   paintNow(form->memText);

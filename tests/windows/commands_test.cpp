@@ -403,8 +403,8 @@ class Commands : public CommandTable, public ::testing::WithParamInterface<size_
     paste(form_->memBinary, kUsersCloud);
     QGuiApplication::clipboard()->setText(kClipboard);
     form_->memText->setFocus(Qt::TabFocusReason);
-    ASSERT_EQ(form_->memText->toPlainText(), kText);
-    ASSERT_EQ(form_->memBinary->toPlainText(), kUsersCloud);
+    ASSERT_EQ(form_->memText->model().toString(), kText);
+    ASSERT_EQ(form_->memBinary->model().toString(), kUsersCloud);
   }
 
   void paste(voskelin::memo::LazyMemo* Memo, const QString& Text) {
@@ -529,8 +529,8 @@ TEST_P(Commands, RunsItsCommandAndNoOther) {
     EXPECT_EQ(offered_, expect.offered);
   }
   EXPECT_EQ(messages, expect.messages);
-  EXPECT_EQ(form_->memText->toPlainText(), expect.text.value_or(kText));
-  EXPECT_EQ(form_->memBinary->toPlainText(), expect.cloud.value_or(kUsersCloud));
+  EXPECT_EQ(form_->memText->model().toString(), expect.text.value_or(kText));
+  EXPECT_EQ(form_->memBinary->model().toString(), expect.cloud.value_or(kUsersCloud));
   if (expect.clipboard) {
     EXPECT_EQ(clipboardText(), *expect.clipboard);
   }
@@ -542,17 +542,18 @@ TEST_P(Commands, RunsItsCommandAndNoOther) {
     auto* focused = widget(expect.focus);
     EXPECT_TRUE(focusComesTo(focused)) << "the focus is not on " << expect.focus;
     if (expect.selected) {
-      EXPECT_EQ(qobject_cast<voskelin::memo::LazyMemo*>(focused)->selectedText(), *expect.selected);
+      EXPECT_EQ(qobject_cast<voskelin::memo::LazyMemo*>(focused)->model().selectedText(),
+                *expect.selected);
     }
   }
   if (expect.closes) return;
 
   // Autocopy as the command left it (the slot: the road is not the point).
-  form_->memText->replaceText(0, form_->memText->model().size(), "A");
+  form_->memText->model().replace(0, form_->memText->model().size(), "A");
   QGuiApplication::clipboard()->setText(kClipboard);
   voskelin::testing::ModalWatcher watcher;
   form_->btnTTBClick();
-  ASSERT_EQ(form_->memBinary->toPlainText(), "1000001\n");
+  ASSERT_EQ(form_->memBinary->model().toString(), "1000001\n");
   EXPECT_EQ(watcher.boxes.size(), expect.autocopy ? 1u : 0u) << "Autocopy";
   EXPECT_EQ(clipboardText(), expect.autocopy ? "1000001\n" : kClipboard) << "Autocopy";
 }

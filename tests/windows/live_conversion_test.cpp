@@ -267,7 +267,7 @@ class PairedMemos {
   // The count line's text for what the memos hold, counted here.
   QString countsFromScratch() const {
     voskelin::Counts counts;
-    const QString text = text_.toPlainText();
+    const QString text = text_.model().toString();
     for (qsizetype i = 0; i < text.size(); ++i) {
       const bool pair =
           text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
@@ -279,7 +279,7 @@ class PairedMemos {
       }
       if (pair) ++i;
     }
-    const QString cloud = cloud_.toPlainText();
+    const QString cloud = cloud_.model().toString();
     size_t spaces = 0;
     size_t shown = 0;
     for (const QChar c : cloud) {
@@ -293,7 +293,7 @@ class PairedMemos {
 
   // CloudChanged: the step changed the cloud memo, even to the same text.
   std::optional<std::string> check(const Op& O, bool CloudChanged) {
-    const QString cloud = cloud_.toPlainText();
+    const QString cloud = cloud_.model().toString();
     if (conversion_->isLinked() && cloud != wholeCloud()) {
       return "linked, the cloud memo holds \"" + visible(cloud).toStdString() +
              "\", not the text's cloud \"" + visible(wholeCloud()).toStdString() + "\"";
@@ -311,12 +311,13 @@ class PairedMemos {
                (cloud != *users_ || conversion_->isLinked())) {
       // Replaced, as a step that Ctrl+Z in the cloud memo takes back.
       cloud_.model().undo();
-      if (cloud_.toPlainText() != *users_) {
-        return "Ctrl+Z in the cloud memo gave \"" + visible(cloud_.toPlainText()).toStdString() +
-               "\", not the user's cloud \"" + visible(*users_).toStdString() + "\"";
+      if (cloud_.model().toString() != *users_) {
+        return "Ctrl+Z in the cloud memo gave \"" +
+               visible(cloud_.model().toString()).toStdString() + "\", not the user's cloud \"" +
+               visible(*users_).toStdString() + "\"";
       }
       cloud_.model().redo();
-      if (cloud_.toPlainText() != cloud) return "Ctrl+Y in the cloud memo did not redo";
+      if (cloud_.model().toString() != cloud) return "Ctrl+Y in the cloud memo did not redo";
       // Redone by the user, the cloud is theirs: Text to Binary takes it
       // back, as the step had left it.
       conversion_->showWhole();

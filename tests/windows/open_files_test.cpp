@@ -69,17 +69,17 @@ TEST_F(OpenFiles, ATextOpensAsOneEditThatConvertsAndUndoesAtOnce) {
   form_->memText->setFocus();
   ModalWatcher watcher(
       [&](QWidget* Modal) { voskelin::testing::chooseFile(Modal, path("a.txt")); });
-  const QString before = form_->memText->toPlainText();
+  const QString before = form_->memText->model().toString();
   voskelin::testing::typeKeys({"Ctrl+O"});
   EXPECT_TRUE(watcher.boxes.empty());
-  EXPECT_EQ(form_->memText->toPlainText(), QString::fromUtf8("caf\xC3\xA9\nline two\nend"));
-  EXPECT_EQ(form_->memBinary->toPlainText(), cloudOf(*form_->memText)) << "converted at once";
+  EXPECT_EQ(form_->memText->model().toString(), QString::fromUtf8("caf\xC3\xA9\nline two\nend"));
+  EXPECT_EQ(form_->memBinary->model().toString(), cloudOf(*form_->memText)) << "converted at once";
   EXPECT_EQ(form_->dlgOpenText->fileName(), path("a.txt"));
 
   form_->memText->setFocus();
   QTest::keyClick(form_->memText, Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(form_->memText->toPlainText(), before) << "one Ctrl+Z takes the open back";
-  EXPECT_EQ(form_->memBinary->toPlainText(), cloudOf(*form_->memText));
+  EXPECT_EQ(form_->memText->model().toString(), before) << "one Ctrl+Z takes the open back";
+  EXPECT_EQ(form_->memBinary->model().toString(), cloudOf(*form_->memText));
 }
 
 // The filter's text form gives, for a file, the cloud the window shows for
@@ -112,16 +112,17 @@ TEST_F(OpenFiles, TheFiltersTextFormGivesTheWindowsCloudAndText) {
     dropFiles(form_->memText, {path("t.txt")});
     QByteArray err;
     const QByteArray cloud = filter({"encode", "--text", path("t.txt")}, &err);
-    EXPECT_EQ(QString::fromLatin1(cloud), form_->memBinary->toPlainText());
-    const size_t lost = form_->memText->toPlainText().count(QString::fromUtf8("\xCE\xA9")) +
-                        form_->memText->toPlainText().count(QString::fromUtf8("\xF0\x9F\x98\x80"));
+    EXPECT_EQ(QString::fromLatin1(cloud), form_->memBinary->model().toString());
+    const size_t lost =
+        form_->memText->model().toString().count(QString::fromUtf8("\xCE\xA9")) +
+        form_->memText->model().toString().count(QString::fromUtf8("\xF0\x9F\x98\x80"));
     EXPECT_EQ(err.isEmpty(), lost == 0) << err.toStdString();
     EXPECT_EQ(err.contains(QByteArray::number(qulonglong(lost)) + " character"), lost > 0);
 
     ASSERT_TRUE(writeFile(path("cloud.txt"), cloud));
     const QByteArray read = filter({"decode", "--text", path("cloud.txt")});
     form_->btnKWM->click();
-    EXPECT_EQ(QString::fromUtf8(read) + '\n', form_->memText->toPlainText());
+    EXPECT_EQ(QString::fromUtf8(read) + '\n', form_->memText->model().toString());
   }
 }
 
@@ -142,7 +143,7 @@ TEST_F(OpenFiles, EachEncodingComesInAsTheSameText) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(writeFile(path("e.txt"), c.bytes));
     dropFiles(form_->memText, {path("e.txt")});
-    EXPECT_EQ(form_->memText->toPlainText(), text);
+    EXPECT_EQ(form_->memText->model().toString(), text);
   }
 }
 
@@ -156,13 +157,13 @@ TEST_F(OpenFiles, BinaryDataOpensInTheCloudMemoForBinaryToText) {
               QFileInfo(path("binarydata.txt")).absoluteFilePath());
     voskelin::testing::chooseFile(Modal, path("binarydata.txt"));
   });
-  const QString text = form_->memText->toPlainText();
+  const QString text = form_->memText->model().toString();
   voskelin::testing::clickMenuItem(form_->MainMenu1, "&File", "Open &Binary Data...");
-  EXPECT_EQ(form_->memBinary->toPlainText(), "1001000 1101001\n");
-  EXPECT_FALSE(form_->memBinary->isUndoAvailable()) << "the program's write";
-  EXPECT_EQ(form_->memText->toPlainText(), text) << "nothing converts by itself";
+  EXPECT_EQ(form_->memBinary->model().toString(), "1001000 1101001\n");
+  EXPECT_FALSE(form_->memBinary->model().isUndoAvailable()) << "the program's write";
+  EXPECT_EQ(form_->memText->model().toString(), text) << "nothing converts by itself";
   form_->btnKWM->click();
-  EXPECT_EQ(form_->memText->toPlainText(), "Hi\n");
+  EXPECT_EQ(form_->memText->model().toString(), "Hi\n");
 }
 
 TEST_F(OpenFiles, AFileDroppedOnEitherMemoOpensThere) {
@@ -170,11 +171,11 @@ TEST_F(OpenFiles, AFileDroppedOnEitherMemoOpensThere) {
   ASSERT_TRUE(writeFile(path("cloud.txt"), "1001000 1101001"));
   ModalWatcher watcher;
   dropFiles(form_->memText, {path("text.txt")});
-  EXPECT_EQ(form_->memText->toPlainText(), "Hi");
-  EXPECT_EQ(form_->memBinary->toPlainText(), "1001000 1101001\n");
+  EXPECT_EQ(form_->memText->model().toString(), "Hi");
+  EXPECT_EQ(form_->memBinary->model().toString(), "1001000 1101001\n");
   dropFiles(form_->memBinary, {path("cloud.txt")});
-  EXPECT_EQ(form_->memBinary->toPlainText(), "1001000 1101001");
-  EXPECT_EQ(form_->memText->toPlainText(), "Hi");
+  EXPECT_EQ(form_->memBinary->model().toString(), "1001000 1101001");
+  EXPECT_EQ(form_->memText->model().toString(), "Hi");
   EXPECT_TRUE(watcher.boxes.empty());
 }
 
@@ -198,8 +199,8 @@ TEST_F(OpenFiles, ABadFileIsNamedInAMessageAndLeavesBothMemos) {
   cases.push_back({path("fifo"), "it is not a regular file"});
   cases.push_back({"/dev/zero", "it is not a regular file"});
 #endif
-  const QString text = form_->memText->toPlainText();
-  const QString cloud = form_->memBinary->toPlainText();
+  const QString text = form_->memText->model().toString();
+  const QString cloud = form_->memBinary->model().toString();
   for (const Case& c : cases) {
     for (auto* memo : {form_->memText, form_->memBinary}) {
       SCOPED_TRACE(c.path.toStdString());
@@ -210,8 +211,8 @@ TEST_F(OpenFiles, ABadFileIsNamedInAMessageAndLeavesBothMemos) {
       EXPECT_EQ(watcher.boxes[0].text,
                 "Cannot open file " + QDir::toNativeSeparators(c.path) + ": " + c.why + ".");
       EXPECT_EQ(watcher.boxes[0].icon, QMessageBox::Critical);
-      EXPECT_EQ(form_->memText->toPlainText(), text);
-      EXPECT_EQ(form_->memBinary->toPlainText(), cloud);
+      EXPECT_EQ(form_->memText->model().toString(), text);
+      EXPECT_EQ(form_->memBinary->model().toString(), cloud);
     }
   }
 }
@@ -221,7 +222,7 @@ TEST_F(OpenFiles, AFileThatCannotBeReadIsNamedInAMessage) {
   ASSERT_TRUE(writeFile(path("secret.txt"), "secret"));
   ASSERT_TRUE(QFile::setPermissions(path("secret.txt"), QFile::WriteOwner));
   ASSERT_TRUE(voskelin::testing::AsUnprivilegedUser::letIn(folder_.path()));
-  const QString text = form_->memText->toPlainText();
+  const QString text = form_->memText->model().toString();
   ModalWatcher watcher;
   {
     voskelin::testing::AsUnprivilegedUser nobody(folder_.path());
@@ -231,7 +232,7 @@ TEST_F(OpenFiles, AFileThatCannotBeReadIsNamedInAMessage) {
   EXPECT_TRUE(watcher.boxes[0].text.startsWith("Cannot open file " +
                                                QDir::toNativeSeparators(path("secret.txt")) + ": "))
       << watcher.boxes[0].text.toStdString();
-  EXPECT_EQ(form_->memText->toPlainText(), text);
+  EXPECT_EQ(form_->memText->model().toString(), text);
 }
 
 TEST_F(OpenFiles, CancellingALongReadLeavesBothMemosAndTheWindowAnswers) {
@@ -265,14 +266,14 @@ TEST_F(OpenFiles, CancellingALongReadLeavesBothMemosAndTheWindowAnswers) {
     progress->findChild<QPushButton*>()->click();
     cancelled.set_value();
   });
-  const QString text = form_->memText->toPlainText();
-  const QString cloud = form_->memBinary->toPlainText();
+  const QString text = form_->memText->model().toString();
+  const QString cloud = form_->memBinary->model().toString();
   dropFiles(form_->memText, {path("long.txt")});
   EXPECT_TRUE(dialogSeen) << "the progress dialog shows after half a second";
   EXPECT_TRUE(watcher.boxes.empty());
-  EXPECT_EQ(form_->memText->toPlainText(), text);
-  EXPECT_EQ(form_->memBinary->toPlainText(), cloud);
-  EXPECT_FALSE(form_->memText->isUndoAvailable());
+  EXPECT_EQ(form_->memText->model().toString(), text);
+  EXPECT_EQ(form_->memBinary->model().toString(), cloud);
+  EXPECT_FALSE(form_->memText->model().isUndoAvailable());
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ class UsersCloud : public voskelin::testing::MainWindowTest {
     } else {
       voskelin::testing::dropFiles(cloud, {path("binarydata.txt")});
     }
-    ASSERT_EQ(cloud->toPlainText().trimmed(), kOpened);
+    ASSERT_EQ(cloud->model().toString().trimmed(), kOpened);
     form_->memText->setFocus();
     QGuiApplication::clipboard()->setText(kUsersClipboard);
   }
@@ -169,8 +169,8 @@ TEST_F(UsersCloud, StaysThroughEveryKeyDialogAndMenuThatChangesNoText) {
       putUsersCloud(typed);
       const QString counts = form_->lblCounts->toolTip();
       c.run();
-      EXPECT_EQ(text->toPlainText(), "cafe");
-      EXPECT_EQ(cloud->toPlainText().trimmed(), kOpened);
+      EXPECT_EQ(text->model().toString(), "cafe");
+      EXPECT_EQ(cloud->model().toString().trimmed(), kOpened);
       EXPECT_EQ(clipboardText(), c.clipboard);
       EXPECT_EQ(form_->lblCounts->toolTip(), counts);
     }
@@ -185,14 +185,14 @@ TEST_F(UsersCloud, ReplacedByAChangeOfTheTextComesBackWithUndoInTheCloudMemo) {
   for (const bool typed : {false, true}) {
     SCOPED_TRACE(typed ? "the cloud typed" : "the cloud opened");
     putUsersCloud(typed);
-    const QString users = cloud->toPlainText();
+    const QString users = cloud->model().toString();
     QTest::keyClicks(text, "s!");
-    ASSERT_EQ(cloud->toPlainText(), cloudOfText());
+    ASSERT_EQ(cloud->model().toString(), cloudOfText());
     cloud->setFocus();
     QTest::keySequence(cloud, QKeySequence::Undo);
-    EXPECT_EQ(cloud->toPlainText(), users);
+    EXPECT_EQ(cloud->model().toString(), users);
     QTest::keySequence(cloud, QKeySequence::Redo);
-    EXPECT_EQ(cloud->toPlainText(), cloudOfText());
+    EXPECT_EQ(cloud->model().toString(), cloudOfText());
     QTest::keySequence(cloud, QKeySequence::Undo);
     text->setFocus();
     text->selectAll();
@@ -211,14 +211,14 @@ TEST_F(UsersCloud, ATypedCloudReadBackAndUndoneInTheTextComesBackToo) {
   cloud->selectAll();
   QTest::keyClicks(cloud, "01001000 01101001");  // padded: not the text's own cloud
   form_->btnKWM->click();
-  ASSERT_EQ(text->toPlainText(), "Hi\n");
+  ASSERT_EQ(text->model().toString(), "Hi\n");
   text->setFocus();
   QTest::keySequence(text, QKeySequence::Undo);
-  EXPECT_EQ(text->toPlainText(), "cafe");
-  EXPECT_EQ(cloud->toPlainText(), cloudOfText());
+  EXPECT_EQ(text->model().toString(), "cafe");
+  EXPECT_EQ(cloud->model().toString(), cloudOfText());
   cloud->setFocus();
   QTest::keySequence(cloud, QKeySequence::Undo);
-  EXPECT_EQ(cloud->toPlainText(), "01001000 01101001");
+  EXPECT_EQ(cloud->model().toString(), "01001000 01101001");
 }
 
 }  // namespace
