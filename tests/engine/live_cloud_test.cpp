@@ -11,6 +11,7 @@
 
 #include "ansi_codepage.h"
 #include "conversion_engine.h"
+#include "shrink.h"
 
 namespace {
 
@@ -241,13 +242,8 @@ TEST(LiveCloud, FollowsRandomEditsAsTheWholeConversionDoes) {
       edits.push_back(std::move(e));
     }
     if (const auto fault = play(edits)) {
-      // The shortest failing sequence: drop edits one at a time while it fails.
-      std::vector<TextEdit> shortest = edits;
-      for (size_t i = shortest.size(); i-- > 0;) {
-        std::vector<TextEdit> fewer = shortest;
-        fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i));
-        if (play(fewer)) shortest = std::move(fewer);
-      }
+      const std::vector<TextEdit> shortest = voskelin::testing::shortestFailing(
+          edits, [&](const std::vector<TextEdit>& Fewer) { return play(Fewer).has_value(); });
       std::string report =
           "seed " + std::to_string(seed) + ", " + *fault + "\nshortest failing edits:\n";
       for (const TextEdit& e : shortest) {

@@ -30,13 +30,10 @@
 
 namespace {
 
+using voskelin::testing::clipboardText;
 using voskelin::testing::ModalWatcher;
 
 const QString kTheirs = "(what the user copied elsewhere)";
-
-QString clipboardText() {
-  return QGuiApplication::clipboard()->text();
-}
 
 // Whatever the event that changed the text left to do once it is done.
 void eventDone() {

@@ -43,6 +43,7 @@
 
 namespace {
 
+using voskelin::testing::clipboardText;
 using voskelin::testing::readFile;
 
 // Where each row starts: the text typed, then a cloud of the user's own
@@ -352,10 +353,6 @@ std::vector<Row> table() {
 const std::vector<Row>& rows() {
   static const std::vector<Row> all = table();
   return all;
-}
-
-QString clipboardText() {
-  return QGuiApplication::clipboard()->text();
 }
 
 // A dialog as "title: accept button", its button's '&' left out.

@@ -49,17 +49,15 @@ namespace {
 using voskelin::Tform1;
 using voskelin::testing::AsUnprivilegedUser;
 using voskelin::testing::chooseFile;
+using voskelin::testing::clipboardText;
 using voskelin::testing::ListingWatch;
 using voskelin::testing::ModalWatcher;
 using voskelin::testing::readFile;
+using voskelin::testing::referenceCloudOf;
 using voskelin::testing::SeenMessageBox;
 using voskelin::testing::writeFile;
 
 const QString kBefore = "(clipboard before)";
-
-QString clipboardText() {
-  return QGuiApplication::clipboard()->text();
-}
 
 class MainWindow : public voskelin::testing::MainWindowTest {
  protected:
@@ -163,13 +161,6 @@ TEST_F(MainWindow, AScreenReaderReadsBothMemosAndFollowsTheirChanges) {
   EXPECT_EQ(lastChange(form_->memText).trimmed(), "Hi!");
 }
 
-// The whole conversion of the text memo, as Text to Binary writes it.
-QString wholeCloudOf(const Tform1& Form) {
-  const std::string cloud =
-      voskelin::ConversionEngine().TextToCloud(voskelin::platform::ansiLinesOf(*Form.memText));
-  return cloud.empty() ? QString() : voskelin::platform::fromAnsi(cloud) + '\n';
-}
-
 // Runs the command Caption of Memo's context menu, clicked with the mouse.
 void runContextCommand(voskelin::memo::LazyMemo* Memo, const QString& Caption) {
   voskelin::testing::clickContextMenuEntry(Memo->viewport(), Caption);
@@ -188,7 +179,8 @@ TEST_F(MainWindow, BinaryToTextCanBeUndoneAndRedoneInTheTextMemo) {
   text->setFocus();
   QTest::keySequence(text, QKeySequence::Undo);
   EXPECT_EQ(text->model().toString(), "precious");
-  EXPECT_EQ(form_->memBinary->model().toString(), wholeCloudOf(*form_)) << "the undo converts";
+  EXPECT_EQ(form_->memBinary->model().toString(), referenceCloudOf(*form_->memText))
+      << "the undo converts";
   QTest::keySequence(text, QKeySequence::Redo);
   EXPECT_EQ(text->model().toString(), "Hi\n");
 }
@@ -237,7 +229,7 @@ TEST_F(MainWindow, EveryChangeMadeWithTheMouseConvertsAtOnce) {
     const QString before = text->model().toString();
     e.edit();
     EXPECT_NE(text->model().toString(), before) << e.name << " changed nothing";
-    EXPECT_EQ(form_->memBinary->model().toString(), wholeCloudOf(*form_)) << e.name;
+    EXPECT_EQ(form_->memBinary->model().toString(), referenceCloudOf(*form_->memText)) << e.name;
   }
 }
 

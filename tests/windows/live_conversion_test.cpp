@@ -355,7 +355,7 @@ TEST(LiveConversion, FollowsSeededRandomStepsInBothMemos) {
     const std::optional<std::string> fault = PairedMemos().play(ops);
     if (fault) {
       const std::vector<Op> shortest =
-          voskelin::testing::shortestFailing<Op>(ops, [](const std::vector<Op>& Candidate) {
+          voskelin::testing::shortestFailing(ops, [](const std::vector<Op>& Candidate) {
             return PairedMemos().play(Candidate).has_value();
           });
       std::string report =

@@ -40,14 +40,8 @@ namespace {
 
 using voskelin::Tform1;
 using voskelin::testing::ModalWatcher;
+using voskelin::testing::referenceCloudOf;
 using voskelin::testing::writeFile;
-
-// The whole conversion of a memo's text, as Text to Binary makes it.
-QString cloudOf(const voskelin::memo::LazyMemo& Memo) {
-  const std::string cloud =
-      voskelin::ConversionEngine().TextToCloud(voskelin::platform::ansiLinesOf(Memo));
-  return cloud.empty() ? QString() : voskelin::platform::fromAnsi(cloud) + '\n';
-}
 
 using voskelin::testing::dropFiles;
 
@@ -73,13 +67,14 @@ TEST_F(OpenFiles, ATextOpensAsOneEditThatConvertsAndUndoesAtOnce) {
   voskelin::testing::typeKeys({"Ctrl+O"});
   EXPECT_TRUE(watcher.boxes.empty());
   EXPECT_EQ(form_->memText->model().toString(), QString::fromUtf8("caf\xC3\xA9\nline two\nend"));
-  EXPECT_EQ(form_->memBinary->model().toString(), cloudOf(*form_->memText)) << "converted at once";
+  EXPECT_EQ(form_->memBinary->model().toString(), referenceCloudOf(*form_->memText))
+      << "converted at once";
   EXPECT_EQ(form_->dlgOpenText->fileName(), path("a.txt"));
 
   form_->memText->setFocus();
   QTest::keyClick(form_->memText, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(form_->memText->model().toString(), before) << "one Ctrl+Z takes the open back";
-  EXPECT_EQ(form_->memBinary->model().toString(), cloudOf(*form_->memText));
+  EXPECT_EQ(form_->memBinary->model().toString(), referenceCloudOf(*form_->memText));
 }
 
 // The filter's text form gives, for a file, the cloud the window shows for

@@ -33,16 +33,13 @@
 
 namespace {
 
+using voskelin::testing::clipboardText;
 using voskelin::testing::ModalWatcher;
 using voskelin::testing::readFile;
 using voskelin::testing::writeFile;
 
 const QString kUsersClipboard = "(the user's own clipboard)";
 const QString kOpened = "1001000 1101001 100001";
-
-QString clipboardText() {
-  return QGuiApplication::clipboard()->text();
-}
 
 // The release of a key where the focus is: once a dialog has closed, the
 // desktop gives the window its focus back first.
@@ -89,11 +86,7 @@ class UsersCloud : public voskelin::testing::MainWindowTest {
   }
 
   // The whole conversion of the text memo.
-  QString cloudOfText() const {
-    return QString::fromStdString(voskelin::ConversionEngine().TextToCloud(
-               voskelin::platform::ansiLinesOf(*form_->memText))) +
-           '\n';
-  }
+  QString cloudOfText() const { return voskelin::testing::referenceCloudOf(*form_->memText); }
 
   QTemporaryDir folder_;
   voskelin::testing::ListingWatch listings_;

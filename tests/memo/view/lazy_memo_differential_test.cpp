@@ -48,6 +48,7 @@
 #include <vector>
 
 #include "lazy_memo.h"
+#include "shrink.h"
 
 namespace {
 
@@ -483,31 +484,6 @@ class PairedRun {
   QString latest_;  // the text before any undo that can be redone
 };
 
-// The shortest sequence found that still fails: cut after the failing step,
-// then drop operations one at a time, and then in halves, while it fails.
-std::vector<Op> shortestFailing(std::vector<Op> Ops) {
-  const auto fails = [](const std::vector<Op>& Candidate) {
-    return PairedRun().play(Candidate).has_value();
-  };
-  for (bool shrunk = true; shrunk;) {
-    shrunk = false;
-    for (std::size_t chunk = Ops.size() / 2; chunk >= 1; chunk /= 2) {
-      for (std::size_t at = 0; at + chunk <= Ops.size();) {
-        std::vector<Op> candidate = Ops;
-        candidate.erase(candidate.begin() + static_cast<std::ptrdiff_t>(at),
-                        candidate.begin() + static_cast<std::ptrdiff_t>(at + chunk));
-        if (fails(candidate)) {
-          Ops = std::move(candidate);
-          shrunk = true;
-        } else {
-          at += chunk;
-        }
-      }
-    }
-  }
-  return Ops;
-}
-
 TEST(LazyMemoDifferential, AgreesWithQPlainTextEditOnSeededRandomEdits) {
   // VOSKELIN_DIFFERENTIAL_SEQUENCES asks for a longer run.
   const int asked = qEnvironmentVariableIntValue("VOSKELIN_DIFFERENTIAL_SEQUENCES");
@@ -521,7 +497,9 @@ TEST(LazyMemoDifferential, AgreesWithQPlainTextEditOnSeededRandomEdits) {
     if (fault) {
       std::string report =
           "seed " + std::to_string(seed) + ": " + *fault + "\nshortest failing sequence:\n";
-      const std::vector<Op> shortest = shortestFailing(ops);
+      const std::vector<Op> shortest = voskelin::testing::shortestFailing(
+          ops,
+          [](const std::vector<Op>& Candidate) { return PairedRun().play(Candidate).has_value(); });
       for (const Op& o : shortest) report += "  " + describe(o) + "\n";
       report += "which fails " + PairedRun().play(shortest).value_or("(no longer)");
       FAIL() << report;
