@@ -56,9 +56,8 @@ class WrittenText {
   WrittenText(const char* Utf8) : text_(ChangedText(Utf8)) {}         // NOLINT
   WrittenText(std::string Latin1)                                     // NOLINT
       : text_(ChangedText::latin1(std::make_shared<const std::string>(std::move(Latin1)))) {}
-  template <typename Source>
-  requires std::is_base_of_v<TextSource, Source> WrittenText(
-      std::shared_ptr<Source> From)  // NOLINT(google-explicit-constructor)
+  template <typename Source, typename = std::enable_if_t<std::is_base_of_v<TextSource, Source>>>
+  WrittenText(std::shared_ptr<Source> From)  // NOLINT(google-explicit-constructor)
       : text_(std::shared_ptr<const TextSource>(std::move(From))) {}
 
   // The text, or else nothing.
