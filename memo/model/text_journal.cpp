@@ -20,9 +20,10 @@ std::shared_ptr<const TextSnapshot> TextJournal::snapshot() {
 QString TextJournal::textAt(uint64_t Revision) const {
   QString text = text_.toString();
   // The latest change first, back to the one after Revision.
-  for (auto undoing = undoings_.rbegin(); undoing != undoings_.rend(); ++undoing) {
-    if (undoing->revision <= Revision) break;
-    text.replace(undoing->position, undoing->inserted, undoing->removed.toString());
+  for (size_t i = undoings_.size(); i-- > 0;) {
+    const Undoing& undoing = undoings_[i];
+    if (undoing.revision <= Revision) break;
+    text.replace(undoing.position, undoing.inserted, undoing.removed.toString());
   }
   return text;
 }
