@@ -79,7 +79,7 @@ void ModifierRelease(benchmark::State& state) {
 void BinaryToText(benchmark::State& state) {
   auto form = shownWindow();
   form->mmCTC->setChecked(false);  // no message box to wait for
-  form->memText->setPlainText(paragraphs(state.range(0)));
+  form->memText->model().write(paragraphs(state.range(0)));
   form->btnTTB->click();
   paintNow(form->memBinary);
   for (auto _ : state) {
@@ -96,8 +96,8 @@ void PasteCase(benchmark::State& state) {
   auto form = shownWindow();
   const QString text = paragraphs(state.range(0));
   for (auto _ : state) {
-    form->memText->clearLines();
-    form->memText->replaceText(0, 0, text);
+    form->memText->model().write(QString());
+    form->memText->model().replace(0, 0, text);
     paintNow(form->memText);
     if constexpr (Convert) {
       releaseKey(form->memText);

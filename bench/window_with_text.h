@@ -48,7 +48,7 @@ inline std::unique_ptr<Tform1> windowWithText(size_t Chars, const RunForm& Run =
   // The text comes in as a paste does, the user's edit that converts at
   // once; the key's release offers its cloud.
   const QString text = paragraphs(Chars, Run.text);
-  form->memText->replaceText(0, form->memText->model().size(), text);
+  form->memText->model().replace(0, form->memText->model().size(), text);
   releaseKey(form->memText);
   // In the middle, between characters.
   qsizetype middle = static_cast<qsizetype>(Chars / 2);

@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         break;
       }
       case 4: {  // handed out whole (to undo, or to another thread), then made again
-        ChangedText taken = bytes.next() % 2 ? store.take() : store.snapshot();
+        ChangedText taken = bytes.next() % 2 ? store.take() : store.frozen();
         handedOut.emplace_back(std::move(taken), expected);
         if (store.isEmpty() && !expected.isEmpty()) {  // taken: the source again
           store.assignSource(source);

@@ -20,6 +20,7 @@
 namespace {
 
 using voskelin::memo::MemoModel;
+using voskelin::memo::Undoable;
 
 class Bytes {
  public:
@@ -356,7 +357,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
                              return C.unicode() < 256;
                            });
         if (bytes) {
-          model.writeLatin1(t.toLatin1().toStdString());
+          model.write(t.toLatin1().toStdString());
         } else {
           model.write(t);
         }
@@ -399,9 +400,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         writtenBeforeWhole = written;
         if ((in.next() & 1) &&
             std::all_of(t.begin(), t.end(), [](QChar C) { return C.unicode() < 256; })) {
-          model.replaceAllLatin1(t.toLatin1().toStdString());
+          model.write(t.toLatin1().toStdString(), Undoable::Yes);
         } else {
-          model.replaceAll(t);
+          model.write(t, Undoable::Yes);
         }
         plain.text = t;
         plain.cursor = plain.anchor = plain.size();

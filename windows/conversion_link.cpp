@@ -187,7 +187,7 @@ void ConversionLink::showMarks() {
 std::optional<Counts::Word> ConversionLink::wordAtCloudCaret() const {
   const TextUnits text = unitsOf(text_->model().text());
   const std::optional<LiveCloud::Word> word =
-      conversion_->counts().wordAt(text, static_cast<size_t>(cloud_->cursorPosition()));
+      conversion_->counts().wordAt(text, static_cast<size_t>(cloud_->model().cursor()));
   if (!word) return std::nullopt;
   Counts::Word shown;
   shown.number = word->index + 1;
@@ -269,7 +269,7 @@ std::optional<Counts::Word> ConversionLink::wordOfUsersCloud() {
   // not named.
   constexpr qsizetype kLongestNamed = 64;
   const memo::TextStore& cloud = cloud_->model().text();
-  const qsizetype caret = cloud_->cursorPosition();
+  const qsizetype caret = cloud_->model().cursor();
   qsizetype start = caret;
   qsizetype end = caret;
   QString digits;
@@ -350,16 +350,16 @@ void ConversionLink::update() {
   }
   if (workedIn_ == cloud_) {
     const LiveCloud::TextSpan span =
-        live.textOf(text, static_cast<size_t>(cloud_->selectionStart()),
-                    static_cast<size_t>(cloud_->selectionEnd()));
+        live.textOf(text, static_cast<size_t>(cloud_->model().selectionStart()),
+                    static_cast<size_t>(cloud_->model().selectionEnd()));
     text_->setBand(static_cast<qsizetype>(span.from), static_cast<qsizetype>(span.to));
     cloud_->setBand(0, 0);
     if (span.to > span.from) text_->scrollToShow(static_cast<qsizetype>(span.from));
     counts.word = wordAtCloudCaret();
   } else {
     // The selection, or the character after the caret (the last at the end).
-    qsizetype from = text_->selectionStart();
-    qsizetype to = text_->selectionEnd();
+    qsizetype from = text_->model().selectionStart();
+    qsizetype to = text_->model().selectionEnd();
     if (from == to) {
       const memo::TextStore& store = text_->model().text();
       const memo::CharacterSpan character =

@@ -202,7 +202,7 @@ void Tform1::ConvertBinaryToText(bool Interactive) {
   // copy that costs nothing until an edit.
   const bool own = conversion_->readsTextsCloud();
   const CloudCodePage codePage = conversion_->form().codePage;
-  const memo::ChangedText source = (own ? memText : memBinary)->model().text().snapshot();
+  const memo::ChangedText source = (own ? memText : memBinary)->model().text().frozen();
   std::string bytes;
   bool bad = false;
   const bool done = platform::runWithProgress(
@@ -407,7 +407,7 @@ void Tform1::ExportBinaryData(const QString& Path) {
   // edit: the window paints, and a long write shows how far it is.
   const std::optional<platform::WriteWay> way = askWayToWrite(this, Path);
   if (!way) return;
-  const memo::ChangedText cloud = memBinary->model().text().snapshot();
+  const memo::ChangedText cloud = memBinary->model().text().frozen();
   platform::runWithProgress(this, tr("Writing %1...").arg(QFileInfo(Path).fileName()),
                             [&](platform::Job& Job) {
                               platform::saveTextToFile(

@@ -63,11 +63,11 @@ void LiveConversion::setForm(CloudForm Form) {
 }
 
 void LiveConversion::readBack(std::string Latin1) {
-  text_.replaceAllLatin1(std::move(Latin1), &kReadBack);
+  text_.write(std::move(Latin1), memo::Undoable::Yes, &kReadBack);
 }
 
 void LiveConversion::readBack(const QString& Text) {
-  text_.replaceAll(Text, &kReadBack);
+  text_.write(Text, memo::Undoable::Yes, &kReadBack);
 }
 
 void LiveConversion::cloudChanged(const memo::TextChange& Change) {
@@ -195,11 +195,7 @@ bool LiveConversion::cloudMemoHoldsTextsCloud() const {
 
 void LiveConversion::showSource(bool OverUsers) {
   faultPoint();
-  if (OverUsers) {
-    cloud_.replaceAllWithSource(cloudSource_, &kAuthor);
-  } else {
-    cloud_.writeSource(cloudSource_, &kAuthor);
-  }
+  cloud_.write(cloudSource_, OverUsers ? memo::Undoable::Yes : memo::Undoable::No, &kAuthor);
   state_ = {Holding::TextsCloud, cloud_.revision()};
 }
 
@@ -219,7 +215,7 @@ void LiveConversion::write(const LiveCloud::Edit& Edit, size_t CloudSizeBefore) 
     }
   } else if (counts_.size() == 0) {
     // No word left, or only the empty word of one NUL character.
-    cloud_.write(memo::ChangedText(), &kAuthor);
+    cloud_.write(memo::ChangedText(), memo::Undoable::No, &kAuthor);
   } else if (CloudSizeBefore == 0 || (Edit.position == 0 && Edit.removed == CloudSizeBefore)) {
     showSource(false);  // all of the cloud is new
   } else {

@@ -49,11 +49,6 @@ std::optional<TextChange> EditHistory::redo(TextStore& Text) {
   return replay(Text, redo_, undo_);
 }
 
-void EditHistory::clear() {
-  undo_.clear();
-  redo_.clear();
-}
-
 void EditHistory::recordWhole(TextChange Change) {
   redo_.clear();
   undo_.push_back({0, std::move(Change.removed), 0, false, true});

@@ -35,7 +35,6 @@ class EditHistory {
   // change that made, or nothing when there is none to take.
   std::optional<TextChange> undo(TextStore& Text);
   std::optional<TextChange> redo(TextStore& Text);
-  void clear();
   // Records Change, which replaced the whole text (at 0, the whole text
   // removed), as one step; it keeps the removed text, not the inserted.
   void recordWhole(TextChange Change);

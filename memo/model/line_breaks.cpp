@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "line_breaks.h"
 
-#include <utility>
-
 namespace voskelin::memo {
 
 QString normalizedLineBreaks(QString Text) {
@@ -28,21 +26,6 @@ QString textOf(const QStringList& Paragraphs) {
     text += QLatin1Char('\n');
   }
   return text;
-}
-
-qsizetype lineCountOf(QStringView Text) {
-  const qsizetype breaks = Text.count(QLatin1Char('\n'));
-  return Text.isEmpty() || Text.endsWith(QLatin1Char('\n')) ? breaks : breaks + 1;
-}
-
-QString withLineAdded(const QString& Text, QString Line) {
-  const QChar lineBreak(QLatin1Char('\n'));
-  if (Text.isEmpty()) {
-    Line.append(lineBreak);
-    return Line;
-  }
-  if (Text.endsWith(lineBreak)) return Text + Line + lineBreak;
-  return Text + lineBreak + Line + lineBreak;
 }
 
 }  // namespace voskelin::memo

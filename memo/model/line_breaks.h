@@ -38,11 +38,5 @@ void forEachLine(Text Whole, bool AnyBreak, Take&& take) {
 [[nodiscard]] QStringList linesOf(QStringView Text);
 // Every line followed by a line break. Example: {"a", "b"} -> "a\nb\n".
 [[nodiscard]] QString textOf(const QStringList& Paragraphs);
-// How many lines Text holds. Example: "a\nb" and "a\nb\n" hold 2.
-[[nodiscard]] qsizetype lineCountOf(QStringView Text);
-// Text with Line added as its last line, followed by a line break. Takes
-// Line by value: a cloud of millions of characters added to an empty text
-// moves in without a copy.
-[[nodiscard]] QString withLineAdded(const QString& Text, QString Line);
 
 }  // namespace voskelin::memo

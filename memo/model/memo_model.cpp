@@ -7,106 +7,28 @@
 #include <utility>
 
 #include "characters.h"
+#include "text_moves.h"
 
 namespace voskelin::memo {
-
-namespace {
-
-bool separatesWords(QChar Character) {
-  return Character.isSpace();
-}
-
-}  // namespace
-
-MemoModel::~MemoModel() {
-  for (const auto& held : snapshots_) {
-    if (const auto snapshot = held.lock()) snapshot->keep(textAt(snapshot->revision_));
-  }
-}
-
-std::shared_ptr<const TextSnapshot> MemoModel::snapshot() {
-  auto made = std::make_shared<TextSnapshot>(*this, revision_);
-  snapshots_.push_back(made);
-  return made;
-}
-
-QString MemoModel::textAt(uint64_t Revision) const {
-  QString text = text_.toString();
-  // The latest change first, back to the one after Revision.
-  for (size_t i = journal_.size(); i-- > 0;) {
-    const Undoing& undoing = journal_[i];
-    if (undoing.revision <= Revision) break;
-    text.replace(undoing.position, undoing.inserted, undoing.removed.toString());
-  }
-  return text;
-}
-
-void MemoModel::record(const TextChange& Change) {
-  std::erase_if(snapshots_, [](const auto& Held) { return Held.expired(); });
-  if (snapshots_.empty()) {
-    journal_.clear();
-    return;
-  }
-  uint64_t oldest = revision_;
-  for (const auto& held : snapshots_) oldest = std::min(oldest, held.lock()->revision_);
-  while (!journal_.empty() && journal_.front().revision <= oldest) journal_.pop_front();
-  if (oldest < revision_) {
-    journal_.push_back({revision_, Change.position, Change.inserted.size(), Change.removed});
-  }
-}
 
 QString MemoModel::selectedText() const {
   return text_.mid(selectionStart(), selectionEnd() - selectionStart());
 }
 
-// What the program writes is not the user's editing: it clears the user's
-// edits from undo, as the memos users know do, and keeps a cloud from piling
-// up in the undo history at every key release. The program's replacements of
-// all stay to be undone.
-namespace {
-
-// Bytes the store takes over, as no one else holds them.
-ChangedText latin1Text(std::string Bytes) {
-  return ChangedText::latin1(std::make_shared<const std::string>(std::move(Bytes)));
-}
-
-}  // namespace
-
-void MemoModel::write(ChangedText Text, const Author* By) {
-  writeWhole(std::move(Text), false, By);
-}
-
-void MemoModel::writeLatin1(std::string Bytes, const Author* By) {
-  writeWhole(latin1Text(std::move(Bytes)), false, By);
-}
-
-void MemoModel::replaceAll(const QString& Text, const Author* By) {
-  writeWhole(Text, true, By);
-}
-
-void MemoModel::replaceAllLatin1(std::string Bytes, const Author* By) {
-  writeWhole(latin1Text(std::move(Bytes)), true, By);
-}
-
-void MemoModel::writeSource(std::shared_ptr<const TextSource> Source, const Author* By) {
-  writeWholeSource(std::move(Source), false, By);
-}
-
-void MemoModel::replaceAllWithSource(std::shared_ptr<const TextSource> Source, const Author* By) {
-  writeWholeSource(std::move(Source), true, By);
-}
-
-void MemoModel::writeWhole(ChangedText Text, bool Undoable, const Author* By) {
+void MemoModel::write(WrittenText Text, Undoable Undo, const Author* By) {
   ChangedText before = text_.take();
-  text_.assign(std::move(Text));
-  wholeWritten(std::move(before), Undoable, By);
-}
-
-void MemoModel::writeWholeSource(std::shared_ptr<const TextSource> Source, bool Undoable,
-                                 const Author* By) {
-  ChangedText before = text_.take();
-  text_.assignSource(std::move(Source));
-  wholeWritten(std::move(before), Undoable, By);
+  if (ChangedText* text = Text.text()) {
+    text_.assign(std::move(*text));
+  } else {
+    text_.assignSource(Text.source());
+  }
+  TextChange made{0, std::move(before), text_.whole()};
+  if (Undo == Undoable::Yes) {
+    history_.recordWhole(made);
+  } else {
+    history_.keepWholeSteps();
+  }
+  follow(std::move(made), TextChange::Origin::WholeWrite, size(), By);
 }
 
 void MemoModel::followSource(qsizetype From, const QString& Removed, qsizetype Inserted,
@@ -116,16 +38,6 @@ void MemoModel::followSource(qsizetype From, const QString& Removed, qsizetype I
   history_.keepWholeSteps();
   keepCaretAround(From, From + Removed.size(), Inserted);
   tellText({From, Removed, text_.mid(From, Inserted), TextChange::Origin::RangeWrite, By});
-}
-
-void MemoModel::wholeWritten(ChangedText Before, bool Undoable, const Author* By) {
-  TextChange made{0, std::move(Before), text_.whole()};
-  if (Undoable) {
-    history_.recordWhole(made);
-  } else {
-    history_.keepWholeSteps();
-  }
-  follow(std::move(made), TextChange::Origin::WholeWrite, size(), By);
 }
 
 void MemoModel::writeRange(qsizetype From, qsizetype To, const QString& With, const Author* By) {
@@ -161,8 +73,7 @@ void MemoModel::follow(TextChange Made, TextChange::Origin Origin, qsizetype New
 }
 
 void MemoModel::tellText(const TextChange& Change) {
-  ++revision_;
-  record(Change);
+  journal_.record(Change);
   // A copy: a listener may add or remove listeners while it hears.
   const std::vector<Listener*> listeners = listeners_;
   for (Listener* listener : listeners) listener->textChanged(Change);
@@ -208,8 +119,8 @@ void MemoModel::deleteBackward(Unit By) {
   if (hasSelection()) {
     deleteSelection();
   } else {
-    edit(By == Unit::Word ? wordStartBefore(cursor_) : stepFrom(cursor_, -1), cursor_, QString(),
-         false);
+    edit(By == Unit::Word ? wordStartBefore(text_, cursor_) : characterStep(text_, cursor_, -1),
+         cursor_, QString(), false);
   }
 }
 
@@ -217,8 +128,9 @@ void MemoModel::deleteForward(Unit By) {
   if (hasSelection()) {
     deleteSelection();
   } else {
-    edit(cursor_, By == Unit::Word ? wordEndAfter(cursor_) : stepFrom(cursor_, 1), QString(),
-         false);
+    edit(cursor_,
+         By == Unit::Word ? wordEndAfter(text_, cursor_) : characterStep(text_, cursor_, 1),
+         QString(), false);
   }
 }
 
@@ -306,66 +218,37 @@ void MemoModel::selectAll() {
   moveCaret(0, size());
 }
 
-qsizetype MemoModel::stepFrom(qsizetype Offset, int Direction) const {
-  return characterStep(text_, Offset, Direction);
-}
-
 void MemoModel::moveByCharacter(int Direction, bool Select) {
   qsizetype to = 0;
   if (!Select && hasSelection()) {
     to = Direction > 0 ? selectionEnd() : selectionStart();
   } else {
-    to = stepFrom(cursor_, Direction);
+    to = characterStep(text_, cursor_, Direction);
   }
   setCursorPosition(to, Select);
 }
 
 void MemoModel::moveByWord(int Direction, bool Select) {
-  setCursorPosition(Direction > 0 ? wordEndAfter(cursor_) : wordStartBefore(cursor_), Select);
-}
-
-qsizetype MemoModel::paragraphStart(qsizetype Offset) const {
-  return Offset > 0 ? text_.lastIndexOf(QLatin1Char('\n'), Offset - 1) + 1 : 0;
-}
-
-qsizetype MemoModel::paragraphEnd(qsizetype Offset) const {
-  const qsizetype end = text_.indexOf(QLatin1Char('\n'), Offset);
-  return end < 0 ? size() : end;
+  setCursorPosition(Direction > 0 ? wordEndAfter(text_, cursor_) : wordStartBefore(text_, cursor_),
+                    Select);
 }
 
 void MemoModel::moveToParagraphStart(bool Select) {
-  setCursorPosition(paragraphStart(cursor_), Select);
+  setCursorPosition(paragraphAround(text_, cursor_).from, Select);
 }
 
 void MemoModel::moveToParagraphEnd(bool Select) {
-  setCursorPosition(paragraphEnd(cursor_), Select);
+  setCursorPosition(paragraphAround(text_, cursor_).to, Select);
 }
 
 void MemoModel::selectWordAt(qsizetype Offset) {
-  qsizetype start = clamped(Offset);
-  qsizetype end = start;
-  while (start > 0 && !separatesWords(text_[start - 1])) --start;
-  while (end < size() && !separatesWords(text_[end])) ++end;
-  select(start, end);
+  const TextSpan word = wordAround(text_, Offset);
+  select(word.from, word.to);
 }
 
 void MemoModel::selectParagraphAt(qsizetype Offset) {
-  const qsizetype at = clamped(Offset);
-  select(paragraphStart(at), paragraphEnd(at));
-}
-
-qsizetype MemoModel::wordEndAfter(qsizetype Offset) const {
-  Offset = clamped(Offset);
-  while (Offset < size() && separatesWords(text_[Offset])) ++Offset;
-  while (Offset < size() && !separatesWords(text_[Offset])) ++Offset;
-  return Offset;
-}
-
-qsizetype MemoModel::wordStartBefore(qsizetype Offset) const {
-  Offset = clamped(Offset);
-  while (Offset > 0 && separatesWords(text_[Offset - 1])) --Offset;
-  while (Offset > 0 && !separatesWords(text_[Offset - 1])) --Offset;
-  return Offset;
+  const TextSpan paragraph = paragraphAround(text_, Offset);
+  select(paragraph.from, paragraph.to);
 }
 
 void MemoModel::moveVertically(int Lines, bool Select, DisplayLines& Layout) {
@@ -393,12 +276,7 @@ void MemoModel::moveToLineStart(bool Select, DisplayLines& Layout) {
 }
 
 void MemoModel::moveToLineEnd(bool Select, DisplayLines& Layout) {
-  const DisplayLines::Line line = Layout.lineAt(cursor_);
-  qsizetype end = line.start + line.length;
-  // A line wrapped at a space ends before the space that hangs past the edge;
-  // one wrapped inside a long word ends after its last character.
-  if (line.next == end && line.length > 0 && text_[end - 1].isSpace()) --end;
-  setCursorPosition(end, Select);
+  setCursorPosition(displayLineEnd(text_, Layout.lineAt(cursor_)), Select);
 }
 
 }  // namespace voskelin::memo

@@ -24,20 +24,53 @@
 #include <QString>
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "display_line.h"
 #include "edit_history.h"
 #include "text_change.h"
+#include "text_journal.h"
 #include "text_snapshot.h"
 #include "text_source.h"
 #include "text_store.h"
 
 namespace voskelin::memo {
+
+// Whether the program's write of the whole text is a step the user can undo.
+enum class Undoable : bool { No, Yes };
+
+// What the program writes as the whole text: a text; Latin-1 bytes, which the
+// model takes over (a cloud moves in without being widened to UTF-16); or a
+// source the memo reads its text from, as the source changes, until the user
+// edits it.
+class WrittenText {
+ public:
+  WrittenText(ChangedText Text) : text_(std::move(Text)) {}  // NOLINT(google-explicit-constructor)
+  WrittenText(QString Text) : text_(ChangedText(std::move(Text))) {}  // NOLINT
+  WrittenText(const char* Utf8) : text_(ChangedText(Utf8)) {}         // NOLINT
+  WrittenText(std::string Latin1)                                     // NOLINT
+      : text_(ChangedText::latin1(std::make_shared<const std::string>(std::move(Latin1)))) {}
+  template <typename Source, typename = std::enable_if_t<std::is_base_of_v<TextSource, Source>>>
+  WrittenText(std::shared_ptr<Source> From)  // NOLINT(google-explicit-constructor)
+      : text_(std::shared_ptr<const TextSource>(std::move(From))) {}
+
+  // The text, or else nothing.
+  [[nodiscard]] ChangedText* text() { return std::get_if<ChangedText>(&text_); }
+  // The source, or else nothing.
+  [[nodiscard]] std::shared_ptr<const TextSource> source() const {
+    const auto* source = std::get_if<std::shared_ptr<const TextSource>>(&text_);
+    return source ? *source : nullptr;
+  }
+
+ private:
+  std::variant<ChangedText, std::shared_ptr<const TextSource>> text_;
+};
 
 class MemoModel {
  public:
@@ -72,8 +105,6 @@ class MemoModel {
   explicit MemoModel(Listener* First = nullptr) {
     if (First) addListener(First);
   }
-  // Snapshots that outlive the model keep their text.
-  ~MemoModel();
   MemoModel(const MemoModel&) = delete;
   MemoModel& operator=(const MemoModel&) = delete;
   // A listener stays until removed; it must not outlive the model unless
@@ -83,7 +114,7 @@ class MemoModel {
 
   // Counts the changes of the text: a follower that remembers it knows
   // whether the text is still as it left it.
-  [[nodiscard]] uint64_t revision() const { return revision_; }
+  [[nodiscard]] uint64_t revision() const { return journal_.revision(); }
 
   // The text, read in place; toString() copies it whole.
   [[nodiscard]] const TextStore& text() const { return text_; }
@@ -91,7 +122,7 @@ class MemoModel {
   [[nodiscard]] qsizetype size() const { return text_.size(); }
   // The text as it is now, for later: it costs nothing now, and a copy of
   // the text when asked for after changes.
-  [[nodiscard]] std::shared_ptr<const TextSnapshot> snapshot();
+  [[nodiscard]] std::shared_ptr<const TextSnapshot> snapshot() { return journal_.snapshot(); }
   [[nodiscard]] qsizetype cursor() const { return cursor_; }
   [[nodiscard]] qsizetype anchor() const { return anchor_; }
   [[nodiscard]] qsizetype selectionStart() const { return std::min(cursor_, anchor_); }
@@ -104,31 +135,19 @@ class MemoModel {
   [[nodiscard]] bool isReadOnly() const { return readOnly_; }
   void setReadOnly(bool ReadOnly) { readOnly_ = ReadOnly; }
 
-  // The program's writes name their author (By), if any, in the change they
-  // tell of (text_change.h).
-  //
-  // The program's write: replaces the whole text, drops the undo steps since
-  // the last replaceAll() (all of them where there is none), and puts the
-  // cursor at the end.
-  void write(ChangedText Text, const Author* By = nullptr);
-  // The same with a text of Latin-1 bytes, which the model takes over: a
-  // cloud moves in without being widened to UTF-16.
-  void writeLatin1(std::string Bytes, const Author* By = nullptr);
-  // The program's replacement of the whole text as one step the user can
-  // undo (Binary to Text writes the text memo so, and the live cloud a cloud
-  // the user opened or typed). It tells of it as the program's change; the
-  // cursor goes to the end, as after write(). Undo brings back the replaced
-  // text over whatever writeRange() made of the text since.
-  void replaceAll(const QString& Text, const Author* By = nullptr);
-  // The same with a text of Latin-1 bytes, which the model takes over.
-  void replaceAllLatin1(std::string Bytes, const Author* By = nullptr);
-  // The program's write (or replaceAll()) of a text made from Source, which
-  // the memo reads from it, until the user edits it, as the source changes.
-  void writeSource(std::shared_ptr<const TextSource> Source, const Author* By = nullptr);
-  void replaceAllWithSource(std::shared_ptr<const TextSource> Source, const Author* By = nullptr);
-  // The source changed, while the text is that source unedited: at From,
-  // Removed (as it read) gave way to Inserted units. Tells of it as the
-  // program's write of a range (see writeRange()).
+  // The program's write of the whole text: it tells of it as the program's
+  // change, written by By (text_change.h), and puts the cursor at the end.
+  // Unless Undoable, it drops the undo steps since the last undoable write
+  // (all of them where there is none). An Undoable write is one step the
+  // user can undo (Binary to Text writes the text memo so, and the live
+  // cloud a cloud the user opened or typed): undo brings back the replaced
+  // text over whatever writeRange() made of the text since. The program's
+  // writes drop the user's edits from undo, as the memos users know do, and
+  // keep a cloud from piling up in the undo history at every key release.
+  void write(WrittenText Text, Undoable Undo = Undoable::No, const Author* By = nullptr);
+  // The source changed, while the text is a source the model wrote
+  // unedited: at From, Removed (as it read) gave way to Inserted units. Tells
+  // of it as the program's write of a range (see writeRange()).
   void followSource(qsizetype From, const QString& Removed, qsizetype Inserted,
                     const Author* By = nullptr);
   // The text that is a source keeps what it reads now, or what AsItWas
@@ -138,8 +157,8 @@ class MemoModel {
     text_.freezeSource(std::move(AsItWas));
   }
   // The program's change of [From, To) (clamped) to With, as a live result
-  // follows its source: it drops the undo steps since the last replaceAll(),
-  // and the cursor and the anchor keep their places in the text around the
+  // follows its source: it drops the undo steps since the last undoable
+  // write(), and the cursor and the anchor keep their places in the text around the
   // change (inside it, they go after With). Only textChanged() tells of it.
   void writeRange(qsizetype From, qsizetype To, const QString& With, const Author* By = nullptr);
 
@@ -198,29 +217,12 @@ class MemoModel {
   // and redo with nothing to take keep it, as in Qt's editors.
   void forgetColumn() { column_ = -1; }
 
-  // Word bounds: the end of the word at or after Offset, the start of the
-  // word before it. Spaces, tabs and line breaks separate words.
-  [[nodiscard]] qsizetype wordEndAfter(qsizetype Offset) const;
-  [[nodiscard]] qsizetype wordStartBefore(qsizetype Offset) const;
-
  private:
-  friend class TextSnapshot;
-  // The text as it was at Revision, which a live snapshot holds.
-  [[nodiscard]] QString textAt(uint64_t Revision) const;
-  // Notes how to take Change back while a snapshot needs it.
-  void record(const TextChange& Change);
+  friend class TextSnapshot;  // which knows its model by the journal
 
   // Applies an edit of the user's as one step of undo; the cursor goes after
   // With, or with CaretAtStart before it.
   void edit(qsizetype From, qsizetype To, ChangedText With, bool Typing, bool CaretAtStart = false);
-  // The program's write of all of the text, as Text or made from Source;
-  // Undoable, as a step the user can undo.
-  void writeWhole(ChangedText Text, bool Undoable, const Author* By);
-  void writeWholeSource(std::shared_ptr<const TextSource> Source, bool Undoable, const Author* By);
-  // After the program wrote the whole text over Before: records it as a step
-  // of undo, or drops the steps a write drops, and tells of it, the cursor at
-  // the end.
-  void wholeWritten(ChangedText Before, bool Undoable, const Author* By);
   // The cursor and the anchor where they were in the text around [From,
   // To), which gave way to Inserted units (inside it, after them).
   void keepCaretAround(qsizetype From, qsizetype To, qsizetype Inserted);
@@ -236,25 +238,10 @@ class MemoModel {
   [[nodiscard]] qsizetype clamped(qsizetype Offset) const {
     return std::clamp(Offset, qsizetype{0}, size());
   }
-  [[nodiscard]] qsizetype stepFrom(qsizetype Offset, int Direction) const;
-  // The bounds of the paragraph (the line between line breaks) around Offset.
-  [[nodiscard]] qsizetype paragraphStart(qsizetype Offset) const;
-  [[nodiscard]] qsizetype paragraphEnd(qsizetype Offset) const;
 
   std::vector<Listener*> listeners_;
-  uint64_t revision_ = 0;
   TextStore text_;
-  // How to take back each change made after the oldest live snapshot: at
-  // position, inserted units give way to removed again. The change with
-  // revision r turned the text of r - 1 into that of r.
-  struct Undoing {
-    uint64_t revision;
-    qsizetype position;
-    qsizetype inserted;
-    ChangedText removed;
-  };
-  std::deque<Undoing> journal_;
-  std::vector<std::weak_ptr<TextSnapshot>> snapshots_;
+  TextJournal journal_{text_};  // after text_, which it reads as it goes
   qsizetype cursor_ = 0;
   qsizetype anchor_ = 0;
   double column_ = -1;  // the x kept by vertical moves, or -1

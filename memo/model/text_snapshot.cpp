@@ -2,21 +2,22 @@
 #include "text_snapshot.h"
 
 #include "memo_model.h"
+#include "text_journal.h"
 
 namespace voskelin::memo {
 
 QString TextSnapshot::text() const {
   if (kept_) return *kept_;
-  return model_->textAt(revision_);
+  return journal_->textAt(revision_);
 }
 
 bool TextSnapshot::isCurrentIn(const MemoModel& Model) const {
-  return !kept_ && model_ == &Model && Model.revision() == revision_;
+  return !kept_ && journal_ == &Model.journal_ && Model.revision() == revision_;
 }
 
 void TextSnapshot::keep(QString Text) {
   kept_ = std::move(Text);
-  model_ = nullptr;
+  journal_ = nullptr;
 }
 
 }  // namespace voskelin::memo

@@ -3,10 +3,10 @@
 //
 // Auto-copy puts the text of every key release on the clipboard. Copying ten
 // million characters at each key would cost more than the key; instead the
-// model notes, for as long as a snapshot lives, how to take back each change
-// made after it, and makes the snapshot's text again from the text as it is
-// now when someone asks. Once the model is gone, the snapshot keeps its text
-// itself.
+// model's journal (text_journal.h) notes, for as long as a snapshot lives,
+// how to take back each change made after it, and makes the snapshot's text
+// again from the text as it is now when someone asks. Once the model is
+// gone, the snapshot keeps its text itself.
 // Example: snapshot of "ab", then "c" typed: text() is still "ab".
 #pragma once
 
@@ -17,10 +17,12 @@
 namespace voskelin::memo {
 
 class MemoModel;
+class TextJournal;
 
 class TextSnapshot {
  public:
-  TextSnapshot(const MemoModel& Model, uint64_t Revision) : model_(&Model), revision_(Revision) {}
+  TextSnapshot(const TextJournal& Journal, uint64_t Revision)
+      : journal_(&Journal), revision_(Revision) {}
 
   // The text as it was.
   [[nodiscard]] QString text() const;
@@ -28,11 +30,11 @@ class TextSnapshot {
   [[nodiscard]] bool isCurrentIn(const MemoModel& Model) const;
 
  private:
-  friend class MemoModel;
-  // The model going away leaves the text with the snapshot.
+  friend class TextJournal;
+  // The journal going away leaves the text with the snapshot.
   void keep(QString Text);
 
-  const MemoModel* model_;
+  const TextJournal* journal_;
   uint64_t revision_;
   std::optional<QString> kept_;
 };

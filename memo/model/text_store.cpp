@@ -2,362 +2,222 @@
 #include "text_store.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
-
-#include "latin1_units.h"
 
 namespace voskelin::memo {
 
 namespace {
 
-// Spare room when the gap fills up: a sixty-fourth of the text, so that
-// growing costs little per unit typed, and at least a line's worth.
-constexpr qsizetype kLeastSpare = 1024;
 // How much of a text made from a source a search reads at a time.
 constexpr qsizetype kSearchRun = qsizetype{1} << 16;
-constexpr qsizetype kSpareShare = 64;
-
-template <typename Unit>
-void moveUnits(Unit* To, const Unit* From, qsizetype Count) {
-  if (Count > 0) std::memmove(To, From, static_cast<size_t>(Count) * sizeof(Unit));
-}
-
-// Moves a gap of GapLength at GapStart of Data to To.
-template <typename Unit>
-void shiftGap(Unit* Data, qsizetype GapStart, qsizetype GapLength, qsizetype To) {
-  if (To < GapStart) {
-    moveUnits(Data + To + GapLength, Data + To, GapStart - To);
-  } else {
-    moveUnits(Data + GapStart, Data + GapStart + GapLength, To - GapStart);
-  }
-}
 
 bool allLatin1(QStringView Text) {
   return std::all_of(Text.begin(), Text.end(), [](QChar C) { return C.unicode() < 256; });
 }
 
-// Text, all Latin-1, as its bytes into To.
-void narrowInto(char* To, QStringView Text) {
-  std::transform(Text.begin(), Text.end(), To,
-                 [](QChar C) { return static_cast<char>(C.unicode()); });
-}
-
 std::string latin1Of(QStringView Text) {
   std::string bytes(static_cast<size_t>(Text.size()), '\0');
-  narrowInto(bytes.data(), Text);
+  UnitBuffer<char>::put(bytes.data(), Text);
   return bytes;
 }
 
+// Calls one of the visitors, by the kind of text.
+template <typename... Visitors>
+struct Overloaded : Visitors... {
+  using Visitors::operator()...;
+};
+template <typename... Visitors>
+Overloaded(Visitors...) -> Overloaded<Visitors...>;
+
 }  // namespace
 
-std::string& TextStore::ownBytes() const {
-  if (narrow_.use_count() > 1) narrow_ = std::make_shared<std::string>(*narrow_);
-  return *narrow_;
+bool TextStore::isSource() const {
+  const auto* derived = std::get_if<Derived>(&text_);
+  return derived && (*derived)->isSource();
 }
 
 QString TextStore::mid(qsizetype From, qsizetype Count) const {
   From = std::clamp(From, qsizetype{0}, size());
   Count = std::clamp(Count, qsizetype{0}, size() - From);
-  if (derived_) {
-    QString copy(Count, Qt::Uninitialized);
-    derived_->read(From, Count, copy.data());
-    return copy;
+  if (From == 0 && Count == size() && std::holds_alternative<Utf16>(text_)) {
+    return toString();  // shared
   }
-  if (From == 0 && Count == size() && !narrow_) return toString();  // shared
   QString copy(Count, Qt::Uninitialized);
-  // The part before the gap, then the part after it.
-  const qsizetype before = std::clamp(gapStart_ - From, qsizetype{0}, Count);
-  const qsizetype beforeAt = From;
-  const qsizetype afterAt = From + before + gapLength_;
-  if (narrow_) {
-    widenLatin1(narrow_->data() + beforeAt, before, copy.data());
-    widenLatin1(narrow_->data() + afterAt, Count - before, copy.data() + before);
-  } else {
-    moveUnits(copy.data(), wide_.constData() + beforeAt, before);
-    moveUnits(copy.data() + before, wide_.constData() + afterAt, Count - before);
-  }
+  std::visit(Overloaded{
+                 [&](const Derived& Text) { Text->read(From, Count, copy.data()); },
+                 [&](const auto& Buffer) { Buffer.read(From, Count, copy.data()); },
+             },
+             text_);
   return copy;
 }
 
 QString TextStore::toString() const {
-  if (narrow_ || derived_) return mid(0, size());
-  // The gap goes to the end and out of the string, which keeps its capacity:
-  // the copy handed out shares the buffer, and the next edit finds the room
-  // again, or (while the copy lives) a buffer of its own.
-  closeGap();
-  return wide_;
+  if (const auto* units = std::get_if<Utf16>(&text_)) return units->units();
+  return mid(0, size());
 }
 
 ChangedText TextStore::whole() const {
-  if (derived_) return ChangedText::derived(derived_);
-  if (!narrow_) return toString();
-  closeGap();
-  return ChangedText::latin1(narrow_);
+  return std::visit(Overloaded{
+                        [](const Bytes& Text) { return ChangedText::latin1(Text.units()); },
+                        [](const Utf16& Text) { return ChangedText(Text.units()); },
+                        [](const Derived& Text) { return ChangedText::derived(Text); },
+                    },
+                    text_);
 }
 
-ChangedText TextStore::snapshot() const {
-  return derived_ ? ChangedText::derived(derived_->frozen()) : whole();
-}
-
-void TextStore::closeGap() const {
-  if (gapLength_ == 0) return;
-  moveGap(size());
-  if (narrow_) {
-    ownBytes().resize(narrow_->size() - static_cast<size_t>(gapLength_));
-  } else {
-    wide_.resize(wide_.size() - gapLength_);
-  }
-  gapLength_ = 0;
+ChangedText TextStore::frozen() const {
+  const auto* derived = std::get_if<Derived>(&text_);
+  return derived ? ChangedText::derived((*derived)->frozen()) : whole();
 }
 
 QStringView TextStore::run(qsizetype From, qsizetype Count, QString& Scratch) const {
   From = std::clamp(From, qsizetype{0}, size());
   Count = std::clamp(Count, qsizetype{0}, size() - From);
-  if (narrow_ || derived_) {
-    Scratch = mid(From, Count);
-    return Scratch;
-  }
-  if (From < gapStart_ && From + Count > gapStart_) {
-    // The gap goes to whichever end of the run is nearer.
-    moveGap(gapStart_ - From <= From + Count - gapStart_ ? From : From + Count);
-  }
-  return {wide_.constData() + (From < gapStart_ ? From : From + gapLength_), Count};
-}
-
-namespace {
-
-// The searches in a buffer of either form (QLatin1StringView or QStringView,
-// which search alike) with a gap of GapLength at GapStart.
-template <typename View>
-qsizetype indexIn(View All, qsizetype GapStart, qsizetype GapLength, qsizetype Size,
-                  QChar Character, qsizetype From) {
-  if (From < GapStart) {
-    const auto found = All.first(GapStart).indexOf(Character, From);
-    if (found >= 0) return found;
-    From = GapStart;
-  }
-  if (From >= Size) return -1;
-  const auto found = All.sliced(GapStart + GapLength).indexOf(Character, From - GapStart);
-  return found < 0 ? -1 : GapStart + found;
-}
-
-template <typename View>
-qsizetype lastIndexIn(View All, qsizetype GapStart, qsizetype GapLength, QChar Character,
-                      qsizetype From) {
-  if (From >= GapStart) {
-    const auto found = All.sliced(GapStart + GapLength).lastIndexOf(Character, From - GapStart);
-    if (found >= 0) return GapStart + found;
-    From = GapStart - 1;
-  }
-  if (From < 0) return -1;
-  return All.first(GapStart).lastIndexOf(Character, From);
-}
-
-template <typename View>
-bool equalIn(View All, qsizetype GapStart, qsizetype GapLength, QStringView Text) {
-  return Text.first(GapStart) == All.first(GapStart) &&
-         Text.sliced(GapStart) == All.sliced(GapStart + GapLength);
-}
-
-}  // namespace
-
-QLatin1StringView TextStore::bytes() const {
-  return {narrow_->data(), static_cast<qsizetype>(narrow_->size())};
+  if (const auto* units = std::get_if<Utf16>(&text_)) return {units->run(From, Count), Count};
+  Scratch = mid(From, Count);
+  return Scratch;
 }
 
 qsizetype TextStore::indexOf(QChar Character, qsizetype From) const {
   From = std::max(From, qsizetype{0});
   if (From >= size()) return -1;
-  if (derived_) {
-    QString run;
-    for (qsizetype at = From; at < size(); at += kSearchRun) {
-      run = mid(at, kSearchRun);
-      if (const qsizetype found = run.indexOf(Character); found >= 0) return at + found;
-    }
-    return -1;
-  }
-  return narrow_ ? indexIn(bytes(), gapStart_, gapLength_, size(), Character, From)
-                 : indexIn(QStringView(wide_), gapStart_, gapLength_, size(), Character, From);
+  return std::visit(Overloaded{
+                        [&](const Derived&) {
+                          QString run;
+                          for (qsizetype at = From; at < size(); at += kSearchRun) {
+                            run = mid(at, kSearchRun);
+                            if (const qsizetype found = run.indexOf(Character); found >= 0) {
+                              return at + found;
+                            }
+                          }
+                          return qsizetype{-1};
+                        },
+                        [&](const auto& Text) { return Text.indexOf(Character, From); },
+                    },
+                    text_);
 }
 
 qsizetype TextStore::lastIndexOf(QChar Character, qsizetype From) const {
   if (From < 0 || isEmpty()) return -1;
   From = std::min(From, size() - 1);
-  if (derived_) {
-    for (qsizetype end = From + 1; end > 0; end -= kSearchRun) {
-      const qsizetype start = std::max<qsizetype>(0, end - kSearchRun);
-      const QString run = mid(start, end - start);
-      if (const qsizetype found = run.lastIndexOf(Character); found >= 0) return start + found;
-    }
-    return -1;
-  }
-  return narrow_ ? lastIndexIn(bytes(), gapStart_, gapLength_, Character, From)
-                 : lastIndexIn(QStringView(wide_), gapStart_, gapLength_, Character, From);
+  return std::visit(Overloaded{
+                        [&](const Derived&) {
+                          for (qsizetype end = From + 1; end > 0; end -= kSearchRun) {
+                            const qsizetype start = std::max<qsizetype>(0, end - kSearchRun);
+                            const QString run = mid(start, end - start);
+                            if (const qsizetype found = run.lastIndexOf(Character); found >= 0) {
+                              return start + found;
+                            }
+                          }
+                          return qsizetype{-1};
+                        },
+                        [&](const auto& Text) { return Text.lastIndexOf(Character, From); },
+                    },
+                    text_);
 }
 
 bool TextStore::operator==(QStringView Text) const {
   if (Text.size() != size()) return false;
-  if (derived_) return Text == QStringView(toString());
-  return narrow_ ? equalIn(bytes(), gapStart_, gapLength_, Text)
-                 : equalIn(QStringView(wide_), gapStart_, gapLength_, Text);
+  return std::visit(Overloaded{
+                        [&](const Derived&) { return Text == QStringView(toString()); },
+                        [&](const auto& Buffer) { return Buffer.equals(Text); },
+                    },
+                    text_);
 }
 
 void TextStore::assign(ChangedText Text) {
   if (const auto& derived = Text.derivedText()) {
-    assignLatin1({});
     // Shared until edited: the store edits a copy of its own then.
-    derived_ = std::const_pointer_cast<DerivedText>(derived);
+    text_ = std::const_pointer_cast<DerivedText>(derived);
     return;
   }
-  leaveDerived();
   if (std::shared_ptr<const std::string> bytes = Text.takeLatin1Bytes()) {
     if (bytes.use_count() == 1) {
       // Nobody else holds them: the store writes them from now on.
-      narrow_ = std::const_pointer_cast<std::string>(std::move(bytes));
-      wide_ = QString();
-      gapLength_ = 0;
-      gapStart_ = size();
-      return;
+      text_ = Bytes(std::const_pointer_cast<std::string>(std::move(bytes)));
+    } else {
+      assignLatin1(*bytes);
     }
-    assignLatin1(*bytes);
     return;
   }
-  const QString text = Text.toString();
+  QString text = Text.toString();
   if (allLatin1(text)) {
     assignLatin1(latin1Of(text));
-    return;
+  } else {
+    text_ = Utf16(std::move(text));
   }
-  narrow_.reset();
-  wide_ = text;
-  gapLength_ = 0;
-  gapStart_ = size();
+}
+
+void TextStore::assignLatin1(std::string Bytes) {
+  text_ = TextStore::Bytes(std::make_shared<std::string>(std::move(Bytes)));
 }
 
 void TextStore::assignSource(std::shared_ptr<const TextSource> Source) {
-  assignLatin1({});
-  derived_ = std::make_shared<DerivedText>(std::move(Source));
+  text_ = std::make_shared<DerivedText>(std::move(Source));
 }
 
 void TextStore::sourceChanged(qsizetype From, qsizetype Removed, qsizetype Inserted) {
-  if (derived_) ownDerived().sourceChanged(From, Removed, Inserted);
+  if (std::holds_alternative<Derived>(text_)) ownDerived().sourceChanged(From, Removed, Inserted);
 }
 
 void TextStore::freezeSource(std::shared_ptr<const TextSource> AsItWas) {
   if (!isSource()) return;
-  derived_ =
-      AsItWas ? std::make_shared<DerivedText>(std::move(AsItWas))->frozen() : derived_->frozen();
+  auto& derived = std::get<Derived>(text_);
+  derived =
+      AsItWas ? std::make_shared<DerivedText>(std::move(AsItWas))->frozen() : derived->frozen();
 }
 
 DerivedText& TextStore::ownDerived() {
-  if (derived_.use_count() > 1) derived_ = std::make_shared<DerivedText>(*derived_);
-  return *derived_;
-}
-
-void TextStore::leaveDerived() {
-  derived_.reset();
-}
-
-void TextStore::assignLatin1(std::string Bytes) {
-  leaveDerived();
-  narrow_ = std::make_shared<std::string>(std::move(Bytes));
-  wide_ = QString();
-  gapLength_ = 0;
-  gapStart_ = size();
+  auto& derived = std::get<Derived>(text_);
+  if (derived.use_count() > 1) derived = std::make_shared<DerivedText>(*derived);
+  return *derived;
 }
 
 ChangedText TextStore::take() {
-  if (derived_) {
+  ChangedText taken;
+  if (auto* derived = std::get_if<Derived>(&text_)) {
     // What it hands out keeps what it reads, whatever the source does after.
-    ChangedText taken =
-        ChangedText::derived(derived_->isSource() ? derived_->frozen() : std::move(derived_));
-    leaveDerived();
-    assignLatin1({});
-    return taken;
+    taken =
+        ChangedText::derived((*derived)->isSource() ? (*derived)->frozen() : std::move(*derived));
+  } else {
+    taken = whole();
   }
-  ChangedText whole = this->whole();
-  assignLatin1({});
-  return whole;
+  text_ = Bytes();
+  return taken;
 }
 
 void TextStore::replace(qsizetype From, qsizetype Count, QStringView With) {
-  if (derived_) {
+  if (std::holds_alternative<Derived>(text_)) {
     ownDerived().replace(From, Count, With);
     return;
   }
-  // With may lie in the buffer itself, which the edit moves: it is copied
-  // out first then.
-  const QChar* start = wide_.constData();
-  if (!narrow_ && !With.isEmpty() && With.data() >= start && With.data() < start + wide_.size()) {
-    const QString copy = With.toString();
-    replace(From, Count, copy);
-    return;
-  }
-  if (narrow_ && !allLatin1(With)) widen();
-  const qsizetype inserted = With.size();
-  // The gap goes where the removed run starts, then swallows it.
-  moveGap(From);
-  gapLength_ += Count;
-  if (inserted > gapLength_) reserveGap(inserted);
-  if (narrow_) {
-    narrowInto(ownBytes().data() + gapStart_, With);
-  } else {
-    moveUnits(wide_.data() + gapStart_, With.data(), inserted);
-  }
-  gapStart_ += inserted;
-  gapLength_ -= inserted;
-}
-
-void TextStore::moveGap(qsizetype Offset) const {
-  if (Offset == gapStart_) return;
-  if (gapLength_ > 0) {
-    if (narrow_) {
-      shiftGap(ownBytes().data(), gapStart_, gapLength_, Offset);
-    } else {
-      shiftGap(wide_.data(), gapStart_, gapLength_, Offset);
+  if (auto* bytes = std::get_if<Bytes>(&text_)) {
+    if (allLatin1(With)) {
+      bytes->replace(From, Count, With);
+      return;
     }
+    // The first character beyond Latin-1 widens the text for good.
+    QString wide(bytes->size(), Qt::Uninitialized);
+    bytes->read(0, bytes->size(), wide.data());
+    text_ = Utf16(std::move(wide));
   }
-  gapStart_ = Offset;
+  std::get<Utf16>(text_).replace(From, Count, With);
 }
 
-void TextStore::reserveGap(qsizetype Units) {
-  const qsizetype needed = Units - gapLength_;
-  const qsizetype wanted = needed + std::max(kLeastSpare, size() / kSpareShare);
-  const qsizetype oldEnd = bufferSize();
-  const qsizetype tail = oldEnd - gapStart_ - gapLength_;
-  qsizetype grow = wanted;
-  if (narrow_) {
-    std::string& bytes = ownBytes();
-    const auto room = static_cast<qsizetype>(bytes.capacity()) - oldEnd;
-    if (room >= needed) grow = std::min<qsizetype>(room, wanted);
-    bytes.resize(static_cast<size_t>(oldEnd) + static_cast<size_t>(grow));
-    moveUnits(bytes.data() + gapStart_ + gapLength_ + grow, bytes.data() + gapStart_ + gapLength_,
-              tail);
-  } else if (wide_.isDetached()) {
-    // The buffer grows where it lies (the C library's realloc maps a large
-    // one anew without copying it), or uses the room a text was made with;
-    // only what follows the gap moves.
-    const qsizetype room = wide_.capacity() - oldEnd;
-    if (room >= needed) grow = std::min<qsizetype>(room, wanted);
-    wide_.resize(oldEnd + grow);
-    QChar* data = wide_.data();
-    moveUnits(data + gapStart_ + gapLength_ + grow, data + gapStart_ + gapLength_, tail);
-  } else {
-    // Shared with a copy handed out: a buffer of its own, into which each
-    // side of the gap is copied once.
-    QString larger(oldEnd + grow, Qt::Uninitialized);
-    moveUnits(larger.data(), wide_.constData(), gapStart_);
-    moveUnits(larger.data() + oldEnd + grow - tail, wide_.constData() + oldEnd - tail, tail);
-    wide_ = std::move(larger);
-  }
-  gapLength_ += grow;
+qsizetype TextStore::gapStart() const {
+  return std::visit(Overloaded{
+                        [](const Derived&) { return qsizetype{0}; },
+                        [](const auto& Buffer) { return Buffer.gapStart(); },
+                    },
+                    text_);
 }
 
-void TextStore::widen() {
-  QString wide(bufferSize(), Qt::Uninitialized);
-  widenLatin1(narrow_->data(), bufferSize(), wide.data());
-  wide_ = std::move(wide);
-  narrow_.reset();
+qsizetype TextStore::gapLength() const {
+  return std::visit(Overloaded{
+                        [](const Derived&) { return qsizetype{0}; },
+                        [](const auto& Buffer) { return Buffer.gapLength(); },
+                    },
+                    text_);
 }
 
 }  // namespace voskelin::memo

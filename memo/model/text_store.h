@@ -1,35 +1,33 @@
 // SPDX-License-Identifier: MIT
 // The text of a memo, kept so that an edit costs the edit, not the text.
 //
-// A gap buffer: the text lies in one buffer with a gap of free units at the
-// place of the last edit. Typing at the same place fills the gap; an edit
-// elsewhere first moves the gap there, which moves only the units in
-// between. So a keystroke in a cloud of eighty million characters moves a
-// few units, where a plain string moves all that follow.
+// The text is one of three things, and only one at a time:
+// - a gap buffer of Latin-1 bytes, one a character, while every character
+//   is Latin-1 (a cloud's digits, most texts);
+// - a gap buffer of UTF-16 units, from the first character beyond Latin-1
+//   on, for good;
+// - a text made from a source (assignSource()): a cloud is then read from the
+//   text it is the cloud of, and the user's edits of it are kept apart
+//   (derived_text.h).
+// Offsets count UTF-16 units in each, in 64 bits: a cloud passes 2^31
+// characters.
 //
-// While every character is Latin-1 (a cloud's digits, most texts), the
-// buffer holds one byte per character; the first character beyond widens it
-// to UTF-16 for good. Offsets count UTF-16 units either way.
-//
-// Reads go through at(), mid() and the other accessors, which step over the
-// gap; run() hands out a run of UTF-16 units in one piece, moving the gap out
-// of it first (the nearer way), so it stays cheap near the last edit. The
-// whole text as a QString shares the store's UTF-16 buffer, or is a copy of
-// its bytes. Offsets and sizes are 64-bit: a cloud passes 2^31 characters.
-//
-// Or the text is made from a source (assignSource()): a cloud is then read
-// from the text it is the cloud of, and the user's edits of it are kept
-// apart (derived_text.h).
-// Example: "abcd" with the gap at 2 is "ab", gap, "cd"; replace(2, 0, u"x")
-// puts "x" into the gap and gives "abxcd".
+// Reads go through at(), mid() and the other accessors; run() hands out a run
+// of UTF-16 units in one piece, which a gap buffer of UTF-16 units gives in
+// place (gap_buffer.h). The whole text as a change carries it (whole())
+// shares what the store holds.
+// Example: TextStore("caf\u00e9") holds bytes; replace(4, 0, u"\u03a9") makes
+// it UTF-16 units.
 #pragma once
 
 #include <QString>
 #include <QStringView>
 #include <memory>
 #include <string>
+#include <variant>
 
 #include "changed_text.h"
+#include "gap_buffer.h"
 
 namespace voskelin::memo {
 
@@ -39,21 +37,18 @@ class TextStore {
   explicit TextStore(const QString& Text) { assign(Text); }
 
   [[nodiscard]] qsizetype size() const {
-    return derived_ ? derived_->size() : bufferSize() - gapLength_;
+    return std::visit([](const auto& Text) { return sizeOf(Text); }, text_);
   }
   [[nodiscard]] bool isEmpty() const { return size() == 0; }
   // Whether the store holds one byte per character.
-  [[nodiscard]] bool isLatin1() const { return narrow_ != nullptr && !derived_; }
-  // Whether the text is made from a source; whether it is that source,
-  // unedited.
-  [[nodiscard]] bool isDerived() const { return derived_ != nullptr; }
-  [[nodiscard]] bool isSource() const { return derived_ && derived_->isSource(); }
+  [[nodiscard]] bool isLatin1() const { return std::holds_alternative<Bytes>(text_); }
+  // Whether the text is a source, unedited.
+  [[nodiscard]] bool isSource() const;
   // The unit at Offset, which is in the text.
   [[nodiscard]] QChar at(qsizetype Offset) const {
-    if (derived_) return derived_->at(Offset);
-    const qsizetype in = Offset < gapStart_ ? Offset : Offset + gapLength_;
-    return narrow_ ? QChar(static_cast<uchar>((*narrow_)[static_cast<size_t>(in)]))
-                   : wide_.constData()[in];
+    if (const auto* bytes = std::get_if<Bytes>(&text_)) return bytes->at(Offset);
+    if (const auto* units = std::get_if<Utf16>(&text_)) return units->at(Offset);
+    return std::get<Derived>(text_)->at(Offset);
   }
   [[nodiscard]] QChar operator[](qsizetype Offset) const { return at(Offset); }
 
@@ -68,10 +63,10 @@ class TextStore {
   [[nodiscard]] ChangedText whole() const;
   // All of it, for another thread to read while this one goes on: whole(),
   // where a text made from a source is a frozen copy.
-  [[nodiscard]] ChangedText snapshot() const;
+  [[nodiscard]] ChangedText frozen() const;
   // The UTF-16 units [From, From + Count) (clamped) in one piece, valid
   // until the next change or read of a run or of the whole. Latin-1 bytes
-  // are widened into Scratch.
+  // and a text made from a source are widened into Scratch.
   [[nodiscard]] QStringView run(qsizetype From, qsizetype Count, QString& Scratch) const;
 
   // The first Character at or after From, the last at or before From; -1
@@ -100,41 +95,26 @@ class TextStore {
   // Replaces [From, From + Count) with With; From and Count lie in the text.
   void replace(qsizetype From, qsizetype Count, QStringView With);
 
-  // Where the gap lies, and how many units it holds: for tests.
-  [[nodiscard]] qsizetype gapStart() const { return gapStart_; }
-  [[nodiscard]] qsizetype gapLength() const { return gapLength_; }
+  // Where the gap of a gap buffer lies, and how many units it holds (0 and
+  // 0 for a text made from a source): for tests.
+  [[nodiscard]] qsizetype gapStart() const;
+  [[nodiscard]] qsizetype gapLength() const;
 
  private:
-  [[nodiscard]] qsizetype bufferSize() const {
-    return narrow_ ? static_cast<qsizetype>(narrow_->size()) : wide_.size();
+  using Bytes = GapBuffer<char>;
+  using Utf16 = GapBuffer<QChar>;
+  // Shared with the changes that carry it until the store edits it.
+  using Derived = std::shared_ptr<DerivedText>;
+
+  template <typename Buffer>
+  [[nodiscard]] static qsizetype sizeOf(const Buffer& Text) {
+    return Text.size();
   }
-  // Moves the gap to Offset of the text; moves the units in between.
-  void moveGap(qsizetype Offset) const;
-  // The gap moved to the end and dropped (the buffer keeps its capacity).
-  void closeGap() const;
-  // Makes the gap hold at least Units, with room to spare.
-  void reserveGap(qsizetype Units);
-  // Latin-1 bytes become UTF-16 units, for good.
-  void widen();
-  // The bytes, the store's own before it writes them.
-  std::string& ownBytes() const;
-  // The bytes as they lie, gap and all.
-  [[nodiscard]] QLatin1StringView bytes() const;
+  [[nodiscard]] static qsizetype sizeOf(const Derived& Text) { return Text->size(); }
   // The derived text, the store's own before it edits it.
   DerivedText& ownDerived();
-  // Leaves the derived text for an empty buffer of its own.
-  void leaveDerived();
 
-  // The text's units, in wide_ or (while all are Latin-1) narrow_, and at
-  // gapStart_, gapLength_ units of no meaning. Moving the gap changes where
-  // the units lie, not the text: reads that move it are const.
-  mutable QString wide_;
-  mutable std::shared_ptr<std::string> narrow_ = std::make_shared<std::string>();
-  mutable qsizetype gapStart_ = 0;
-  mutable qsizetype gapLength_ = 0;
-  // Where the text is made from a source, this holds it, and the buffer is
-  // empty.
-  std::shared_ptr<DerivedText> derived_;
+  std::variant<Bytes, Utf16, Derived> text_;
 };
 
 }  // namespace voskelin::memo

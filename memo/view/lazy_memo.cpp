@@ -3,19 +3,16 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QClipboard>
 #include <QContextMenuEvent>
-#include <QDrag>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QUrl>
 #include <QWheelEvent>
 #include <algorithm>
 #include <limits>
@@ -46,37 +43,6 @@ LazyMemo::~LazyMemo() = default;
 
 QSize LazyMemo::sizeHint() const {
   return QSize(256, 192);
-}
-
-// --- The line list -------------------------------------------------------
-
-QStringList LazyMemo::lines() const {
-  return linesOf(model_.toString());
-}
-
-void LazyMemo::setLines(const QStringList& NewLines) {
-  model_.write(textOf(NewLines));
-}
-
-void LazyMemo::clearLines() {
-  model_.write(QString());
-}
-
-void LazyMemo::addLine(QString Line) {
-  model_.write(withLineAdded(model_.toString(), std::move(Line)));
-}
-
-QString LazyMemo::line(qsizetype Index) const {
-  return lines().value(Index);
-}
-
-qsizetype LazyMemo::lineCount() const {
-  QString scratch;
-  return lineCountOf(model_.text().run(0, model_.size(), scratch));
-}
-
-void LazyMemo::setPlainText(const QString& Text) {
-  model_.write(normalizedLineBreaks(Text));
 }
 
 void LazyMemo::setReadOnly(bool ReadOnly) {
@@ -145,10 +111,6 @@ void LazyMemo::showCaret() {
   viewport()->update();
 }
 
-void LazyMemo::replaceText(qsizetype From, qsizetype To, const QString& With) {
-  model_.replace(From, To, normalizedLineBreaks(With));
-}
-
 void LazyMemo::setCursorPosition(qsizetype Position, bool KeepAnchor) {
   model_.setCursorPosition(Position, KeepAnchor);
   showCaret();
@@ -165,31 +127,18 @@ void LazyMemo::selectAll() {
   model_.selectAll();
 }
 
-bool LazyMemo::putOnClipboard() {
-  if (!hasSelection()) return false;
-  if (const qsizetype size = selectionEnd() - selectionStart(); size > kLargestCopy) {
-    QApplication::beep();
-    Q_EMIT copyRefused(size);
-    return false;
-  }
-  QGuiApplication::clipboard()->setText(selectedText());
-  return true;
-}
-
 void LazyMemo::copy() {
-  if (putOnClipboard()) Q_EMIT copiedToClipboard();
+  if (transfer_.copy()) Q_EMIT copiedToClipboard();
 }
 
 void LazyMemo::cut() {
-  if (isReadOnly() || !putOnClipboard()) return;
+  if (isReadOnly() || !transfer_.copy()) return;
   model_.deleteSelection();
   Q_EMIT copiedToClipboard();
 }
 
 void LazyMemo::paste() {
-  if (isReadOnly()) return;
-  const QString pasted = normalizedLineBreaks(QGuiApplication::clipboard()->text());
-  if (!pasted.isEmpty()) model_.replace(selectionStart(), selectionEnd(), pasted);
+  transfer_.paste();
 }
 
 void LazyMemo::undo() {
@@ -241,7 +190,7 @@ void LazyMemo::runCommand(keys::Command What) {
   switch (What) {
     case Command::SelectAll:
       selectAll();
-      offerPrimarySelection();
+      transfer_.offerPrimarySelection();
       break;
     case Command::Copy:
       copy();
@@ -268,7 +217,7 @@ bool LazyMemo::runKey(const QKeyEvent* Event) {
   if (const std::optional<keys::MoveKey> move = keys::moveOf(*Event)) {
     runMove(model_, laidOut(), *move);
     showCaret();
-    if (move->select) offerPrimarySelection();
+    if (move->select) transfer_.offerPrimarySelection();
     return true;
   }
   if (isReadOnly()) return false;
@@ -353,11 +302,11 @@ void LazyMemo::paintEvent(QPaintEvent*) {
   // As in the memos users know, the selection shows only while the memo has
   // the focus: the cloud that auto-copy selects does not glare at the user.
   if (hasFocus()) {
-    marks.selectionStart = selectionStart();
-    marks.selectionEnd = selectionEnd();
+    marks.selectionStart = model_.selectionStart();
+    marks.selectionEnd = model_.selectionEnd();
   }
   marks.cursor = hasFocus() && cursorShown_ && !isReadOnly();
-  marks.dropOffset = dropOffset_;
+  marks.dropOffset = transfer_.dropOffset();
   marks.bandStart = band_.first;
   marks.bandEnd = band_.second;
   marks.bandColour = MemoGeometry::bandColour(palette());
@@ -403,13 +352,14 @@ void LazyMemo::mousePressEvent(QMouseEvent* Event) {
   if (!preedit_.isEmpty()) QGuiApplication::inputMethod()->commit();
   const QPoint point = Event->position().toPoint();
   if (Event->button() == Qt::MiddleButton) {
-    pastePrimarySelection(point);
+    transfer_.pastePrimarySelection(point);
     return;
   }
   if (Event->button() != Qt::LeftButton) return;
   const qsizetype at = offsetAt(point);
   const bool extend = Event->modifiers() & Qt::ShiftModifier;
-  const bool inSelection = hasSelection() && at >= selectionStart() && at < selectionEnd();
+  const bool inSelection =
+      model_.hasSelection() && at >= model_.selectionStart() && at < model_.selectionEnd();
   using Gesture = MouseGesture;
   const Gesture::Press press =
       mouse_.press(point, inSelection, extend, QApplication::startDragDistance(),
@@ -418,14 +368,14 @@ void LazyMemo::mousePressEvent(QMouseEvent* Event) {
   if (press != Gesture::Press::TripleClick) return;
   model_.selectParagraphAt(at);  // the whole line, without its line break
   showCaret();
-  offerPrimarySelection();
+  transfer_.offerPrimarySelection();
 }
 
 void LazyMemo::mouseMoveEvent(QMouseEvent* Event) {
   if (!(Event->buttons() & Qt::LeftButton)) return;
   const QPoint point = Event->position().toPoint();
   const MouseGesture::Move move = mouse_.move(point, QApplication::startDragDistance());
-  if (move == MouseGesture::Move::StartDrag) dragSelection();
+  if (move == MouseGesture::Move::StartDrag) transfer_.dragSelection();
   if (move == MouseGesture::Move::ExtendSelection) setCursorPosition(offsetAt(point), true);
 }
 
@@ -435,7 +385,7 @@ void LazyMemo::mouseReleaseEvent(QMouseEvent* Event) {
     if (release == MouseGesture::Release::ClickInSelection) {
       setCursorPosition(offsetAt(Event->position().toPoint()));
     } else if (release == MouseGesture::Release::SelectionMade) {
-      offerPrimarySelection();
+      transfer_.offerPrimarySelection();
     }
   }
   Event->setAccepted(Event->button() == Qt::LeftButton || Event->button() == Qt::MiddleButton);
@@ -445,106 +395,24 @@ void LazyMemo::mouseDoubleClickEvent(QMouseEvent* Event) {
   if (Event->button() != Qt::LeftButton) return;
   model_.selectWordAt(offsetAt(Event->position().toPoint()));
   showCaret();
-  offerPrimarySelection();
+  transfer_.offerPrimarySelection();
   mouse_.doubleClicked(Event->position().toPoint());
 }
 
-void LazyMemo::offerPrimarySelection() {
-  QClipboard* clipboard = QGuiApplication::clipboard();
-  if (hasSelection() && clipboard->supportsSelection() &&
-      selectionEnd() - selectionStart() <= kLargestOffered) {
-    clipboard->setText(selectedText(), QClipboard::Selection);
-  }
-}
-
-void LazyMemo::pastePrimarySelection(const QPoint& Point) {
-  QClipboard* clipboard = QGuiApplication::clipboard();
-  if (isReadOnly() || !clipboard->supportsSelection()) return;
-  const QString pasted = normalizedLineBreaks(clipboard->text(QClipboard::Selection));
-  if (pasted.isEmpty()) return;
-  const qsizetype at = offsetAt(Point);
-  setCursorPosition(at);
-  model_.replace(at, at, pasted);
-}
-
-void LazyMemo::dragSelection() {
-  const qsizetype from = selectionStart();
-  const qsizetype to = selectionEnd();
-  if (to - from > kLargestCopy) {
-    QApplication::beep();
-    Q_EMIT copyRefused(to - from);
-    return;
-  }
-  const QString dragged = selectedText();
-  auto* data = new QMimeData;
-  data->setText(dragged);
-  QDrag drag(this);
-  drag.setMimeData(data);
-  movedWithin_ = false;
-  const Qt::DropActions actions = isReadOnly() ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction;
-  const Qt::DropAction done = drag.exec(actions, isReadOnly() ? Qt::CopyAction : Qt::MoveAction);
-  // Moved to another place: the text leaves here, if it is still as dragged.
-  if (done == Qt::MoveAction && !movedWithin_ && to <= model_.size() &&
-      model_.text().mid(from, to - from) == dragged) {
-    model_.replace(from, to, QString());
-  }
-  movedWithin_ = false;
-}
-
 void LazyMemo::dragEnterEvent(QDragEnterEvent* Event) {
-  dragMoveEvent(Event);
+  transfer_.dragMove(*Event);
 }
 
-// Shows where the text would go, if the memo takes it.
 void LazyMemo::dragMoveEvent(QDragMoveEvent* Event) {
-  if (!droppedFiles(Event->mimeData()).isEmpty()) {
-    Event->acceptProposedAction();  // the whole memo takes the file
-    return;
-  }
-  if (isReadOnly() || !Event->mimeData()->hasText()) {
-    Event->ignore();
-    return;
-  }
-  dropOffset_ = offsetAt(Event->position().toPoint());
-  viewport()->update();
-  Event->acceptProposedAction();
+  transfer_.dragMove(*Event);
 }
 
 void LazyMemo::dragLeaveEvent(QDragLeaveEvent*) {
-  dropOffset_ = -1;
-  viewport()->update();
-}
-
-QStringList LazyMemo::droppedFiles(const QMimeData* Data) const {
-  QStringList files;
-  if (!acceptsFileDrops_ || isReadOnly() || !Data->hasUrls()) return files;
-  for (const QUrl& url : Data->urls()) {
-    if (url.isLocalFile()) files.append(url.toLocalFile());
-  }
-  return files;
+  transfer_.dragLeave();
 }
 
 void LazyMemo::dropEvent(QDropEvent* Event) {
-  dropOffset_ = -1;
-  viewport()->update();
-  // A file manager's drag of files also carries their names as text: the
-  // files go to whoever opens them, not their names into the text.
-  if (const QStringList files = droppedFiles(Event->mimeData()); !files.isEmpty()) {
-    Event->acceptProposedAction();
-    Q_EMIT filesDropped(files);
-    return;
-  }
-  if (isReadOnly() || !Event->mimeData()->hasText()) {
-    Event->ignore();
-    return;
-  }
-  const bool ownMove = Event->source() == this && Event->proposedAction() == Qt::MoveAction;
-  movedWithin_ = ownMove;  // then the drag does not remove the text again
-  model_.dropText(offsetAt(Event->position().toPoint()),
-                  normalizedLineBreaks(Event->mimeData()->text()), ownMove);
-  showCaret();
-  setFocus(Qt::MouseFocusReason);
-  Event->acceptProposedAction();
+  transfer_.drop(*Event);
 }
 
 void LazyMemo::wheelEvent(QWheelEvent* Event) {
@@ -576,8 +444,7 @@ void LazyMemo::focusOutEvent(QFocusEvent* Event) {
 
 QMenu* LazyMemo::createContextMenu() {
   auto* menu = new QMenu(this);
-  const bool pasteable = !QGuiApplication::clipboard()->text().isEmpty();
-  for (const MenuEntry& entry : contextMenuEntries(model_, pasteable)) {
+  for (const MenuEntry& entry : contextMenuEntries(model_, transfer_.canPaste())) {
     if (!entry.command) {
       menu->addSeparator();
       continue;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The memo of the windows: a plain text box with a list of lines, for texts
-// of millions of characters on one line.
+// The memo of the windows: a plain text box for texts of millions of
+// characters on one line.
 //
 // Qt's text boxes lay out a whole paragraph whenever it changes, and a cloud is
 // one paragraph, as is the text that Binary to Text writes back: at a million
@@ -13,23 +13,22 @@
 // copy, cut, undo and redo, a context menu, scrolling with the wheel, the
 // keyboard and the scroll bar, and keyboard navigation.
 //
-// The lines are the text's paragraphs; a line break at the very end opens no
-// further line, so "abc\n" holds the one line "abc". addLine() ends the line
-// it adds with a line break, as a memo that receives a result shows it.
-// Writing the lines is the program's doing and clears the user's edits from
-// undo (replaceAll() is the program's step that can be undone). enter() fires
-// when the memo receives the focus from another control, not when it gets
-// the focus back from another window, a popup or the menu bar; keyUp() at the
-// release of any key, modifier and navigation keys included, but not at
-// auto-repeats. As in the memos users know, the selection shows only while
-// the memo has the focus.
+// The text and every operation on it are the model's (model()); the widget
+// adds what needs a widget: where things are on screen, the caret shown,
+// the focus, the clipboard and drag and drop (memo_transfer.h). enter()
+// fires when the memo receives the focus from another control, not when it
+// gets the focus back from another window, a popup or the menu bar; keyUp()
+// at the release of any key, modifier and navigation keys included, but not
+// at auto-repeats. As in the memos users know, the selection shows only
+// while the memo has the focus.
 //
 // The memo is split by what each part owns. MemoModel holds the text, the
 // cursor, the selection and undo; MemoGeometry lays the text out and paints
 // it; the key tables (key_bindings.h) say which key asks for what, and
 // key_commands.h what it does; Preedit (input_method.h) holds what an input
 // method is composing; MouseGesture tells a click from a drag and a triple
-// click. This class is the widget over them: it turns events into the
+// click; MemoTransfer moves text through the clipboard and drag and drop.
+// This class is the widget over them: it turns events into the
 // model's commands, scrolls, blinks, and tells screen readers and input
 // methods of each change. Whoever follows the text (the window's live
 // conversion) listens to the model itself (model()). Another control may put
@@ -52,15 +51,16 @@
 #include "line_breaks.h"
 #include "memo_geometry.h"
 #include "memo_model.h"
+#include "memo_transfer.h"
 #include "mouse_gesture.h"
 
 class QMenu;
-class QMimeData;
 
 namespace voskelin::memo {
 
 class LazyMemo : public QAbstractScrollArea, private MemoModel::Listener {
   Q_OBJECT
+  // The line list, as the window's design sets it (line_breaks.h).
   Q_PROPERTY(QStringList lines READ lines WRITE setLines)
   // A read-only memo shows, selects and copies, but takes no edit.
   Q_PROPERTY(bool readOnly READ isReadOnly WRITE setReadOnly)
@@ -68,69 +68,36 @@ class LazyMemo : public QAbstractScrollArea, private MemoModel::Listener {
   Q_PROPERTY(bool tabChangesFocus READ tabChangesFocus WRITE setTabChangesFocus)
 
  public:
-  // The most characters a copy, a cut or a drag puts on the clipboard (a
-  // cloud of a 30 MB text): more would hold gigabytes there. The X11 primary
-  // selection, which every selection offers, takes up to kLargestOffered.
-  static constexpr qsizetype kLargestCopy = qsizetype{1} << 28;
-  static constexpr qsizetype kLargestOffered = qsizetype{1} << 24;
+  // The most characters a copy, a cut or a drag puts on the clipboard, and
+  // the primary selection offers (memo_transfer.h).
+  static constexpr qsizetype kLargestCopy = MemoTransfer::kLargestCopy;
+  static constexpr qsizetype kLargestOffered = MemoTransfer::kLargestOffered;
 
   explicit LazyMemo(QWidget* Parent = nullptr);
   ~LazyMemo() override;
 
-  // The line list. Writing it is the program's doing: it clears the user's
-  // edits from undo.
-  [[nodiscard]] QStringList lines() const;
-  void setLines(const QStringList& NewLines);
-  void clearLines();
-  // Takes Line by value: a cloud of millions of characters moves in.
-  void addLine(QString Line);
-  // The whole text becomes Latin1, bytes the memo takes over, as the
-  // program's doing: a cloud moves in at one byte a digit.
-  void setLatin1Text(std::string Latin1) { model_.writeLatin1(std::move(Latin1)); }
-  [[nodiscard]] QString line(qsizetype Index) const;
-  [[nodiscard]] qsizetype lineCount() const;
-  // Every line followed by a line break.
-  [[nodiscard]] QString text() const { return textOf(lines()); }
-
-  [[nodiscard]] QString toPlainText() const { return model_.toString(); }
-  // The text, cursor and undo, for those who follow or script the memo.
+  // The text, cursor and undo, for those who follow, read or write the memo.
   [[nodiscard]] MemoModel& model() { return model_; }
   [[nodiscard]] const MemoModel& model() const { return model_; }
-  void setPlainText(const QString& Text);
+  // The text as its list of lines, the property the window's design sets;
+  // setting it is the program's write().
+  [[nodiscard]] QStringList lines() const { return linesOf(model_.toString()); }
+  void setLines(const QStringList& Lines) { model_.write(textOf(Lines)); }
 
   [[nodiscard]] bool isReadOnly() const { return model_.isReadOnly(); }
   void setReadOnly(bool ReadOnly);
   // Whether a drop of files emits filesDropped() instead of inserting their
   // names; off unless told, and never in a read-only memo.
-  void setAcceptsFileDrops(bool Accepts) { acceptsFileDrops_ = Accepts; }
+  void setAcceptsFileDrops(bool Accepts) { transfer_.setAcceptsFileDrops(Accepts); }
   [[nodiscard]] bool tabChangesFocus() const { return tabChangesFocus_; }
   void setTabChangesFocus(bool Changes) { tabChangesFocus_ = Changes; }
   // The text being composed with an input method, shown at the cursor.
   [[nodiscard]] QString preeditText() const { return preedit_.text(); }
-  // The selection, lines separated by '\n'.
-  [[nodiscard]] QString selectedText() const { return model_.selectedText(); }
-  [[nodiscard]] qsizetype cursorPosition() const { return model_.cursor(); }
-  // Moves the cursor to Position; with KeepAnchor the selection follows.
+  // Moves the cursor to Position (with KeepAnchor the selection follows), or
+  // selects from Anchor to Position, where the cursor goes; either scrolls
+  // to show the cursor.
   void setCursorPosition(qsizetype Position, bool KeepAnchor = false);
-  // Selects from Anchor to Position, where the cursor goes.
   void select(qsizetype Anchor, qsizetype Position);
-  [[nodiscard]] qsizetype selectionStart() const { return model_.selectionStart(); }
-  [[nodiscard]] qsizetype selectionEnd() const { return model_.selectionEnd(); }
-  [[nodiscard]] bool hasSelection() const { return model_.hasSelection(); }
-  // Replaces [From, To) with With as the user's edit: it can be undone.
-  void replaceText(qsizetype From, qsizetype To, const QString& With);
-  // Replaces the whole text with Text as the program's doing, but as one
-  // step the user can undo and redo, even after later writes of the program.
-  // Takes Text as it is.
-  void replaceAll(const QString& Text) { model_.replaceAll(Text); }
-  // The same with Latin-1 bytes, which the memo takes over.
-  void replaceAllLatin1(std::string Latin1) { model_.replaceAllLatin1(std::move(Latin1)); }
-  // Replaces [From, To) with With as the program's doing: the user's edits
-  // leave undo, the view, the cursor and the selection stay where they are in the text
-  // around the change. Takes With as it is: '\n' breaks lines.
-  void writeRange(qsizetype From, qsizetype To, const QString& With) {
-    model_.writeRange(From, To, With);
-  }
 
   // Where things are on screen, in the viewport's coordinates: the box of
   // the character at Offset (empty where it is not shown), and the offset
@@ -144,8 +111,6 @@ class LazyMemo : public QAbstractScrollArea, private MemoModel::Listener {
   [[nodiscard]] std::pair<qsizetype, qsizetype> displayLineAround(qsizetype Offset) const {
     return laidOut().displayLineAround(Offset);
   }
-  [[nodiscard]] bool isUndoAvailable() const { return model_.isUndoAvailable(); }
-  [[nodiscard]] bool isRedoAvailable() const { return model_.isRedoAvailable(); }
 
   // A band behind [From, To) that links this memo to another control: not the
   // selection, which stays as it is. From == To shows none.
@@ -221,17 +186,7 @@ class LazyMemo : public QAbstractScrollArea, private MemoModel::Listener {
   void tellText(const TextChange& Change);
   // Shows the cursor after a move: scrolls to it and restarts its blinking.
   void showCaret();
-  // Puts the selection on the clipboard; false where there is none, or where
-  // it is too large (copyRefused()).
-  bool putOnClipboard();
-  // Offers the selection as the X11 primary selection, where there is one.
-  void offerPrimarySelection();
-  // Pastes the primary selection at Point, where there is one.
-  void pastePrimarySelection(const QPoint& Point);
-  // Drags the selection out: copied, or moved where the target takes it so.
-  void dragSelection();
-  // The local files of a drop that the memo passes on, or none.
-  [[nodiscard]] QStringList droppedFiles(const QMimeData* Data) const;
+  friend class MemoTransfer;  // which shows the caret after a drop
 
   // The geometry at the viewport's present size.
   [[nodiscard]] MemoGeometry& laidOut() const;
@@ -261,15 +216,11 @@ class LazyMemo : public QAbstractScrollArea, private MemoModel::Listener {
   bool entering_ = false;
   std::optional<std::pair<qsizetype, qsizetype>> heldCaret_;
   bool tabChangesFocus_ = true;
-  bool acceptsFileDrops_ = false;
   std::pair<qsizetype, qsizetype> band_{0, 0};
   CharacterTest marked_;
 
   MouseGesture mouse_;
-  // Where dragged text would go (-1: no drag over the memo), and whether the
-  // drop of this memo's own selection moved it already.
-  qsizetype dropOffset_ = -1;
-  bool movedWithin_ = false;
+  MemoTransfer transfer_{*this};
 };
 
 }  // namespace voskelin::memo

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "lazy_memo.h"
+#include "line_breaks.h"
 #include "memo_geometry.h"
 
 namespace voskelin::memo {
@@ -180,13 +181,13 @@ QString LazyMemoAccessible::text(QAccessible::Text Kind) const {
 }
 
 void LazyMemoAccessible::selection(int SelectionIndex, int* StartOffset, int* EndOffset) const {
-  const bool shown = SelectionIndex == 0 && memo()->hasSelection();
-  *StartOffset = shown ? toReader(memo()->selectionStart()) : 0;
-  *EndOffset = shown ? toReader(memo()->selectionEnd()) : 0;
+  const bool shown = SelectionIndex == 0 && memo()->model().hasSelection();
+  *StartOffset = shown ? toReader(memo()->model().selectionStart()) : 0;
+  *EndOffset = shown ? toReader(memo()->model().selectionEnd()) : 0;
 }
 
 int LazyMemoAccessible::selectionCount() const {
-  return memo()->hasSelection() ? 1 : 0;
+  return memo()->model().hasSelection() ? 1 : 0;
 }
 
 // The memo holds one selection: adding one replaces it.
@@ -195,7 +196,7 @@ void LazyMemoAccessible::addSelection(int StartOffset, int EndOffset) {
 }
 
 void LazyMemoAccessible::removeSelection(int SelectionIndex) {
-  if (SelectionIndex == 0) memo()->setCursorPosition(memo()->cursorPosition());
+  if (SelectionIndex == 0) memo()->setCursorPosition(memo()->model().cursor());
 }
 
 void LazyMemoAccessible::setSelection(int SelectionIndex, int StartOffset, int EndOffset) {
@@ -203,7 +204,7 @@ void LazyMemoAccessible::setSelection(int SelectionIndex, int StartOffset, int E
 }
 
 int LazyMemoAccessible::cursorPosition() const {
-  return toReader(memo()->cursorPosition());
+  return toReader(memo()->model().cursor());
 }
 
 void LazyMemoAccessible::setCursorPosition(int Position) {
@@ -351,15 +352,16 @@ QString LazyMemoAccessible::attributes(int Offset, int* StartOffset, int* EndOff
 }
 
 void LazyMemoAccessible::deleteText(int StartOffset, int EndOffset) {
-  memo()->replaceText(fromReader(StartOffset), fromReader(EndOffset), QString());
+  memo()->model().replace(fromReader(StartOffset), fromReader(EndOffset), QString());
 }
 
 void LazyMemoAccessible::insertText(int Offset, const QString& Text) {
-  memo()->replaceText(fromReader(Offset), fromReader(Offset), Text);
+  memo()->model().replace(fromReader(Offset), fromReader(Offset), normalizedLineBreaks(Text));
 }
 
 void LazyMemoAccessible::replaceText(int StartOffset, int EndOffset, const QString& Text) {
-  memo()->replaceText(fromReader(StartOffset), fromReader(EndOffset), Text);
+  memo()->model().replace(fromReader(StartOffset), fromReader(EndOffset),
+                          normalizedLineBreaks(Text));
 }
 
 }  // namespace voskelin::memo

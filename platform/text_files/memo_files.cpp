@@ -27,11 +27,7 @@ voskelin::Lines ansiLinesOf(const memo::LazyMemo& Memo) {
 }
 
 void loadFromFile(memo::LazyMemo& Memo, const QString& Path) {
-  Memo.setLines(readAnsiLines(Path));
-}
-
-void saveToFile(const memo::LazyMemo& Memo, const QString& Path) {
-  writeAnsiLines(Path, ansiLinesOf(Memo));
+  Memo.model().write(memo::textOf(readAnsiLines(Path)));
 }
 
 namespace {

@@ -19,10 +19,6 @@ namespace voskelin::platform {
 // and lone LF all end a line. Throws FileError "Cannot open file <Path>" and
 // then leaves the lines as they were.
 void loadFromFile(memo::LazyMemo& Memo, const QString& Path);
-// Writes every line as ANSI bytes followed by CR LF, replacing the file only
-// once all is written. Throws FileError "Cannot create file <Path>: <why>.
-// <what became of the old file>".
-void saveToFile(const memo::LazyMemo& Memo, const QString& Path);
 
 // What tells a long reading how far it is (from 0 to 1), and whether to go
 // on.
@@ -42,9 +38,11 @@ bool forEachRun(const memo::ChangedText& Text, const std::function<void(QStringV
 // gives nothing where Go stopped it.
 [[nodiscard]] std::string bytesOfCloud(const memo::ChangedText& Cloud, const Going& Go);
 
-// saveToFile() of the lines of Text, a run at a time, the Way wayToWrite()
-// found: whether it wrote the file; where Go stopped it, the file stays as it
-// was.
+// Writes every line of Text as ANSI bytes followed by CR LF, a run at a
+// time, the Way wayToWrite() found, replacing the file only once all is
+// written: whether it wrote the file; where Go stopped it, the file stays as
+// it was. Throws FileError "Cannot create file <Path>: <why>. <what became
+// of the old file>".
 bool saveTextToFile(const memo::ChangedText& Text, const QString& Path, const Going& Go,
                     WriteWay Way = WriteWay::NewCopy);
 

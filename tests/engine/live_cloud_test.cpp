@@ -14,6 +14,7 @@
 #include "ansi_codepage.h"
 #include "cloud_form.h"
 #include "conversion_engine.h"
+#include "shrink.h"
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include <tuple>
 #include <vector>
 
+#include "shrink.h"
+
 namespace {
 
 using voskelin::DecodeTextFile;
@@ -278,15 +280,8 @@ TEST(TextFile, AChunkAtATimeGivesWhatTheWholeFileGives) {
     std::vector<size_t> cuts;
     for (int n = 0; n < 4; ++n) cuts.push_back(std::uniform_int_distribution<size_t>(1, 5)(random));
     if (agrees(bytes, cuts)) continue;
-    for (size_t at = 0; at < bytes.size();) {  // the shortest bytes that still disagree
-      std::string shorter = bytes;
-      shorter.erase(at, 1);
-      if (agrees(shorter, cuts)) {
-        ++at;
-      } else {
-        bytes = shorter;
-      }
-    }
+    bytes = voskelin::testing::shortestFailing(
+        bytes, [&](const std::string& Shorter) { return !agrees(Shorter, cuts); });
     std::string shown;
     for (const char c : bytes) shown += " " + std::to_string(static_cast<uint8_t>(c));
     FAIL() << "run " << run << ": bytes" << shown << " in chunks of " << cuts[0] << ", " << cuts[1]

@@ -30,13 +30,10 @@
 
 namespace {
 
+using voskelin::testing::clipboardText;
 using voskelin::testing::ModalWatcher;
 
 const QString kTheirs = "(what the user copied elsewhere)";
-
-QString clipboardText() {
-  return QGuiApplication::clipboard()->text();
-}
 
 // Whatever the event that changed the text left to do once it is done.
 void eventDone() {
@@ -121,7 +118,7 @@ TEST_F(Autocopy, FollowsEveryChangeOfTheTextByAnyRoadAndNoKeyRelease) {
          form_->memBinary->model().write(QStringLiteral("1001000 1101001\n"));
          ModalWatcher watcher;  // "Text copied to the clipboard"
          form_->btnKWM->click();
-         ASSERT_EQ(text->toPlainText(), "Hi\n");
+         ASSERT_EQ(text->model().toString(), "Hi\n");
          ASSERT_EQ(clipboardText(), "Hi\n") << "Binary to Text copies its text";
        }},
   };
@@ -130,10 +127,10 @@ TEST_F(Autocopy, FollowsEveryChangeOfTheTextByAnyRoadAndNoKeyRelease) {
     road.before();
     text->setFocus();
     QGuiApplication::clipboard()->setText(kTheirs);
-    const QString before = text->toPlainText();
+    const QString before = text->model().toString();
     road.change();
     eventDone();
-    ASSERT_NE(text->toPlainText(), before) << "the text did not change";
+    ASSERT_NE(text->model().toString(), before) << "the text did not change";
     EXPECT_EQ(clipboardText(), cloudOfText()) << "the cloud is offered at once";
     // The user copies elsewhere; keys that change nothing leave it.
     QGuiApplication::clipboard()->setText(kTheirs);
@@ -160,7 +157,7 @@ TEST_F(Autocopy, LeavesACutOnTheClipboard) {
   text->select(1, 4);
   QTest::keyPress(text, Qt::Key_X, Qt::ControlModifier);
   eventDone();
-  EXPECT_EQ(text->toPlainText(), "Ho");
+  EXPECT_EQ(text->model().toString(), "Ho");
   EXPECT_EQ(clipboardText(), "ell");
   QTest::keyRelease(text, Qt::Key_X, Qt::ControlModifier);
   eventDone();
@@ -217,7 +214,7 @@ TEST_F(Autocopy, OffersTheCloudAfterAMiddleClickPastesThePrimarySelection) {
   clipboard->setText(kTheirs);
   text->setCursorPosition(0);
   QTest::mouseClick(text->viewport(), Qt::MiddleButton, {}, text->characterRect(0).center());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return text->toPlainText() != "Hello"; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return text->model().toString() != "Hello"; }, 5000));
   eventDone();
   EXPECT_EQ(clipboardText(), cloudOfText());
   clipboard->setText(kTheirs);

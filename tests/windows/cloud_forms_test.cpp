@@ -50,7 +50,7 @@ class CloudForms : public voskelin::testing::MainWindowTest {
   // The text as the user's edit, so that the cloud follows.
   void setText(const QString& Text) {
     focus(form_->memText);
-    form_->memText->replaceText(0, static_cast<int>(form_->memText->toPlainText().size()), Text);
+    form_->memText->model().replace(0, static_cast<int>(form_->memText->model().toString().size()), Text);
   }
 
   // Pastes Cloud over the cloud memo's text with Ctrl+V.
@@ -86,7 +86,7 @@ class CloudForms : public voskelin::testing::MainWindowTest {
   // The cloud of the text memo in the window's form, as the memo holds it.
   [[nodiscard]] QString cloudOfText(CloudForm Form) const {
     const std::string cloud =
-        voskelin::cloudOfText(form_->memText->toPlainText().toStdU16String(), Form);
+        voskelin::cloudOfText(form_->memText->model().toString().toStdU16String(), Form);
     return cloud.empty() ? QString() : QString::fromLatin1(cloud) + '\n';
   }
 
@@ -138,30 +138,30 @@ TEST_F(CloudForms, TheConvertMenuChoosesThemByKeysAndByClicks) {
   }
   EXPECT_EQ(mnemonics.size(), 5u) << "Autocopy and the four forms";
   QTest::keyClicks(form_->memText, "Hi");
-  ASSERT_EQ(form_->memBinary->toPlainText(), "1001000 1101001\n");
+  ASSERT_EQ(form_->memBinary->model().toString(), "1001000 1101001\n");
 
   chooseByKeys(*form_, Qt::Key_E);
   EXPECT_EQ(checked(), (CloudForm{CloudDigits::Eight, CloudCodePage::Windows1252}));
   EXPECT_FALSE(form_->mmShortestDigits->isChecked());
-  EXPECT_EQ(form_->memBinary->toPlainText(), "01001000 01101001\n");
+  EXPECT_EQ(form_->memBinary->model().toString(), "01001000 01101001\n");
 
   chooseByKeys(*form_, Qt::Key_U);
   EXPECT_EQ(checked(), (CloudForm{CloudDigits::Eight, CloudCodePage::Utf8}));
   form_->memText->setFocus();
   typeText(form_->memText, QString::fromUtf8("\xCE\xA9"));
-  EXPECT_EQ(form_->memBinary->toPlainText(), "01001000 01101001 11001110 10101001\n")
+  EXPECT_EQ(form_->memBinary->model().toString(), "01001000 01101001 11001110 10101001\n")
       << "typing goes on in the form";
 
   chooseByClicks(*form_, form_->mmShortestDigits);
   EXPECT_EQ(checked(), (CloudForm{CloudDigits::Shortest, CloudCodePage::Utf8}));
-  EXPECT_EQ(form_->memBinary->toPlainText(), "1001000 1101001 11001110 10101001\n");
+  EXPECT_EQ(form_->memBinary->model().toString(), "1001000 1101001 11001110 10101001\n");
 
   chooseByClicks(*form_, form_->mmWindows1252);
   EXPECT_EQ(checked(), CloudForm{});
-  EXPECT_EQ(form_->memBinary->toPlainText(), "1001000 1101001 111111\n");
+  EXPECT_EQ(form_->memBinary->model().toString(), "1001000 1101001 111111\n");
   form_->memText->setFocus();
   QTest::keyClick(form_->memText, Qt::Key_Backspace);
-  EXPECT_EQ(form_->memBinary->toPlainText(), "1001000 1101001\n");
+  EXPECT_EQ(form_->memBinary->model().toString(), "1001000 1101001\n");
 }
 
 // Each character after an "A" in the four forms: the cloud, the band, the
@@ -218,7 +218,7 @@ TEST_F(CloudForms, EveryCharacterInEveryFormLinksCountsAndReadsBack) {
       setText(text);
       const QString first = form.digits == CloudDigits::Eight ? "01000001" : "1000001";
       const QString cloud = first + ' ' + row.clouds[f];
-      ASSERT_EQ(form_->memBinary->toPlainText(), cloud + '\n');
+      ASSERT_EQ(form_->memBinary->model().toString(), cloud + '\n');
       form_->memText->select(1, 1);
       EXPECT_EQ(form_->memBinary->band(), Span(first.size() + 1, cloud.size()));
       EXPECT_EQ(form_->memText->isMarked(1), row.lost[f] && f < 2) << "no wave in UTF-8";
@@ -238,10 +238,10 @@ TEST_F(CloudForms, EveryCharacterInEveryFormLinksCountsAndReadsBack) {
       // Read back, the text comes back: a character the code page lacks as '?'.
       const QString back = "A" + (row.lost[f] ? QString("?") : row.character) + '\n';
       form_->btnKWM->click();
-      EXPECT_EQ(form_->memText->toPlainText(), back) << "from the text's own cloud";
+      EXPECT_EQ(form_->memText->model().toString(), back) << "from the text's own cloud";
       pasteCloud(cloud);
       form_->btnKWM->click();
-      EXPECT_EQ(form_->memText->toPlainText(), back) << "from the cloud pasted";
+      EXPECT_EQ(form_->memText->model().toString(), back) << "from the cloud pasted";
     }
   }
 }
@@ -267,28 +267,28 @@ TEST_F(CloudForms, Utf8BinaryToTextNamesTheWordWhereTheBytesBreak) {
     ASSERT_EQ(watcher.boxes.size(), 1u);
     EXPECT_EQ(watcher.boxes[0].text, c.message);
     EXPECT_EQ(watcher.boxes[0].icon, QMessageBox::Critical);
-    EXPECT_EQ(form_->memText->toPlainText(), "keep") << "the text stays as it was";
+    EXPECT_EQ(form_->memText->model().toString(), "keep") << "the text stays as it was";
   }
   ModalWatcher watcher;
   pasteCloud("11001110 10101001 0100001");
   form_->btnKWM->click();
-  EXPECT_EQ(form_->memText->toPlainText(), QString::fromUtf8("\xCE\xA9!\n"));
+  EXPECT_EQ(form_->memText->model().toString(), QString::fromUtf8("\xCE\xA9!\n"));
 }
 
 TEST_F(CloudForms, ASwitchReplacesNothingOfTheUsersCloud) {
-  const QString designsLine = form_->memBinary->toPlainText();
+  const QString designsLine = form_->memBinary->model().toString();
   choose({CloudDigits::Eight, CloudCodePage::Windows1252});
-  EXPECT_EQ(form_->memBinary->toPlainText(), designsLine) << "the design's line stays";
+  EXPECT_EQ(form_->memBinary->model().toString(), designsLine) << "the design's line stays";
   setText("Hi");
   pasteCloud("101 11");
   choose({CloudDigits::Shortest, CloudCodePage::Utf8});
-  EXPECT_EQ(form_->memBinary->toPlainText(), "101 11") << "the user's cloud stays";
+  EXPECT_EQ(form_->memBinary->model().toString(), "101 11") << "the user's cloud stays";
   form_->memText->setFocus();
   QTest::keyClicks(form_->memText, "!");
-  EXPECT_EQ(form_->memBinary->toPlainText(), cloudOfText(checked()));
+  EXPECT_EQ(form_->memBinary->model().toString(), cloudOfText(checked()));
   form_->memBinary->setFocus();
   QTest::keyClick(form_->memBinary, Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(form_->memBinary->toPlainText(), "101 11") << "Ctrl+Z brings the user's cloud back";
+  EXPECT_EQ(form_->memBinary->model().toString(), "101 11") << "Ctrl+Z brings the user's cloud back";
 }
 
 TEST_F(CloudForms, AreRememberedAndAnythingElseReadsAsTheFirstForm) {
@@ -297,7 +297,7 @@ TEST_F(CloudForms, AreRememberedAndAnythingElseReadsAsTheFirstForm) {
   reopen();
   EXPECT_EQ(checked(), (CloudForm{CloudDigits::Eight, CloudCodePage::Utf8}));
   setText(QString::fromUtf8("\xCE\xA9"));
-  EXPECT_EQ(form_->memBinary->toPlainText(), "11001110 10101001\n");
+  EXPECT_EQ(form_->memBinary->model().toString(), "11001110 10101001\n");
 
   QSettings kept(QSettings::IniFormat, QSettings::UserScope, "Voskelin", "Voskelin");
   const QString file = kept.fileName();
@@ -332,7 +332,7 @@ TEST_F(CloudForms, AreRememberedAndAnythingElseReadsAsTheFirstForm) {
     reopen();
     EXPECT_EQ(checked(), CloudForm{});
     setText("Hi");
-    EXPECT_EQ(form_->memBinary->toPlainText(), "1001000 1101001\n");
+    EXPECT_EQ(form_->memBinary->model().toString(), "1001000 1101001\n");
   }
 }
 
@@ -384,7 +384,7 @@ TEST_F(CloudForms, SavingInWindows1252StillAsksInUtf8) {
   ASSERT_TRUE(voskelin::testing::writeFile(opened, "caf\xE9\r\n"));
   choose({CloudDigits::Shortest, CloudCodePage::Utf8});
   voskelin::testing::dropFiles(form_->memText, {opened});
-  form_->memText->replaceText(4, 4, QString::fromUtf8("\xCE\xA9"));
+  form_->memText->model().replace(4, 4, QString::fromUtf8("\xCE\xA9"));
   EXPECT_FALSE(form_->lblCounts->toolTip().contains("becomes")) << "none lost in the cloud";
   const QString saved = folder.filePath("saved.txt");
   ModalWatcher watcher([&](QWidget* Modal) { voskelin::testing::chooseFile(Modal, saved); });

@@ -43,6 +43,7 @@
 
 namespace {
 
+using voskelin::testing::clipboardText;
 using voskelin::testing::readFile;
 
 // Where each row starts: the text typed, then a cloud of the user's own
@@ -382,10 +383,6 @@ const std::vector<Row>& rows() {
   return all;
 }
 
-QString clipboardText() {
-  return QGuiApplication::clipboard()->text();
-}
-
 // A dialog as "title: accept button", its button's '&' left out.
 QString describe(const QDialog& Dialog) {
   QAbstractButton* accept = nullptr;
@@ -431,8 +428,8 @@ class Commands : public CommandTable, public ::testing::WithParamInterface<size_
     paste(form_->memBinary, kUsersCloud);
     QGuiApplication::clipboard()->setText(kClipboard);
     form_->memText->setFocus(Qt::TabFocusReason);
-    ASSERT_EQ(form_->memText->toPlainText(), kText);
-    ASSERT_EQ(form_->memBinary->toPlainText(), kUsersCloud);
+    ASSERT_EQ(form_->memText->model().toString(), kText);
+    ASSERT_EQ(form_->memBinary->model().toString(), kUsersCloud);
   }
 
   void paste(voskelin::memo::LazyMemo* Memo, const QString& Text) {
@@ -557,8 +554,8 @@ TEST_P(Commands, RunsItsCommandAndNoOther) {
     EXPECT_EQ(offered_, expect.offered);
   }
   EXPECT_EQ(messages, expect.messages);
-  EXPECT_EQ(form_->memText->toPlainText(), expect.text.value_or(kText));
-  EXPECT_EQ(form_->memBinary->toPlainText(), expect.cloud.value_or(kUsersCloud));
+  EXPECT_EQ(form_->memText->model().toString(), expect.text.value_or(kText));
+  EXPECT_EQ(form_->memBinary->model().toString(), expect.cloud.value_or(kUsersCloud));
   if (expect.clipboard) {
     EXPECT_EQ(clipboardText(), *expect.clipboard);
   }
@@ -572,18 +569,19 @@ TEST_P(Commands, RunsItsCommandAndNoOther) {
     auto* focused = widget(expect.focus);
     EXPECT_TRUE(focusComesTo(focused)) << "the focus is not on " << expect.focus;
     if (expect.selected) {
-      EXPECT_EQ(qobject_cast<voskelin::memo::LazyMemo*>(focused)->selectedText(), *expect.selected);
+      EXPECT_EQ(qobject_cast<voskelin::memo::LazyMemo*>(focused)->model().selectedText(),
+                *expect.selected);
     }
   }
   if (expect.closes) return;
 
   // Autocopy as the command left it (the slot: the road is not the point).
-  form_->memText->replaceText(0, form_->memText->model().size(), "A");
+  form_->memText->model().replace(0, form_->memText->model().size(), "A");
   QGuiApplication::clipboard()->setText(kClipboard);
   voskelin::testing::ModalWatcher watcher;
   form_->btnTTBClick();
   const QString cloudOfA = expect.eightDigits ? "01000001\n" : "1000001\n";
-  ASSERT_EQ(form_->memBinary->toPlainText(), cloudOfA);
+  ASSERT_EQ(form_->memBinary->model().toString(), cloudOfA);
   EXPECT_EQ(watcher.boxes.size(), expect.autocopy ? 1u : 0u) << "Autocopy";
   EXPECT_EQ(clipboardText(), expect.autocopy ? cloudOfA : kClipboard) << "Autocopy";
 }

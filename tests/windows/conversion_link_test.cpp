@@ -34,10 +34,12 @@ using Span = std::pair<qsizetype, qsizetype>;
 
 class ConversionLinkTest : public voskelin::testing::MainWindowTest {
  protected:
-  // Types nothing: the text as the user's edit, so that the cloud follows.
+  // Types nothing: the text as the user's edit (a paste, its line breaks
+  // made the memo's), so that the cloud follows.
   void setText(const QString& Text) {
     form_->memText->setFocus();
-    form_->memText->replaceText(0, static_cast<int>(form_->memText->toPlainText().size()), Text);
+    form_->memText->model().replace(0, form_->memText->model().size(),
+                                    voskelin::memo::normalizedLineBreaks(Text));
   }
 };
 
@@ -108,7 +110,7 @@ TEST_F(ConversionLinkTest, TheBandFollowsEditsAndGoesWhenTheCloudIsEditedByHand)
   setText("Hi");
   form_->memText->setCursorPosition(1);
   QTest::keyClick(form_->memText, Qt::Key_O);  // "Hoi", the caret before "i"
-  EXPECT_EQ(form_->memBinary->toPlainText(), "1001000 1101111 1101001\n");
+  EXPECT_EQ(form_->memBinary->model().toString(), "1001000 1101111 1101001\n");
   EXPECT_EQ(form_->memBinary->band(), Span(16, 23));
 
   form_->memBinary->setFocus();
@@ -130,17 +132,17 @@ TEST_F(ConversionLinkTest, AfterBinaryToTextTheBandStaysWhereTheCloudIsTheTexts)
   form_->mmCTC->setChecked(false);
   setText("Hi");
   form_->btnKWM->click();  // the cloud of "Hi" read back
-  EXPECT_EQ(form_->memText->toPlainText(), "Hi\n");
+  EXPECT_EQ(form_->memText->model().toString(), "Hi\n");
   form_->memText->setFocus();
   form_->memText->setCursorPosition(1);
   EXPECT_EQ(form_->memBinary->band(), Span(8, 15));
   QTest::keyClick(form_->memText, Qt::Key_O);
-  EXPECT_EQ(form_->memBinary->toPlainText(), "1001000 1101111 1101001\n")
+  EXPECT_EQ(form_->memBinary->model().toString(), "1001000 1101111 1101001\n")
       << "the next key follows edit by edit";
 
-  form_->memBinary->setPlainText("01001000 01101001");  // padded: Binary to Text reads it
+  form_->memBinary->model().write("01001000 01101001");  // padded: Binary to Text reads it
   form_->btnKWM->click();
-  EXPECT_EQ(form_->memText->toPlainText(), "Hi\n");
+  EXPECT_EQ(form_->memText->model().toString(), "Hi\n");
   form_->memText->setFocus();
   form_->memText->setCursorPosition(1);
   EXPECT_EQ(form_->memBinary->band(), Span(0, 0)) << "not the text's own cloud";
@@ -236,9 +238,9 @@ TEST_F(ConversionLinkTest, TheWordAtTheCaretOfTheUsersCloudIsReadAsBinaryToTextR
   cloud->selectAll();
   // Words: "1100001", "", "11\n0", "100000001", "1x1", "1" + Omega, "1" and
   // 31 zeros; the third spans a line break.
-  cloud->replaceText(0, cloud->model().size(),
-                     "1100001  11\n0 100000001 1x1 1" + omega + " 1" + QString(31, '0'));
-  const QString text = cloud->toPlainText();
+  cloud->model().replace(0, cloud->model().size(),
+                         "1100001  11\n0 100000001 1x1 1" + omega + " 1" + QString(31, '0'));
+  const QString text = cloud->model().toString();
   const struct {
     const char* name;
     qsizetype caret;
@@ -275,7 +277,7 @@ TEST_F(ConversionLinkTest, TheWordAtTheCaretOfTheUsersCloudIsReadAsBinaryToTextR
   // In UTF-8, a byte beyond ASCII is named by its place in a character.
   form_->mmUtf8->trigger();
   cloud->setFocus();
-  cloud->replaceText(0, cloud->model().size(), "11001110 10101001 1000001 11111111");
+  cloud->model().replace(0, cloud->model().size(), "11001110 10101001 1000001 11111111");
   const struct {
     qsizetype caret;
     QString word;
@@ -298,12 +300,12 @@ TEST_F(ConversionLinkTest, TheWordAtTheCaretOfTheUsersCloudIsReadAsBinaryToTextR
 // every space) and its digits.
 voskelin::Counts countsOf(const Tform1& Form) {
   voskelin::Counts counts;
-  for (const char32_t c : Form.memText->toPlainText().toUcs4()) {
+  for (const char32_t c : Form.memText->model().toString().toUcs4()) {
     ++counts.characters;
     const QString one = QString::fromUcs4(&c, 1);
     if (c != U'?' && voskelin::platform::toAnsi(one) == "?") ++counts.lost;
   }
-  QString cloud = Form.memBinary->toPlainText();
+  QString cloud = Form.memBinary->model().toString();
   cloud.remove('\n');
   counts.words = cloud.isEmpty() ? 0 : static_cast<size_t>(cloud.count(' ')) + 1;
   for (const QChar c : cloud) counts.digits += c >= '0' && c <= '9' ? 1 : 0;
@@ -403,9 +405,9 @@ TEST_F(ConversionLinkTest, TheCountLineTellsWhatTheMemosHoldAfterEveryPath) {
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.name);
-    const QString before = text->toPlainText() + '|' + cloud->toPlainText();
+    const QString before = text->model().toString() + '|' + cloud->model().toString();
     s.step();
-    EXPECT_EQ(text->toPlainText() + '|' + cloud->toPlainText() != before, s.changes);
+    EXPECT_EQ(text->model().toString() + '|' + cloud->model().toString() != before, s.changes);
     EXPECT_EQ(shownCounts(*form_), voskelin::countLines(countsOf(*form_)));
   }
 }

@@ -51,9 +51,11 @@ namespace {
 using voskelin::Tform1;
 using voskelin::testing::AsUnprivilegedUser;
 using voskelin::testing::chooseFile;
+using voskelin::testing::clipboardText;
 using voskelin::testing::ListingWatch;
 using voskelin::testing::ModalWatcher;
 using voskelin::testing::readFile;
+using voskelin::testing::referenceCloudOf;
 using voskelin::testing::SeenMessageBox;
 using voskelin::testing::SmallDisk;
 using voskelin::testing::writeFile;
@@ -70,10 +72,6 @@ const QString kInPlaceQuestion =
 QFile::Permissions everyone(QFile::Permissions Rights) {
   return Rights | QFile::Permissions::fromInt(Rights.toInt() >> 8) |
          QFile::Permissions::fromInt(Rights.toInt() >> 12);
-}
-
-QString clipboardText() {
-  return QGuiApplication::clipboard()->text();
 }
 
 class MainWindow : public voskelin::testing::MainWindowTest {
@@ -114,13 +112,13 @@ void pasteCloud(Tform1& Form, const QString& Cloud) {
 TEST_F(MainWindow, TypingReplacesTheInitialLineAndRefreshesTheCloudSilently) {
   ModalWatcher watcher;
   ASSERT_EQ(QApplication::focusWidget(), form_->memText);
-  EXPECT_EQ(form_->memText->selectedText(), "text goes here\n");
-  EXPECT_EQ(form_->memText->cursorPosition(), 0)
+  EXPECT_EQ(form_->memText->model().selectedText(), "text goes here\n");
+  EXPECT_EQ(form_->memText->model().cursor(), 0)
       << "the caret on the first line, for screen readers";
 
   QTest::keyClicks(form_->memText, "Hi");
 
-  EXPECT_EQ(form_->memText->toPlainText(), "Hi");
+  EXPECT_EQ(form_->memText->model().toString(), "Hi");
   EXPECT_EQ(form_->memBinary->lines(), QStringList{"1001000 1101001"});
   EXPECT_EQ(clipboardText(), "1001000 1101001\n");
   EXPECT_TRUE(watcher.boxes.empty());
@@ -178,13 +176,6 @@ TEST_F(MainWindow, AScreenReaderReadsBothMemosAndFollowsTheirChanges) {
   EXPECT_EQ(lastChange(form_->memText).trimmed(), "Hi!");
 }
 
-// The whole conversion of the text memo, as Text to Binary writes it.
-QString wholeCloudOf(const Tform1& Form) {
-  const std::string cloud =
-      voskelin::ConversionEngine().TextToCloud(voskelin::platform::ansiLinesOf(*Form.memText));
-  return cloud.empty() ? QString() : voskelin::platform::fromAnsi(cloud) + '\n';
-}
-
 // Runs the command Caption of Memo's context menu, clicked with the mouse.
 void runContextCommand(voskelin::memo::LazyMemo* Memo, const QString& Caption) {
   voskelin::testing::clickContextMenuEntry(Memo->viewport(), Caption);
@@ -197,15 +188,16 @@ TEST_F(MainWindow, BinaryToTextCanBeUndoneAndRedoneInTheTextMemo) {
   QTest::keyClicks(text, "precious");
   pasteCloud(*form_, "1001000 1101001");
   form_->btnKWM->click();
-  ASSERT_EQ(text->toPlainText(), "Hi\n");
-  EXPECT_EQ(form_->memBinary->toPlainText(), "1001000 1101001")
+  ASSERT_EQ(text->model().toString(), "Hi\n");
+  EXPECT_EQ(form_->memBinary->model().toString(), "1001000 1101001")
       << "Binary to Text converts nothing back";
   text->setFocus();
   QTest::keySequence(text, QKeySequence::Undo);
-  EXPECT_EQ(text->toPlainText(), "precious");
-  EXPECT_EQ(form_->memBinary->toPlainText(), wholeCloudOf(*form_)) << "the undo converts";
+  EXPECT_EQ(text->model().toString(), "precious");
+  EXPECT_EQ(form_->memBinary->model().toString(), referenceCloudOf(*form_->memText))
+      << "the undo converts";
   QTest::keySequence(text, QKeySequence::Redo);
-  EXPECT_EQ(text->toPlainText(), "Hi\n");
+  EXPECT_EQ(text->model().toString(), "Hi\n");
 }
 
 // Every change of the text converts at once, whatever made it, with no key
@@ -249,10 +241,10 @@ TEST_F(MainWindow, EveryChangeMadeWithTheMouseConvertsAtOnce) {
        }},
   };
   for (const auto& e : edits) {
-    const QString before = text->toPlainText();
+    const QString before = text->model().toString();
     e.edit();
-    EXPECT_NE(text->toPlainText(), before) << e.name << " changed nothing";
-    EXPECT_EQ(form_->memBinary->toPlainText(), wholeCloudOf(*form_)) << e.name;
+    EXPECT_NE(text->model().toString(), before) << e.name << " changed nothing";
+    EXPECT_EQ(form_->memBinary->model().toString(), referenceCloudOf(*form_->memText)) << e.name;
   }
 }
 
@@ -264,7 +256,7 @@ TEST_F(MainWindow, ATypedLetterTellsAScreenReaderOfItsWordAlone) {
   QTest::keyClick(text, Qt::Key_Left);
   voskelin::testing::AccessibleEvents events;
   QTest::keyClicks(text, "a");  // in the middle: "Hai"
-  ASSERT_EQ(text->toPlainText(), "Hai");
+  ASSERT_EQ(text->model().toString(), "Hai");
   std::vector<voskelin::testing::SeenEvent> changes;
   for (const voskelin::testing::SeenEvent& event : events.of(form_->memBinary)) {
     EXPECT_NE(event.type, QAccessible::TextSelectionChanged);
@@ -276,8 +268,8 @@ TEST_F(MainWindow, ATypedLetterTellsAScreenReaderOfItsWordAlone) {
   ASSERT_EQ(changes.size(), 1u);
   EXPECT_EQ(changes[0].type, QAccessible::TextInserted);
   EXPECT_EQ(changes[0].inserted.trimmed(), "1100001");
-  EXPECT_EQ(form_->memBinary->toPlainText(), "1001000 1100001 1101001\n");
-  EXPECT_FALSE(form_->memBinary->hasSelection()) << "the live conversion selects nothing";
+  EXPECT_EQ(form_->memBinary->model().toString(), "1001000 1100001 1101001\n");
+  EXPECT_FALSE(form_->memBinary->model().hasSelection()) << "the live conversion selects nothing";
 }
 
 // A screen reader names the memo it enters, then reads what entering
@@ -318,7 +310,7 @@ TEST_F(MainWindow, EnterPressesTheFocusedButton) {
   EXPECT_EQ(watcher.boxes[0].text, "Binary cloud copied to the clipboard");
   EXPECT_EQ(form_->memBinary->lines(), QStringList{"1001000 1101001"});
 
-  form_->memText->clearLines();
+  form_->memText->model().write(QString());
   form_->btnKWM->setFocus(Qt::TabFocusReason);
   QTest::keyClick(form_->btnKWM, Qt::Key_Enter, Qt::KeypadModifier);
   EXPECT_EQ(form_->memText->lines(), QStringList{"Hi"});
@@ -336,7 +328,7 @@ TEST_F(MainWindow, TabMovesThroughTheControlsInTheirOrder) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
   }
-  EXPECT_EQ(form_->memText->toPlainText(), "text goes here\n");  // no tab typed
+  EXPECT_EQ(form_->memText->model().toString(), "text goes here\n");  // no tab typed
 }
 
 TEST_F(MainWindow, TextToBinaryCopiesTellsAndSelectsTheCloud) {
@@ -344,7 +336,7 @@ TEST_F(MainWindow, TextToBinaryCopiesTellsAndSelectsTheCloud) {
   setText("Hi");
   QTest::mouseClick(form_->btnTTB, Qt::LeftButton);
 
-  EXPECT_EQ(form_->memBinary->toPlainText(), "1001000 1101001\n");
+  EXPECT_EQ(form_->memBinary->model().toString(), "1001000 1101001\n");
   EXPECT_EQ(clipboardText(), "1001000 1101001\n");
   ASSERT_EQ(watcher.boxes.size(), 1u);
   EXPECT_EQ(watcher.boxes[0].text, "Binary cloud copied to the clipboard");
@@ -352,7 +344,7 @@ TEST_F(MainWindow, TextToBinaryCopiesTellsAndSelectsTheCloud) {
   EXPECT_EQ(watcher.boxes[0].icon, QMessageBox::NoIcon);
   EXPECT_EQ(watcher.boxes[0].buttons, QStringList{"OK"});
   ASSERT_TRUE(focusComesTo(form_->memBinary));
-  EXPECT_EQ(form_->memBinary->selectedText(), "1001000 1101001\n");
+  EXPECT_EQ(form_->memBinary->model().selectedText(), "1001000 1101001\n");
   // A screen reader reads the selection on the caret's line: the cloud's.
   QAccessibleTextInterface* reader =
       QAccessible::queryAccessibleInterface(form_->memBinary)->textInterface();
@@ -431,8 +423,8 @@ TEST_F(MainWindow, AnEmptiedTextMemoEmptiesTheBinaryMemoWithoutAnError) {
   form_->memText->selectAll();
   QTest::keyClick(form_->memText, Qt::Key_Delete);
 
-  EXPECT_EQ(form_->memText->toPlainText(), "");
-  EXPECT_EQ(form_->memBinary->lineCount(), 0);
+  EXPECT_EQ(form_->memText->model().toString(), "");
+  EXPECT_EQ(form_->memBinary->lines().size(), 0);
   EXPECT_TRUE(watcher.boxes.empty());
 }
 
@@ -459,11 +451,11 @@ TEST_F(MainWindow, TheUsersCopyAndCutStayOnTheClipboard) {
     text->select(1, 4);
     c.take();
     EXPECT_EQ(clipboardText(), "ell");
-    EXPECT_EQ(text->toPlainText(), c.left);
+    EXPECT_EQ(text->model().toString(), c.left);
     QTest::keyClick(text, Qt::Key_End);  // a key that changes nothing
     EXPECT_EQ(clipboardText(), "ell");
     QTest::keySequence(text, QKeySequence::Paste);
-    EXPECT_EQ(text->toPlainText(), c.left + "ell");
+    EXPECT_EQ(text->model().toString(), c.left + "ell");
   }
 }
 
@@ -476,8 +468,8 @@ TEST_F(MainWindow, EveryByteValueComesBackThroughTheCloud) {
   }
   setText(voskelin::platform::fromAnsi(bytes));
   form_->btnTTB->click();
-  ASSERT_EQ(form_->memBinary->lineCount(), 1);
-  form_->memText->clearLines();
+  ASSERT_EQ(form_->memBinary->lines().size(), 1);
+  form_->memText->model().write(QString());
   form_->btnKWM->click();
   EXPECT_EQ(voskelin::platform::ansiLinesOf(*form_->memText), voskelin::Lines{bytes});
   EXPECT_TRUE(watcher.boxes.empty());
@@ -501,13 +493,13 @@ TEST_F(MainWindow, BinaryToTextFromTheTextGivesWhatReadingItsCloudGives) {
     }
     const QString text = QString::fromStdU16String(units);
     const auto back = [&](bool FromTheText) {
-      form_->memText->setPlainText(text);
+      form_->memText->model().write(text);
       form_->btnTTB->click();
       // Written again by the program, the cloud memo holds a cloud of its own.
-      if (!FromTheText) form_->memBinary->setPlainText(form_->memBinary->toPlainText());
+      if (!FromTheText) form_->memBinary->model().write(form_->memBinary->model().toString());
       EXPECT_EQ(form_->memBinary->model().text().isSource(), FromTheText);
       form_->btnKWM->click();
-      return form_->memText->toPlainText();
+      return form_->memText->model().toString();
     };
     const QString fromText = back(true);
     const QString fromCloud = back(false);
@@ -523,7 +515,7 @@ TEST_F(MainWindow, BinaryToTextFromTheTextGivesWhatReadingItsCloudGives) {
 TEST_F(MainWindow, ACloudTooLargeForTheClipboardIsNotCopiedAndTheUserIsTold) {
   ModalWatcher watcher;
   QGuiApplication::clipboard()->setText("kept");
-  form_->memText->setPlainText(QString(34'000'000, QLatin1Char('a')));
+  form_->memText->model().write(QString(34'000'000, QLatin1Char('a')));
   ASSERT_TRUE(form_->mmCTC->isChecked());
   form_->btnTTB->click();
   ASSERT_GT(form_->memBinary->model().size(), voskelin::memo::LazyMemo::kLargestCopy);
@@ -668,7 +660,7 @@ TEST_F(MainWindow, BadCloudsAreReportedOrReadAndTheWindowGoesOn) {
       EXPECT_EQ(form_->memText->lines(), QStringList{"keep me"});
       EXPECT_EQ(clipboardText(), kBefore);
     }
-    EXPECT_EQ(form_->memBinary->toPlainText().size(), c.cloud.size());  // untouched
+    EXPECT_EQ(form_->memBinary->model().toString().size(), c.cloud.size());  // untouched
 
     // The window goes on working.
     form_->memText->setFocus(Qt::MouseFocusReason);
@@ -856,7 +848,8 @@ TEST_F(MainWindow, AFoldersNameOpensTheFolderInsteadOfBeingWritten) {
   exportCloud();
   EXPECT_EQ(shownFolder, folder);
   EXPECT_TRUE(watcher.boxes.empty());
-  EXPECT_THROW(voskelin::platform::saveToFile(*form_->memBinary, folder),
+  EXPECT_THROW(voskelin::platform::saveTextToFile(form_->memBinary->model().text().whole(), folder,
+                                                  [](double) { return true; }),
                voskelin::platform::FileError);
   EXPECT_EQ(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
 }

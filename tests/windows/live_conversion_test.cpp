@@ -261,8 +261,8 @@ class PairedMemos {
     const voskelin::CloudCodePage codePage = conversion_->form().codePage;
     const bool own = conversion_->readsTextsCloud();
     try {
-      bytes = own ? voskelin::bytesOfOwnText(text_.model().text().snapshot(), codePage, go)
-                  : voskelin::platform::bytesOfCloud(cloud_.model().text().snapshot(), go);
+      bytes = own ? voskelin::bytesOfOwnText(text_.model().text().frozen(), codePage, go)
+                  : voskelin::platform::bytesOfCloud(cloud_.model().text().frozen(), go);
       if (codePage == voskelin::CloudCodePage::Utf8 && !own) {
         voskelin::checkUtf8(bytes, cloud_.model().text());
       }
@@ -287,7 +287,7 @@ class PairedMemos {
   // the others of the text whole.
   QString wholeCloud() const {
     const voskelin::CloudForm form = conversion_->form();
-    const QString text = text_.toPlainText();
+    const QString text = text_.model().toString();
     QString whole = QString::fromStdString(
         form == voskelin::CloudForm{}
             ? voskelin::ConversionEngine().TextToCloud(voskelin::platform::ansiLinesOf(text_))
@@ -300,7 +300,7 @@ class PairedMemos {
     voskelin::Counts counts;
     counts.codePage = conversion_->form().codePage;
     const bool utf8 = counts.codePage == voskelin::CloudCodePage::Utf8;
-    const QString text = text_.toPlainText();
+    const QString text = text_.model().toString();
     for (qsizetype i = 0; i < text.size(); ++i) {
       const bool pair =
           text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
@@ -312,7 +312,7 @@ class PairedMemos {
       }
       if (pair) ++i;
     }
-    const QString cloud = cloud_.toPlainText();
+    const QString cloud = cloud_.model().toString();
     size_t spaces = 0;
     size_t shown = 0;
     for (const QChar c : cloud) {
@@ -326,7 +326,7 @@ class PairedMemos {
 
   // CloudChanged: the step changed the cloud memo, even to the same text.
   std::optional<std::string> check(const Op& O, bool CloudChanged) {
-    const QString cloud = cloud_.toPlainText();
+    const QString cloud = cloud_.model().toString();
     if (conversion_->isLinked() && cloud != wholeCloud()) {
       return "linked, the cloud memo holds \"" + visible(cloud).toStdString() +
              "\", not the text's cloud \"" + visible(wholeCloud()).toStdString() + "\"";
@@ -344,12 +344,13 @@ class PairedMemos {
                (cloud != *users_ || conversion_->isLinked())) {
       // Replaced, as a step that Ctrl+Z in the cloud memo takes back.
       cloud_.model().undo();
-      if (cloud_.toPlainText() != *users_) {
-        return "Ctrl+Z in the cloud memo gave \"" + visible(cloud_.toPlainText()).toStdString() +
-               "\", not the user's cloud \"" + visible(*users_).toStdString() + "\"";
+      if (cloud_.model().toString() != *users_) {
+        return "Ctrl+Z in the cloud memo gave \"" +
+               visible(cloud_.model().toString()).toStdString() + "\", not the user's cloud \"" +
+               visible(*users_).toStdString() + "\"";
       }
       cloud_.model().redo();
-      if (cloud_.toPlainText() != cloud) return "Ctrl+Y in the cloud memo did not redo";
+      if (cloud_.model().toString() != cloud) return "Ctrl+Y in the cloud memo did not redo";
       // Redone by the user, the cloud is theirs: Text to Binary takes it
       // back, as the step had left it.
       conversion_->showWhole();
@@ -387,7 +388,7 @@ TEST(LiveConversion, FollowsSeededRandomStepsInBothMemos) {
     const std::optional<std::string> fault = PairedMemos().play(ops);
     if (fault) {
       const std::vector<Op> shortest =
-          voskelin::testing::shortestFailing<Op>(ops, [](const std::vector<Op>& Candidate) {
+          voskelin::testing::shortestFailing(ops, [](const std::vector<Op>& Candidate) {
             return PairedMemos().play(Candidate).has_value();
           });
       std::string report =

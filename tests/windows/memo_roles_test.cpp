@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The memo keeps the same line list, files and events in both its roles in
-// the main window: the text memo, where Tab leaves, and the binary memo with
-// its small font.
+// The memo as the windows use it: its line list, the files it loads and saves,
+// and its events. The text memo and the binary memo differ only in the font
+// and in Tab, which nothing here depends on.
 #include "lazy_memo.h"
 
 #include <gtest/gtest.h>
@@ -29,23 +29,12 @@ namespace {
 using voskelin::platform::FileError;
 using voskelin::testing::readFile;
 
-// The memo set up as the window design sets up memText and memBinary.
-struct TextMemo : voskelin::memo::LazyMemo {
-  explicit TextMemo(QWidget* Parent = nullptr) : LazyMemo(Parent) { setTabChangesFocus(true); }
-};
-struct BinaryMemo : voskelin::memo::LazyMemo {
-  explicit BinaryMemo(QWidget* Parent = nullptr) : LazyMemo(Parent) {
-    QFont small(QStringLiteral("Small Fonts"));
-    small.setPixelSize(9);
-    small.setKerning(false);
-    setFont(small);
-  }
-};
+using voskelin::memo::LazyMemo;
 
-template <typename MemoType>
-class Memos : public ::testing::Test {};
-using MemoTypes = ::testing::Types<TextMemo, BinaryMemo>;
-TYPED_TEST_SUITE(Memos, MemoTypes);
+// Writing all of a file, as a run would go on until the end.
+bool toTheEnd(double) {
+  return true;
+}
 
 void writeFile(const QString& Path, const QByteArray& Bytes) {
   QFile file(Path);
@@ -53,86 +42,47 @@ void writeFile(const QString& Path, const QByteArray& Bytes) {
   file.write(Bytes);
 }
 
-TYPED_TEST(Memos, AreTheParagraphsWithoutAnEmptyOneAfterAFinalBreak) {
-  struct Case {
-    QString text;
-    QStringList lines;
-  };
-  const Case cases[] = {
-      {"", {}},
-      {"abc", {"abc"}},
-      {"abc\n", {"abc"}},
-      {"abc\n\n", {"abc", ""}},
-      {"a\nb", {"a", "b"}},
-      {"\n", {""}},
-  };
-  for (const Case& c : cases) {
-    TypeParam memo;
-    memo.setPlainText(c.text);
-    EXPECT_EQ(memo.lines(), c.lines) << c.text.toStdString();
-    EXPECT_EQ(memo.lineCount(), c.lines.size()) << c.text.toStdString();
-  }
+TEST(Memo, TheLinesPropertyIsTheTextsParagraphs) {
+  // The property the window's design sets; the text's lines are
+  // line_breaks.h's.
+  LazyMemo memo;
+  memo.setProperty("lines", QStringList{"one", "two"});
+  EXPECT_EQ(memo.model().toString(), "one\ntwo\n");
+  memo.model().write("abc\n\nd");
+  EXPECT_EQ(memo.property("lines").toStringList(), (QStringList{"abc", "", "d"}));
 }
 
-TYPED_TEST(Memos, AddEndsTheLineItAddsAndClearEmpties) {
-  struct Case {
-    QString before;
-    QString added;
-    QString after;
-  };
-  const Case cases[] = {
-      {"", "cloud", "cloud\n"},
-      {"a\n", "b", "a\nb\n"},
-      // An open last line is closed first, and the added line ends too.
-      {"a", "b", "a\nb\n"},
-      {" ", "", " \n\n"},
-  };
-  for (const Case& c : cases) {
-    TypeParam memo;
-    memo.setPlainText(c.before);
-    memo.addLine(c.added);
-    EXPECT_EQ(memo.toPlainText(), c.after) << c.before.toStdString();
-  }
-  TypeParam memo;
-  memo.setLines({"one", "two"});
-  EXPECT_EQ(memo.text(), "one\ntwo\n");
-  EXPECT_EQ(memo.line(1), "two");
-  memo.clearLines();
-  EXPECT_EQ(memo.lineCount(), 0);
-  EXPECT_EQ(memo.toPlainText(), "");
-}
-
-TYPED_TEST(Memos, TypingCanBeUndoneButWritingTheLinesClearsUndo) {
-  TypeParam memo;
+TEST(Memo, TypingCanBeUndoneButWritingTheLinesClearsUndo) {
+  LazyMemo memo;
   QTest::keyClicks(&memo, "ab");
-  EXPECT_TRUE(memo.isUndoAvailable());
-  memo.addLine("cloud");
-  EXPECT_FALSE(memo.isUndoAvailable());
+  EXPECT_TRUE(memo.model().isUndoAvailable());
+  memo.setLines(memo.lines() << "cloud");
+  EXPECT_FALSE(memo.model().isUndoAvailable());
   EXPECT_EQ(memo.lines(), (QStringList{"ab", "cloud"}));
 }
 
-TYPED_TEST(Memos, KeepEveryCharacterOfTheCodePage) {
+TEST(Memo, KeepEveryCharacterOfTheCodePage) {
   std::string all;
   for (int b = 0; b < 256; ++b) {
     if (b != '\n' && b != '\r') all.push_back(static_cast<char>(b));
   }
-  TypeParam memo;
-  memo.addLine(voskelin::platform::fromAnsi(all));
+  LazyMemo memo;
+  memo.setLines({voskelin::platform::fromAnsi(all)});
   EXPECT_EQ(voskelin::platform::ansiLinesOf(memo), voskelin::Lines{all});
 }
 
-TYPED_TEST(Memos, LoadReadsAnsiLinesEndedByAnyLineBreak) {
+TEST(Memo, LoadReadsAnsiLinesEndedByAnyLineBreak) {
   QTemporaryDir dir;
   const QString path = dir.filePath("lines.txt");
   writeFile(path, "one\r\ntwo\rthree\nfour\xE9\x80\r\n\r\nlast");
-  TypeParam memo;
+  LazyMemo memo;
   voskelin::platform::loadFromFile(memo, path);
   EXPECT_EQ(memo.lines(), (QStringList{"one", "two", "three", QString::fromUtf8("four\u00e9\u20ac"),
                                        "", "last"}));
 }
 
-TYPED_TEST(Memos, AFailedLoadReportsThePathAndKeepsTheLines) {
-  TypeParam memo;
+TEST(Memo, AFailedLoadReportsThePathAndKeepsTheLines) {
+  LazyMemo memo;
   memo.setLines({"will be loaded from comments.txt"});
   QTemporaryDir dir;
   const QString path = dir.filePath("absent.txt");
@@ -146,23 +96,24 @@ TYPED_TEST(Memos, AFailedLoadReportsThePathAndKeepsTheLines) {
   EXPECT_EQ(memo.lines(), QStringList{"will be loaded from comments.txt"});
 }
 
-TYPED_TEST(Memos, SaveWritesAnsiBytesWithCrLfAfterEachLine) {
+TEST(Memo, SaveWritesAnsiBytesWithCrLfAfterEachLine) {
   QTemporaryDir dir;
   const QString path = dir.filePath("out.txt");
   writeFile(path, "an older and much longer content that must go entirely");
-  TypeParam memo;
-  memo.setPlainText(QString::fromUtf8("1001000 1101001\n\u20ac\u0101\n"));
-  voskelin::platform::saveToFile(memo, path);
+  LazyMemo memo;
+  memo.model().write(QString::fromUtf8("1001000 1101001\n\u20ac\u0101\n"));
+  EXPECT_TRUE(voskelin::platform::saveTextToFile(memo.model().text().whole(), path, toTheEnd));
   EXPECT_EQ(readFile(path), QByteArray("1001000 1101001\r\n\x80?\r\n"));
 }
 
-TYPED_TEST(Memos, AFailedSaveReportsThePath) {
+TEST(Memo, AFailedSaveReportsThePath) {
   QTemporaryDir dir;
   const QString path = dir.filePath("no/such/folder/out.txt");
-  TypeParam memo;
+  LazyMemo memo;
   memo.setLines({"1"});
   try {
-    voskelin::platform::saveToFile(memo, path);
+    static_cast<void>(
+        voskelin::platform::saveTextToFile(memo.model().text().whole(), path, toTheEnd));
     FAIL() << "no error";
   } catch (const FileError& error) {
     EXPECT_EQ(QString::fromUtf8(error.what()),
@@ -170,9 +121,9 @@ TYPED_TEST(Memos, AFailedSaveReportsThePath) {
   }
 }
 
-TYPED_TEST(Memos, KeyUpFiresAtEveryReleaseButNotAtAutoRepeats) {
-  TypeParam memo;
-  QSignalSpy keyUp(&memo, &TypeParam::keyUp);
+TEST(Memo, KeyUpFiresAtEveryReleaseButNotAtAutoRepeats) {
+  LazyMemo memo;
+  QSignalSpy keyUp(&memo, &LazyMemo::keyUp);
   QTest::keyClick(&memo, Qt::Key_A);
   QTest::keyClick(&memo, Qt::Key_Left);
   QTest::keyRelease(&memo, Qt::Key_Shift);
@@ -197,13 +148,13 @@ struct MemoBelowAnother {
   M* memo = new M(&window);
 };
 
-TYPED_TEST(Memos, EnterFiresWhenTheFocusComesFromAnotherControlOnly) {
-  MemoBelowAnother<TypeParam> form;
+TEST(Memo, EnterFiresWhenTheFocusComesFromAnotherControlOnly) {
+  MemoBelowAnother<LazyMemo> form;
   QWidget& window = form.window;
   QLineEdit* other = form.other;
-  TypeParam* memo = form.memo;
+  LazyMemo* memo = form.memo;
   QWidget elsewhere;
-  QSignalSpy enter(memo, &TypeParam::enter);
+  QSignalSpy enter(memo, &LazyMemo::enter);
 
   window.show();
   window.activateWindow();
@@ -234,15 +185,15 @@ TYPED_TEST(Memos, EnterFiresWhenTheFocusComesFromAnotherControlOnly) {
 }
 
 // The selection shows only while the memo has the focus, whoever selected.
-TYPED_TEST(Memos, ShowTheirSelectionOnlyWithTheFocus) {
-  MemoBelowAnother<TypeParam> form;
+TEST(Memo, ShowTheirSelectionOnlyWithTheFocus) {
+  MemoBelowAnother<LazyMemo> form;
   QWidget& window = form.window;
   QLineEdit* other = form.other;
-  TypeParam* memo = form.memo;
+  LazyMemo* memo = form.memo;
   window.show();
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  memo->setPlainText("1001000 1101001");
+  memo->model().write("1001000 1101001");
   const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
   const QColor unfocused = QApplication::palette().color(QPalette::Inactive, QPalette::Highlight);
   const auto highlighted = [&](const QColor& Colour) {

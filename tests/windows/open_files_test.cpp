@@ -40,14 +40,8 @@ namespace {
 
 using voskelin::Tform1;
 using voskelin::testing::ModalWatcher;
+using voskelin::testing::referenceCloudOf;
 using voskelin::testing::writeFile;
-
-// The whole conversion of a memo's text, as Text to Binary makes it.
-QString cloudOf(const voskelin::memo::LazyMemo& Memo) {
-  const std::string cloud =
-      voskelin::ConversionEngine().TextToCloud(voskelin::platform::ansiLinesOf(Memo));
-  return cloud.empty() ? QString() : voskelin::platform::fromAnsi(cloud) + '\n';
-}
 
 using voskelin::testing::dropFiles;
 
@@ -69,17 +63,18 @@ TEST_F(OpenFiles, ATextOpensAsOneEditThatConvertsAndUndoesAtOnce) {
   form_->memText->setFocus();
   ModalWatcher watcher(
       [&](QWidget* Modal) { voskelin::testing::chooseFile(Modal, path("a.txt")); });
-  const QString before = form_->memText->toPlainText();
+  const QString before = form_->memText->model().toString();
   voskelin::testing::typeKeys({"Ctrl+O"});
   EXPECT_TRUE(watcher.boxes.empty());
-  EXPECT_EQ(form_->memText->toPlainText(), QString::fromUtf8("caf\xC3\xA9\nline two\nend"));
-  EXPECT_EQ(form_->memBinary->toPlainText(), cloudOf(*form_->memText)) << "converted at once";
+  EXPECT_EQ(form_->memText->model().toString(), QString::fromUtf8("caf\xC3\xA9\nline two\nend"));
+  EXPECT_EQ(form_->memBinary->model().toString(), referenceCloudOf(*form_->memText))
+      << "converted at once";
   EXPECT_EQ(form_->dlgOpenText->fileName(), path("a.txt"));
 
   form_->memText->setFocus();
   QTest::keyClick(form_->memText, Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(form_->memText->toPlainText(), before) << "one Ctrl+Z takes the open back";
-  EXPECT_EQ(form_->memBinary->toPlainText(), cloudOf(*form_->memText));
+  EXPECT_EQ(form_->memText->model().toString(), before) << "one Ctrl+Z takes the open back";
+  EXPECT_EQ(form_->memBinary->model().toString(), referenceCloudOf(*form_->memText));
 }
 
 // The filter's text form gives, for a file, the cloud the window shows for
@@ -129,11 +124,11 @@ TEST_F(OpenFiles, TheFiltersTextFormGivesTheWindowsCloudAndText) {
       QByteArray err;
       const QByteArray cloud =
           filter(QStringList{"encode", "--text"} + form.options + QStringList{path("t.txt")}, &err);
-      EXPECT_EQ(QString::fromLatin1(cloud), form_->memBinary->toPlainText());
+      EXPECT_EQ(QString::fromLatin1(cloud), form_->memBinary->model().toString());
       const size_t lost =
           utf8 ? 0
-               : form_->memText->toPlainText().count(QString::fromUtf8("\xCE\xA9")) +
-                     form_->memText->toPlainText().count(QString::fromUtf8("\xF0\x9F\x98\x80"));
+               : form_->memText->model().toString().count(QString::fromUtf8("\xCE\xA9")) +
+                     form_->memText->model().toString().count(QString::fromUtf8("\xF0\x9F\x98\x80"));
       EXPECT_EQ(err.isEmpty(), lost == 0) << err.toStdString();
       EXPECT_EQ(err.contains(QByteArray::number(qulonglong(lost)) + " character"), lost > 0);
 
@@ -143,7 +138,7 @@ TEST_F(OpenFiles, TheFiltersTextFormGivesTheWindowsCloudAndText) {
       // The cloud the user's, as read from a file: Binary to Text reads it.
       form_->memBinary->model().write(QString::fromLatin1(cloud));
       form_->btnKWM->click();
-      EXPECT_EQ(QString::fromUtf8(read) + '\n', form_->memText->toPlainText());
+      EXPECT_EQ(QString::fromUtf8(read) + '\n', form_->memText->model().toString());
     }
   }
 }
@@ -196,8 +191,8 @@ TEST_F(OpenFiles, TheFiltersTextFormReadsACloudFileAsOpenBinaryDataDoes) {
     } else {
       EXPECT_EQ(run.exitCode(), 0) << err.toStdString();
       EXPECT_EQ(QString::fromUtf8(run.readAllStandardOutput()) + '\n',
-                form_->memText->toPlainText());
-      EXPECT_EQ(form_->memText->toPlainText(), "H\u00E9\u20AC\n");
+                form_->memText->model().toString());
+      EXPECT_EQ(form_->memText->model().toString(), "H\u00E9\u20AC\n");
     }
   }
 }
@@ -219,7 +214,7 @@ TEST_F(OpenFiles, EachEncodingComesInAsTheSameText) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(writeFile(path("e.txt"), c.bytes));
     dropFiles(form_->memText, {path("e.txt")});
-    EXPECT_EQ(form_->memText->toPlainText(), text);
+    EXPECT_EQ(form_->memText->model().toString(), text);
   }
 }
 
@@ -233,13 +228,13 @@ TEST_F(OpenFiles, BinaryDataOpensInTheCloudMemoForBinaryToText) {
               QFileInfo(path("binarydata.txt")).absoluteFilePath());
     voskelin::testing::chooseFile(Modal, path("binarydata.txt"));
   });
-  const QString text = form_->memText->toPlainText();
+  const QString text = form_->memText->model().toString();
   voskelin::testing::clickMenuItem(form_->MainMenu1, "&File", "Open &Binary Data...");
-  EXPECT_EQ(form_->memBinary->toPlainText(), "1001000 1101001\n");
-  EXPECT_FALSE(form_->memBinary->isUndoAvailable()) << "the program's write";
-  EXPECT_EQ(form_->memText->toPlainText(), text) << "nothing converts by itself";
+  EXPECT_EQ(form_->memBinary->model().toString(), "1001000 1101001\n");
+  EXPECT_FALSE(form_->memBinary->model().isUndoAvailable()) << "the program's write";
+  EXPECT_EQ(form_->memText->model().toString(), text) << "nothing converts by itself";
   form_->btnKWM->click();
-  EXPECT_EQ(form_->memText->toPlainText(), "Hi\n");
+  EXPECT_EQ(form_->memText->model().toString(), "Hi\n");
 }
 
 TEST_F(OpenFiles, AFileDroppedOnEitherMemoOpensThere) {
@@ -247,11 +242,11 @@ TEST_F(OpenFiles, AFileDroppedOnEitherMemoOpensThere) {
   ASSERT_TRUE(writeFile(path("cloud.txt"), "1001000 1101001"));
   ModalWatcher watcher;
   dropFiles(form_->memText, {path("text.txt")});
-  EXPECT_EQ(form_->memText->toPlainText(), "Hi");
-  EXPECT_EQ(form_->memBinary->toPlainText(), "1001000 1101001\n");
+  EXPECT_EQ(form_->memText->model().toString(), "Hi");
+  EXPECT_EQ(form_->memBinary->model().toString(), "1001000 1101001\n");
   dropFiles(form_->memBinary, {path("cloud.txt")});
-  EXPECT_EQ(form_->memBinary->toPlainText(), "1001000 1101001");
-  EXPECT_EQ(form_->memText->toPlainText(), "Hi");
+  EXPECT_EQ(form_->memBinary->model().toString(), "1001000 1101001");
+  EXPECT_EQ(form_->memText->model().toString(), "Hi");
   EXPECT_TRUE(watcher.boxes.empty());
 }
 
@@ -275,8 +270,8 @@ TEST_F(OpenFiles, ABadFileIsNamedInAMessageAndLeavesBothMemos) {
   cases.push_back({path("fifo"), "it is not a regular file"});
   cases.push_back({"/dev/zero", "it is not a regular file"});
 #endif
-  const QString text = form_->memText->toPlainText();
-  const QString cloud = form_->memBinary->toPlainText();
+  const QString text = form_->memText->model().toString();
+  const QString cloud = form_->memBinary->model().toString();
   for (const Case& c : cases) {
     for (auto* memo : {form_->memText, form_->memBinary}) {
       SCOPED_TRACE(c.path.toStdString());
@@ -287,8 +282,8 @@ TEST_F(OpenFiles, ABadFileIsNamedInAMessageAndLeavesBothMemos) {
       EXPECT_EQ(watcher.boxes[0].text,
                 "Cannot open file " + QDir::toNativeSeparators(c.path) + ": " + c.why + ".");
       EXPECT_EQ(watcher.boxes[0].icon, QMessageBox::Critical);
-      EXPECT_EQ(form_->memText->toPlainText(), text);
-      EXPECT_EQ(form_->memBinary->toPlainText(), cloud);
+      EXPECT_EQ(form_->memText->model().toString(), text);
+      EXPECT_EQ(form_->memBinary->model().toString(), cloud);
     }
   }
 }
@@ -298,7 +293,7 @@ TEST_F(OpenFiles, AFileThatCannotBeReadIsNamedInAMessage) {
   ASSERT_TRUE(writeFile(path("secret.txt"), "secret"));
   ASSERT_TRUE(QFile::setPermissions(path("secret.txt"), QFile::WriteOwner));
   ASSERT_TRUE(voskelin::testing::AsUnprivilegedUser::letIn(folder_.path()));
-  const QString text = form_->memText->toPlainText();
+  const QString text = form_->memText->model().toString();
   ModalWatcher watcher;
   {
     voskelin::testing::AsUnprivilegedUser nobody(folder_.path());
@@ -308,7 +303,7 @@ TEST_F(OpenFiles, AFileThatCannotBeReadIsNamedInAMessage) {
   EXPECT_TRUE(watcher.boxes[0].text.startsWith("Cannot open file " +
                                                QDir::toNativeSeparators(path("secret.txt")) + ": "))
       << watcher.boxes[0].text.toStdString();
-  EXPECT_EQ(form_->memText->toPlainText(), text);
+  EXPECT_EQ(form_->memText->model().toString(), text);
 }
 
 TEST_F(OpenFiles, CancellingALongReadLeavesBothMemosAndTheWindowAnswers) {
@@ -342,14 +337,14 @@ TEST_F(OpenFiles, CancellingALongReadLeavesBothMemosAndTheWindowAnswers) {
     progress->findChild<QPushButton*>()->click();
     cancelled.set_value();
   });
-  const QString text = form_->memText->toPlainText();
-  const QString cloud = form_->memBinary->toPlainText();
+  const QString text = form_->memText->model().toString();
+  const QString cloud = form_->memBinary->model().toString();
   dropFiles(form_->memText, {path("long.txt")});
   EXPECT_TRUE(dialogSeen) << "the progress dialog shows after half a second";
   EXPECT_TRUE(watcher.boxes.empty());
-  EXPECT_EQ(form_->memText->toPlainText(), text);
-  EXPECT_EQ(form_->memBinary->toPlainText(), cloud);
-  EXPECT_FALSE(form_->memText->isUndoAvailable());
+  EXPECT_EQ(form_->memText->model().toString(), text);
+  EXPECT_EQ(form_->memBinary->model().toString(), cloud);
+  EXPECT_FALSE(form_->memText->model().isUndoAvailable());
 }
 
 }  // namespace

@@ -117,9 +117,9 @@ TEST_F(SaveText, AnOpenedTextIsSavedBackByteForByteInEveryEncoding) {
 TEST_F(SaveText, ATypedTextOrOneReadBackIsSavedAsUtf8WithThePlatformsLineEnds) {
   const voskelin::testing::WorkingFolderKept kept;
   ASSERT_TRUE(QDir::setCurrent(folder_.path()));
-  form_->memText->replaceText(0, form_->memText->model().size(),
-                              QString::fromUtf8("Gr\xC3\xBC\xC3\x9F"
-                                                "e\n\xCE\xA9"));
+  form_->memText->model().replace(0, form_->memText->model().size(),
+                                  QString::fromUtf8("Gr\xC3\xBC\xC3\x9F"
+                                                    "e\n\xCE\xA9"));
   EXPECT_EQ(QFileInfo(save(path("typed"))).fileName(), "text.txt");
   EXPECT_EQ(readFile(path("typed.txt")),
             "Gr\xC3\xBC\xC3\x9F"
@@ -132,7 +132,7 @@ TEST_F(SaveText, ATypedTextOrOneReadBackIsSavedAsUtf8WithThePlatformsLineEnds) {
   ASSERT_TRUE(writeFile(path("old.txt"), "\xFC\r\n"));
   voskelin::testing::dropFiles(form_->memText, {path("old.txt")});
   form_->mmCTC->setChecked(false);
-  form_->memBinary->setPlainText("11111100");
+  form_->memBinary->model().write("11111100");
   form_->btnKWM->click();
   EXPECT_EQ(save(path("back.txt")), path("old.txt"));
   EXPECT_EQ(readFile(path("back.txt")), "\xC3\xBC" + kLineEnd);
@@ -211,8 +211,9 @@ TEST_F(SaveText, CharactersWindows1252LacksAreCountedAndUtf8IsOffered) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name.toStdString());
     voskelin::testing::dropFiles(form_->memText, {path("old.txt")});
-    form_->memText->replaceText(4, 4,
-                                QString::fromUtf8("\xCE\xA9\xF0\x9F\x98\x80"));  // Omega, a face
+    form_->memText->model().replace(
+        4, 4,
+        QString::fromUtf8("\xCE\xA9\xF0\x9F\x98\x80"));  // Omega, a face
     save(path(c.name), c.answer);
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].text,
@@ -229,7 +230,7 @@ TEST_F(SaveText, CharactersWindows1252LacksAreCountedAndUtf8IsOffered) {
 // A file that exists is replaced only when the user says so, and a text
 // that cannot be written is reported with the path, the old file intact.
 TEST_F(SaveText, AsksBeforeReplacingAFileAndReportsOneThatCannotBeWritten) {
-  form_->memText->replaceText(0, form_->memText->model().size(), "new");
+  form_->memText->model().replace(0, form_->memText->model().size(), "new");
   ASSERT_TRUE(writeFile(path("kept.txt"), "precious"));
   for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
     int shown = 0;
@@ -291,7 +292,7 @@ TEST_F(SaveText, InPlaceOnAFullDiskTheOldFileStaysAndTheMessageSaysWhy) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    form_->memText->replaceText(0, form_->memText->model().size(), c.text);
+    form_->memText->model().replace(0, form_->memText->model().size(), c.text);
     {
       const AsUnprivilegedUser nobody(disk.path());
       save(old, QMessageBox::Yes);

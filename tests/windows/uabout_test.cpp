@@ -65,7 +65,7 @@ class AboutBoxTest : public ::testing::Test {
       ASSERT_EQ(modal, box_.get());
       const auto look = [&] {
         seen.push_back({box_->memComments->lines(), box_->btnHistory->text(),
-                        box_->memComments->cursorPosition()});
+                        box_->memComments->model().cursor()});
       };
       look();
       for (int i = 0; i < Clicks; ++i) {

@@ -33,16 +33,13 @@
 
 namespace {
 
+using voskelin::testing::clipboardText;
 using voskelin::testing::ModalWatcher;
 using voskelin::testing::readFile;
 using voskelin::testing::writeFile;
 
 const QString kUsersClipboard = "(the user's own clipboard)";
 const QString kOpened = "1001000 1101001 100001";
-
-QString clipboardText() {
-  return QGuiApplication::clipboard()->text();
-}
 
 // The release of a key where the focus is: once a dialog has closed, the
 // desktop gives the window its focus back first.
@@ -83,17 +80,13 @@ class UsersCloud : public voskelin::testing::MainWindowTest {
     } else {
       voskelin::testing::dropFiles(cloud, {path("binarydata.txt")});
     }
-    ASSERT_EQ(cloud->toPlainText().trimmed(), kOpened);
+    ASSERT_EQ(cloud->model().toString().trimmed(), kOpened);
     form_->memText->setFocus();
     QGuiApplication::clipboard()->setText(kUsersClipboard);
   }
 
   // The whole conversion of the text memo.
-  QString cloudOfText() const {
-    return QString::fromStdString(voskelin::ConversionEngine().TextToCloud(
-               voskelin::platform::ansiLinesOf(*form_->memText))) +
-           '\n';
-  }
+  QString cloudOfText() const { return voskelin::testing::referenceCloudOf(*form_->memText); }
 
   QTemporaryDir folder_;
   voskelin::testing::ListingWatch listings_;
@@ -169,8 +162,8 @@ TEST_F(UsersCloud, StaysThroughEveryKeyDialogAndMenuThatChangesNoText) {
       putUsersCloud(typed);
       const QString counts = form_->lblCounts->toolTip();
       c.run();
-      EXPECT_EQ(text->toPlainText(), "cafe");
-      EXPECT_EQ(cloud->toPlainText().trimmed(), kOpened);
+      EXPECT_EQ(text->model().toString(), "cafe");
+      EXPECT_EQ(cloud->model().toString().trimmed(), kOpened);
       EXPECT_EQ(clipboardText(), c.clipboard);
       EXPECT_EQ(form_->lblCounts->toolTip(), counts);
     }
@@ -185,14 +178,14 @@ TEST_F(UsersCloud, ReplacedByAChangeOfTheTextComesBackWithUndoInTheCloudMemo) {
   for (const bool typed : {false, true}) {
     SCOPED_TRACE(typed ? "the cloud typed" : "the cloud opened");
     putUsersCloud(typed);
-    const QString users = cloud->toPlainText();
+    const QString users = cloud->model().toString();
     QTest::keyClicks(text, "s!");
-    ASSERT_EQ(cloud->toPlainText(), cloudOfText());
+    ASSERT_EQ(cloud->model().toString(), cloudOfText());
     cloud->setFocus();
     QTest::keySequence(cloud, QKeySequence::Undo);
-    EXPECT_EQ(cloud->toPlainText(), users);
+    EXPECT_EQ(cloud->model().toString(), users);
     QTest::keySequence(cloud, QKeySequence::Redo);
-    EXPECT_EQ(cloud->toPlainText(), cloudOfText());
+    EXPECT_EQ(cloud->model().toString(), cloudOfText());
     QTest::keySequence(cloud, QKeySequence::Undo);
     text->setFocus();
     text->selectAll();
@@ -211,14 +204,14 @@ TEST_F(UsersCloud, ATypedCloudReadBackAndUndoneInTheTextComesBackToo) {
   cloud->selectAll();
   QTest::keyClicks(cloud, "01001000 01101001");  // padded: not the text's own cloud
   form_->btnKWM->click();
-  ASSERT_EQ(text->toPlainText(), "Hi\n");
+  ASSERT_EQ(text->model().toString(), "Hi\n");
   text->setFocus();
   QTest::keySequence(text, QKeySequence::Undo);
-  EXPECT_EQ(text->toPlainText(), "cafe");
-  EXPECT_EQ(cloud->toPlainText(), cloudOfText());
+  EXPECT_EQ(text->model().toString(), "cafe");
+  EXPECT_EQ(cloud->model().toString(), cloudOfText());
   cloud->setFocus();
   QTest::keySequence(cloud, QKeySequence::Undo);
-  EXPECT_EQ(cloud->toPlainText(), "01001000 01101001");
+  EXPECT_EQ(cloud->model().toString(), "01001000 01101001");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "memo_model.h"
 #include "qt_printers.h"
+#include "shrink.h"
 #include "string_source.h"
 #include "text_source.h"
 #include "text_store.h"
@@ -108,24 +109,6 @@ std::optional<std::string> play(const std::string& Initial, const std::vector<Op
   return std::nullopt;
 }
 
-// The shortest list of operations that still fails.
-std::vector<Op> shortestFailing(const std::string& Initial, std::vector<Op> Ops) {
-  for (bool shrunk = true; shrunk;) {
-    shrunk = false;
-    for (size_t at = 0; at < Ops.size();) {
-      std::vector<Op> candidate = Ops;
-      candidate.erase(candidate.begin() + static_cast<std::ptrdiff_t>(at));
-      if (play(Initial, candidate)) {
-        Ops = std::move(candidate);
-        shrunk = true;
-      } else {
-        ++at;
-      }
-    }
-  }
-  return Ops;
-}
-
 // Short texts, and now and then one longer than the store reads ahead of a
 // place, so that what it read ahead lies before, around and after changes of
 // the source.
@@ -145,7 +128,10 @@ TEST(DerivedText, AgreesWithTheSameTextHeldWholeOnSeededRandomSteps) {
     }
     if (const std::optional<std::string> fault = play(initial, ops)) {
       std::string report = "seed " + std::to_string(seed) + ": " + *fault + "\nshortest failing:\n";
-      for (const Op& o : shortestFailing(initial, ops)) report += "  " + describe(o) + "\n";
+      const std::vector<Op> shortest = voskelin::testing::shortestFailing(
+          ops,
+          [&](const std::vector<Op>& Candidate) { return play(initial, Candidate).has_value(); });
+      for (const Op& o : shortest) report += "  " + describe(o) + "\n";
       FAIL() << report;
     }
   }
@@ -177,7 +163,7 @@ QString pattern(qsizetype From, qsizetype Count) {
 TEST(DerivedText, ASourcePast2To31CharactersIsReadEditedAndLaidOutAtItsEnd) {
   using voskelin::memo::MemoModel;
   MemoModel model;
-  model.writeSource(std::make_shared<PatternSource>());
+  model.write(std::make_shared<PatternSource>());
   constexpr qsizetype size = PatternSource::kSize;
   constexpr qsizetype past = qsizetype{1} << 31;
   ASSERT_EQ(model.size(), size);

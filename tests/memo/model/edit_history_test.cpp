@@ -112,7 +112,7 @@ TEST(EditHistory, TellsWhatEachStepChanged) {
   EXPECT_EQ(undone->inserted, "two");
   EXPECT_FALSE(history.undo(text));
 
-  history.clear();
+  history.keepWholeSteps();  // as a write of the program leaves it
   EXPECT_FALSE(history.redo(text));
   EXPECT_EQ(text.toString(), "one two");
 }

@@ -13,11 +13,9 @@
 namespace {
 
 using voskelin::memo::forEachLine;
-using voskelin::memo::lineCountOf;
 using voskelin::memo::linesOf;
 using voskelin::memo::normalizedLineBreaks;
 using voskelin::memo::textOf;
-using voskelin::memo::withLineAdded;
 
 TEST(LineBreaks, EveryKindOfBreakBecomesALineFeed) {
   const struct {
@@ -39,19 +37,9 @@ TEST(LineBreaks, LinesAreParagraphsAndAFinalBreakOpensNoLine) {
       {"", {}},     {"abc", {"abc"}},         {"abc\n", {"abc"}}, {"a\n\nb", {"a", "", "b"}},
       {"\n", {""}}, {"a\r\nb", {"a\r", "b"}},  // the memo's text breaks at '\n' alone
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(linesOf(c.text), c.lines) << c.text.toStdString();
-    EXPECT_EQ(lineCountOf(c.text), c.lines.size()) << c.text.toStdString();
-  }
+  for (const auto& c : cases) EXPECT_EQ(linesOf(c.text), c.lines) << c.text.toStdString();
   EXPECT_EQ(textOf({"a", "", "b"}), "a\n\nb\n");
   EXPECT_EQ(textOf({}), "");
-}
-
-TEST(LineBreaks, AnAddedLineEndsWithABreakAfterWhatIsThere) {
-  EXPECT_EQ(withLineAdded("", "cloud"), "cloud\n");
-  EXPECT_EQ(withLineAdded("a\n", "b"), "a\nb\n");
-  EXPECT_EQ(withLineAdded("a", "b"), "a\nb\n") << "a last line without its break gets one";
-  EXPECT_EQ(withLineAdded("a\n", ""), "a\n\n");
 }
 
 TEST(LineBreaks, BytesFromAFileBreakAtAnyKind) {

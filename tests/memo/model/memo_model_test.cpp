@@ -15,6 +15,7 @@ namespace {
 using voskelin::memo::MemoModel;
 using voskelin::memo::TextChange;
 using Unit = MemoModel::Unit;
+using voskelin::memo::Undoable;
 
 // A state as text with markers: '|' the cursor, '^' the anchor where it is
 // elsewhere. Example: "a^bc|" holds "abc" with "bc" selected, cursor at 3.
@@ -301,7 +302,7 @@ TEST(MemoModel, UndoesTheUsersEditsButNotTheProgramsWrites) {
   model.undo();
   EXPECT_EQ(model.toString(), "new") << "a commit over a selection undoes at once";
   model.insertTyped("s");
-  model.replaceAll("Hi\n");
+  model.write("Hi\n", Undoable::Yes);
   EXPECT_EQ(show(model), "Hi\n|");
   model.undo();
   EXPECT_EQ(model.toString(), "news") << "the program's replacement of all undoes";
@@ -332,7 +333,7 @@ TEST(MemoModel, AReplacementOfAllOutlivesTheProgramsChangesOfParts) {
   MemoModel model;
   model.write("opened");
   model.insertTyped("!");
-  model.replaceAllLatin1("1100001");
+  model.write(std::string("1100001"), Undoable::Yes);
   model.writeRange(7, 7, " 1100010");
   model.insertTyped("x");  // the user's edit after the program's: dropped by the next
   model.writeRange(0, 7, "1000001");
@@ -379,7 +380,7 @@ TEST(MemoModel, TellsOfEachChangeOnceWithWhoMadeIt) {
   EXPECT_EQ(recorder.changes[3].origin, Origin::UserEdit);
   EXPECT_EQ(recorder.moves, 6);  // write, click, typing, select, delete, undo
 
-  model.replaceAll("all");
+  model.write("all", Undoable::Yes);
   ASSERT_EQ(recorder.changes.size(), 5u);
   EXPECT_EQ(recorder.changes[4].origin, Origin::WholeWrite) << "the program's, though undoable";
   model.writeRange(0, 1, "Z");

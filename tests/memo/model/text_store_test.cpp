@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qt_printers.h"
+#include "shrink.h"
 #include "text_store.h"
 
 namespace {
@@ -123,30 +124,13 @@ std::vector<Op> randomOps(unsigned Seed, int Length) {
   return ops;
 }
 
-// Cut after the failing step, then drop operations while it still fails.
-std::vector<Op> shortestFailing(std::vector<Op> Ops) {
-  for (bool shrunk = true; shrunk;) {
-    shrunk = false;
-    for (size_t at = 0; at < Ops.size();) {
-      std::vector<Op> candidate = Ops;
-      candidate.erase(candidate.begin() + static_cast<std::ptrdiff_t>(at));
-      if (play(candidate)) {
-        Ops = std::move(candidate);
-        shrunk = true;
-      } else {
-        ++at;
-      }
-    }
-  }
-  return Ops;
-}
-
 TEST(TextStore, AgreesWithQStringOnSeededRandomEditsAndReads) {
   for (unsigned seed = 1; seed <= 400; ++seed) {
     const std::vector<Op> ops = randomOps(seed, 80);
     if (const auto fault = play(ops)) {
       std::string report = "seed " + std::to_string(seed) + ": " + *fault + "\nshortest:\n";
-      const std::vector<Op> shortest = shortestFailing(ops);
+      const std::vector<Op> shortest = voskelin::testing::shortestFailing(
+          ops, [](const std::vector<Op>& Candidate) { return play(Candidate).has_value(); });
       for (const Op& o : shortest) report += "  " + describe(o) + "\n";
       report += "which fails at " + play(shortest).value_or("(no longer)");
       FAIL() << report;

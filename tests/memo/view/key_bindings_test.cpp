@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QPlainTextEdit>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -29,23 +31,7 @@ TEST(KeyBindings, StandardKeysFindTheirCommandsMovesAndEdits) {
   EXPECT_EQ(keys::commandOf(press(Key::SelectAll)), keys::Command::SelectAll);
   EXPECT_FALSE(keys::commandOf(press(Key::MoveToNextWord)));
 
-  const struct {
-    Key key;
-    keys::Move move;
-    bool select;
-  } moves[] = {
-      {Key::MoveToNextChar, keys::Move::NextCharacter, false},
-      {Key::SelectPreviousWord, keys::Move::PreviousWord, true},
-      {Key::SelectNextLine, keys::Move::NextLine, true},
-      {Key::MoveToEndOfDocument, keys::Move::DocumentEnd, false},
-      {Key::SelectStartOfLine, keys::Move::LineStart, true},
-  };
-  for (const auto& m : moves) {
-    const auto found = keys::moveOf(press(m.key));
-    ASSERT_TRUE(found) << static_cast<int>(m.key);
-    EXPECT_EQ(found->move, m.move) << static_cast<int>(m.key);
-    EXPECT_EQ(found->select, m.select) << static_cast<int>(m.key);
-  }
+  EXPECT_EQ(keys::moveOf(press(Key::MoveToNextWord))->move, keys::Move::NextWord);
 
   EXPECT_EQ(keys::editOf(press(Key::Delete)), keys::Edit::DeleteCharacterForward);
   EXPECT_EQ(keys::editOf(press(Key::DeleteStartOfWord)), keys::Edit::DeleteWordBackward);
@@ -53,6 +39,31 @@ TEST(KeyBindings, StandardKeysFindTheirCommandsMovesAndEdits) {
   EXPECT_EQ(keys::editOf(press(QKeySequence(Qt::SHIFT | Qt::Key_Backspace))),
             keys::Edit::DeleteCharacterBackward);
   EXPECT_FALSE(keys::editOf(press(QKeySequence(Qt::Key_A), "a")));
+}
+
+// Every key the platform binds to a standard action is at most one of a
+// command, a move and an edit, and a move selects exactly when Shift is held:
+// each move has its selecting twin.
+TEST(KeyBindings, EachStandardKeyIsOneThingAndShiftMakesAMoveSelect) {
+  int plain = 0;
+  int selecting = 0;
+  for (int k = QKeySequence::UnknownKey + 1; k <= QKeySequence::Cancel; ++k) {
+    for (const QKeySequence& sequence :
+         QKeySequence::keyBindings(static_cast<QKeySequence::StandardKey>(k))) {
+      const QKeyEvent event = press(sequence);
+      const std::optional<keys::MoveKey> move = keys::moveOf(event);
+      const int found = int{keys::commandOf(event).has_value()} + int{move.has_value()} +
+                        int{keys::editOf(event).has_value()};
+      const std::string name = sequence.toString().toStdString();
+      EXPECT_LE(found, 1) << name;
+      if (!move) continue;
+      const bool shift = event.modifiers() & Qt::ShiftModifier;
+      EXPECT_EQ(move->select, shift) << name;
+      ++(shift ? selecting : plain);
+    }
+  }
+  EXPECT_GT(plain, 0);
+  EXPECT_EQ(selecting, plain);
 }
 
 TEST(KeyBindings, TypedTextFollowsTheRuleOfQtsEditors) {

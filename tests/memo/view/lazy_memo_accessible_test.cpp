@@ -61,7 +61,7 @@ class LazyMemoAccessibleTest : public ::testing::Test {
 };
 
 TEST_F(LazyMemoAccessibleTest, IsANamedFocusedMultiLineEditableText) {
-  memo_.setPlainText("1001000 1101001");
+  memo_.model().write("1001000 1101001");
   EXPECT_EQ(reader_->role(), QAccessible::EditableText);
   EXPECT_EQ(reader_->text(QAccessible::Name), "Binary cloud");
   EXPECT_EQ(reader_->text(QAccessible::Description), "The text as base-2 byte codes.");
@@ -80,12 +80,12 @@ TEST_F(LazyMemoAccessibleTest, IsANamedFocusedMultiLineEditableText) {
 
 TEST_F(LazyMemoAccessibleTest, GivesTextByCharacterWordAndDisplayLine) {
   const QString cloud = cloudOf(100);  // wraps into many display lines
-  memo_.setPlainText(cloud);
+  memo_.model().write(cloud);
   memo_.setCursorPosition(0);
   QTest::keyClick(&memo_, Qt::Key_Down);
-  const int second = memo_.cursorPosition();  // where the second display line starts
+  const int second = memo_.model().cursor();  // where the second display line starts
   QTest::keyClick(&memo_, Qt::Key_Down);
-  const int third = memo_.cursorPosition();
+  const int third = memo_.model().cursor();
   ASSERT_GT(second, 0);
   ASSERT_GT(third, second);
 
@@ -128,10 +128,10 @@ TEST_F(LazyMemoAccessibleTest, GivesTextByCharacterWordAndDisplayLine) {
 }
 
 TEST_F(LazyMemoAccessibleTest, CursorAndSelectionGoBothWays) {
-  memo_.setPlainText("1001000 1101001 100001");
+  memo_.model().write("1001000 1101001 100001");
   text_->setSelection(0, 8, 15);
-  EXPECT_EQ(memo_.selectedText(), "1101001");
-  EXPECT_EQ(memo_.cursorPosition(), 15);
+  EXPECT_EQ(memo_.model().selectedText(), "1101001");
+  EXPECT_EQ(memo_.model().cursor(), 15);
 
   memo_.select(16, 22);
   int start = 0;
@@ -143,12 +143,12 @@ TEST_F(LazyMemoAccessibleTest, CursorAndSelectionGoBothWays) {
   text_->removeSelection(0);
   EXPECT_EQ(text_->selectionCount(), 0);
   text_->setCursorPosition(3);
-  EXPECT_EQ(memo_.cursorPosition(), 3);
+  EXPECT_EQ(memo_.model().cursor(), 3);
   EXPECT_EQ(text_->cursorPosition(), 3);
 }
 
 TEST_F(LazyMemoAccessibleTest, CharacterBoxesLeadBackToTheirOffsets) {
-  memo_.setPlainText(cloudOf(1000));
+  memo_.model().write(cloudOf(1000));
   for (const int offset : {0, 5, 8, 30}) {
     const QRect box = text_->characterRect(offset);
     ASSERT_FALSE(box.isEmpty()) << offset;
@@ -160,20 +160,20 @@ TEST_F(LazyMemoAccessibleTest, CharacterBoxesLeadBackToTheirOffsets) {
 }
 
 TEST_F(LazyMemoAccessibleTest, EditsThroughTheInterfaceAreTheUsersAndCanBeUndone) {
-  memo_.setPlainText("1001000 1101001");
+  memo_.model().write("1001000 1101001");
   QAccessibleEditableTextInterface* edit = reader_->editableTextInterface();
   edit->insertText(0, "100001 ");
   edit->deleteText(7, 15);
   edit->replaceText(0, 6, "111111");
-  EXPECT_EQ(memo_.toPlainText(), "111111 1101001");
+  EXPECT_EQ(memo_.model().toString(), "111111 1101001");
   memo_.undo();
   memo_.undo();
   memo_.undo();
-  EXPECT_EQ(memo_.toPlainText(), "1001000 1101001");
+  EXPECT_EQ(memo_.model().toString(), "1001000 1101001");
 }
 
 TEST_F(LazyMemoAccessibleTest, TellsOfEveryChangeOfTextCursorAndSelection) {
-  memo_.setPlainText("x");
+  memo_.model().write("x");
   events_.clear();
   QTest::keyClicks(&memo_, "10");
   QTest::keyClick(&memo_, Qt::Key_Backspace);
@@ -236,8 +236,8 @@ TEST_F(LazyMemoAccessibleTest, FindsWordsFarIntoALongTextAsInTheWholeText) {
     text += i % 7 == 0 ? QStringLiteral("Ended. \xe9t\xe9 ") : cloudOf(3) + ' ';
     if (i % 11 == 0) text += '\n';
   }
-  memo_.setPlainText(text);
-  const WholeText whole(memo_.toPlainText());
+  memo_.model().write(text);
+  const WholeText whole(memo_.model().toString());
   using Finder =
       QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int*, int*) const;
   const Finder finders[] = {&QAccessibleTextInterface::textAtOffset,
@@ -285,9 +285,9 @@ TEST_F(LazyMemoAccessibleTest, FindsWordsFarIntoALongTextAsInTheWholeText) {
 // much, and an event does not carry a copy of the whole text.
 TEST_F(LazyMemoAccessibleTest, TellsOfALongChangeByItsStart) {
   const QString cloud = cloudOf(2000);
-  memo_.setPlainText("x");
+  memo_.model().write("x");
   events_.clear();
-  memo_.setPlainText(cloud);
+  memo_.model().write(cloud);
   const std::vector<SeenEvent> seen = events_.of(&memo_);
   ASSERT_FALSE(seen.empty());
   EXPECT_TRUE(seen.front() == voskelin::testing::updated(0, "x", cloud.left(4096)));
@@ -310,7 +310,7 @@ TEST(LazyMemoOverAtSpi, TheBandAndTheMarksReachAScreenReader) {
   LazyMemo memo(&window);
   memo.setAccessibleName("Marked text");
   memo.setGeometry(0, 0, 300, 100);
-  memo.setPlainText(QString::fromUtf8("Hi\xCE\xA9!"));
+  memo.model().write(QString::fromUtf8("Hi\xCE\xA9!"));
   memo.setMarkedCharacters([](char16_t Unit) { return Unit == u'\u03A9'; });
   memo.setBand(0, 1);
   window.resize(300, 100);

@@ -48,10 +48,12 @@
 #include <vector>
 
 #include "lazy_memo.h"
+#include "shrink.h"
 
 namespace {
 
 using voskelin::memo::LazyMemo;
+using voskelin::memo::normalizedLineBreaks;
 
 struct Op {
   enum Kind {
@@ -311,18 +313,19 @@ class PairedRun {
       if (auto fault = step(Ops[i])) {
         return "after step " + std::to_string(i + 1) + " (" + describe(Ops[i]) + "): " + *fault;
       }
-      texts_.insert(memo_.toPlainText());
-      if (!memo_.isRedoAvailable()) latest_ = memo_.toPlainText();
+      texts_.insert(memo_.model().toString());
+      if (!memo_.model().isRedoAvailable()) latest_ = memo_.model().toString();
     }
     return std::nullopt;
   }
 
  private:
   State memoState() const {
-    const int cursor = memo_.cursorPosition();
-    const int anchor =
-        memo_.hasSelection() ? memo_.selectionStart() + memo_.selectionEnd() - cursor : cursor;
-    return {memo_.toPlainText(), cursor, anchor, memo_.preeditText()};
+    const int cursor = memo_.model().cursor();
+    const int anchor = memo_.model().hasSelection()
+                           ? memo_.model().selectionStart() + memo_.model().selectionEnd() - cursor
+                           : cursor;
+    return {memo_.model().toString(), cursor, anchor, memo_.preeditText()};
   }
 
   State referenceState() const {
@@ -360,10 +363,10 @@ class PairedRun {
     // The first undo is pressed even with nothing to undo: a key that does
     // nothing keeps the column of vertical moves, in the memo as in Qt's
     // editors.
-    for (int i = 0; i < Times && (i == 0 || memo_.isUndoAvailable()); ++i) {
+    for (int i = 0; i < Times && (i == 0 || memo_.model().isUndoAvailable()); ++i) {
       press(&memo_, standardKey(QKeySequence::Undo));
-      if (!texts_.contains(memo_.toPlainText())) {
-        return "undo gave " + visible(memo_.toPlainText()).toStdString() +
+      if (!texts_.contains(memo_.model().toString())) {
+        return "undo gave " + visible(memo_.model().toString()).toStdString() +
                ", a text that never existed";
       }
     }
@@ -383,17 +386,18 @@ class PairedRun {
         break;
       }
       case Op::Key: {
-        const QString before = memo_.toPlainText().left(memo_.cursorPosition());
-        const QString after = memo_.toPlainText().mid(memo_.cursorPosition());
+        const QString before = memo_.model().toString().left(memo_.model().cursor());
+        const QString after = memo_.model().toString().mid(memo_.model().cursor());
         if ((O.combination.key() == Qt::Key_Up && !before.contains(u'\n')) ||
             (O.combination.key() == Qt::Key_Down && !after.contains(u'\n'))) {
           break;
         }
         // Undo and redo keys are pressed only where neither editor has
         // anything to take, as the undo operations judge the rest.
-        if (isUndoOrRedoKey(O.combination) && (memo_.isUndoAvailable() || memo_.isRedoAvailable() ||
-                                               reference_.document()->isUndoAvailable() ||
-                                               reference_.document()->isRedoAvailable())) {
+        if (isUndoOrRedoKey(O.combination) &&
+            (memo_.model().isUndoAvailable() || memo_.model().isRedoAvailable() ||
+             reference_.document()->isUndoAvailable() ||
+             reference_.document()->isRedoAvailable())) {
           break;
         }
         const QKeySequence sequence(O.combination);
@@ -419,9 +423,10 @@ class PairedRun {
       case Op::Compose: {
         // The range is taken where it lies inside the text once the
         // selection is gone, as input methods ask only about text there.
-        const int cursor = memo_.hasSelection() ? memo_.selectionStart() : memo_.cursorPosition();
-        const int size = static_cast<int>(memo_.toPlainText().size()) -
-                         (memo_.selectionEnd() - memo_.selectionStart());
+        const int cursor =
+            memo_.model().hasSelection() ? memo_.model().selectionStart() : memo_.model().cursor();
+        const int size = static_cast<int>(memo_.model().toString().size()) -
+                         (memo_.model().selectionEnd() - memo_.model().selectionStart());
         const int start = std::clamp(O.start, -cursor, size - cursor);
         const int length = std::clamp(O.length, 0, size - cursor - start);
         if (!O.preedit.isEmpty()) {
@@ -429,7 +434,7 @@ class PairedRun {
           QApplication::sendEvent(&memo_, &preedit);
           QApplication::sendEvent(&reference_, &preedit);
           if (auto fault = compare()) return "while composing, " + *fault;
-          texts_.insert(memo_.toPlainText());
+          texts_.insert(memo_.model().toString());
         }
         QInputMethodEvent commit;
         commit.setCommitString(O.text, start, length);
@@ -438,10 +443,10 @@ class PairedRun {
         break;
       }
       case Op::Write:
-        memo_.setPlainText(O.text);
+        memo_.model().write(normalizedLineBreaks(O.text));
         reference_.setPlainText(O.text);
         reference_.moveCursor(QTextCursor::End);
-        written_ = memo_.toPlainText();  // line breaks made '\n'
+        written_ = memo_.model().toString();  // line breaks made '\n'
 
         texts_ = {written_};
         break;
@@ -454,15 +459,15 @@ class PairedRun {
       case Op::UndoAll: {
         const uint64_t revision = memo_.model().revision();
         if (auto fault = undoChecked(1 << 20)) return fault;
-        if (memo_.toPlainText() != written_) {
-          return "undoing everything gave " + visible(memo_.toPlainText()).toStdString() +
+        if (memo_.model().toString() != written_) {
+          return "undoing everything gave " + visible(memo_.model().toString()).toStdString() +
                  ", not the text written last, " + visible(written_).toStdString();
         }
-        for (int i = 0; i < 1 << 20 && memo_.isRedoAvailable(); ++i) {
+        for (int i = 0; i < 1 << 20 && memo_.model().isRedoAvailable(); ++i) {
           press(&memo_, standardKey(QKeySequence::Redo));
         }
-        if (memo_.toPlainText() != latest_) {
-          return "redoing everything gave " + visible(memo_.toPlainText()).toStdString() +
+        if (memo_.model().toString() != latest_) {
+          return "redoing everything gave " + visible(memo_.model().toString()).toStdString() +
                  ", not " + visible(latest_).toStdString();
         }
         if (memo_.model().revision() != revision) resync();
@@ -479,31 +484,6 @@ class PairedRun {
   QString latest_;  // the text before any undo that can be redone
 };
 
-// The shortest sequence found that still fails: cut after the failing step,
-// then drop operations one at a time, and then in halves, while it fails.
-std::vector<Op> shortestFailing(std::vector<Op> Ops) {
-  const auto fails = [](const std::vector<Op>& Candidate) {
-    return PairedRun().play(Candidate).has_value();
-  };
-  for (bool shrunk = true; shrunk;) {
-    shrunk = false;
-    for (std::size_t chunk = Ops.size() / 2; chunk >= 1; chunk /= 2) {
-      for (std::size_t at = 0; at + chunk <= Ops.size();) {
-        std::vector<Op> candidate = Ops;
-        candidate.erase(candidate.begin() + static_cast<std::ptrdiff_t>(at),
-                        candidate.begin() + static_cast<std::ptrdiff_t>(at + chunk));
-        if (fails(candidate)) {
-          Ops = std::move(candidate);
-          shrunk = true;
-        } else {
-          at += chunk;
-        }
-      }
-    }
-  }
-  return Ops;
-}
-
 TEST(LazyMemoDifferential, AgreesWithQPlainTextEditOnSeededRandomEdits) {
   // VOSKELIN_DIFFERENTIAL_SEQUENCES asks for a longer run.
   const int asked = qEnvironmentVariableIntValue("VOSKELIN_DIFFERENTIAL_SEQUENCES");
@@ -517,7 +497,9 @@ TEST(LazyMemoDifferential, AgreesWithQPlainTextEditOnSeededRandomEdits) {
     if (fault) {
       std::string report =
           "seed " + std::to_string(seed) + ": " + *fault + "\nshortest failing sequence:\n";
-      const std::vector<Op> shortest = shortestFailing(ops);
+      const std::vector<Op> shortest = voskelin::testing::shortestFailing(
+          ops,
+          [](const std::vector<Op>& Candidate) { return PairedRun().play(Candidate).has_value(); });
       for (const Op& o : shortest) report += "  " + describe(o) + "\n";
       report += "which fails " + PairedRun().play(shortest).value_or("(no longer)");
       FAIL() << report;

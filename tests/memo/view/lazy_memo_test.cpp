@@ -67,48 +67,48 @@ class LazyMemoTest : public ::testing::Test {
 };
 
 TEST_F(LazyMemoTest, TypingReplacesTheSelectionAndARunOfTypingUndoesAtOnce) {
-  memo_.setPlainText("hello world");
+  memo_.model().write("hello world");
   memo_.setCursorPosition(6);
   memo_.setCursorPosition(11, true);
-  EXPECT_EQ(memo_.selectedText(), "world");
+  EXPECT_EQ(memo_.model().selectedText(), "world");
   QTest::keyClicks(&memo_, "Z");
-  EXPECT_EQ(memo_.toPlainText(), "hello Z");
+  EXPECT_EQ(memo_.model().toString(), "hello Z");
 
   key(Qt::Key_End, Qt::ControlModifier);
   QTest::keyClicks(&memo_, "abc");
-  EXPECT_EQ(memo_.toPlainText(), "hello Zabc");
+  EXPECT_EQ(memo_.model().toString(), "hello Zabc");
   memo_.undo();
-  EXPECT_EQ(memo_.toPlainText(), "hello Z");
+  EXPECT_EQ(memo_.model().toString(), "hello Z");
   memo_.undo();
-  EXPECT_EQ(memo_.toPlainText(), "hello world");
+  EXPECT_EQ(memo_.model().toString(), "hello world");
   memo_.redo();
   memo_.redo();
-  EXPECT_EQ(memo_.toPlainText(), "hello Zabc");
+  EXPECT_EQ(memo_.model().toString(), "hello Zabc");
   key(Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(memo_.toPlainText(), "hello Z");
+  EXPECT_EQ(memo_.model().toString(), "hello Z");
 }
 
 TEST_F(LazyMemoTest, BackspaceDeleteAndEnterEditAtTheCursor) {
-  memo_.setPlainText("abcd");
+  memo_.model().write("abcd");
   memo_.setCursorPosition(2);
   key(Qt::Key_Backspace);
   key(Qt::Key_Delete);
-  EXPECT_EQ(memo_.toPlainText(), "ad");
+  EXPECT_EQ(memo_.model().toString(), "ad");
   key(Qt::Key_Return);
   EXPECT_EQ(memo_.lines(), (QStringList{"a", "d"}));
   key(Qt::Key_A, Qt::ControlModifier);
   key(Qt::Key_Delete);
-  EXPECT_EQ(memo_.toPlainText(), "");
+  EXPECT_EQ(memo_.model().toString(), "");
 }
 
 TEST_F(LazyMemoTest, CopyCutAndPasteGoThroughTheClipboard) {
-  memo_.setPlainText("one two");
+  memo_.model().write("one two");
   memo_.setCursorPosition(4);
   memo_.setCursorPosition(7, true);
   key(Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "two");
   key(Qt::Key_X, Qt::ControlModifier);
-  EXPECT_EQ(memo_.toPlainText(), "one ");
+  EXPECT_EQ(memo_.model().toString(), "one ");
   QGuiApplication::clipboard()->setText("a\r\nb\rc");
   key(Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(memo_.lines(), (QStringList{"one a", "b", "c"}));
@@ -116,52 +116,52 @@ TEST_F(LazyMemoTest, CopyCutAndPasteGoThroughTheClipboard) {
 
 TEST_F(LazyMemoTest, KeysMoveByCharacterWordAndWrappedLine) {
   const QString cloud = cloudOf(100);  // wraps into many lines in 220 pixels
-  memo_.setPlainText(cloud);
+  memo_.model().write(cloud);
   key(Qt::Key_Home, Qt::ControlModifier);
-  EXPECT_EQ(memo_.cursorPosition(), 0);
+  EXPECT_EQ(memo_.model().cursor(), 0);
   key(Qt::Key_Right, Qt::ControlModifier);
-  EXPECT_EQ(memo_.cursorPosition(), 7);
+  EXPECT_EQ(memo_.model().cursor(), 7);
   key(Qt::Key_Right, Qt::ShiftModifier);
-  EXPECT_EQ(memo_.selectedText(), " ");
+  EXPECT_EQ(memo_.model().selectedText(), " ");
 
   key(Qt::Key_Home, Qt::ControlModifier);
   key(Qt::Key_Down);
-  const int second = memo_.cursorPosition();
+  const int second = memo_.model().cursor();
   ASSERT_GT(second, 0);
   EXPECT_LT(second, cloud.size());
   EXPECT_EQ(cloud[second - 1], ' ');  // lines break after a space
   key(Qt::Key_End);
-  EXPECT_GT(memo_.cursorPosition(), second);
-  EXPECT_EQ(cloud[memo_.cursorPosition()], ' ');  // before the space the line hangs
+  EXPECT_GT(memo_.model().cursor(), second);
+  EXPECT_EQ(cloud[memo_.model().cursor()], ' ');  // before the space the line hangs
   key(Qt::Key_Home);
-  EXPECT_EQ(memo_.cursorPosition(), second);
+  EXPECT_EQ(memo_.model().cursor(), second);
   key(Qt::Key_Up);
-  EXPECT_EQ(memo_.cursorPosition(), 0);
+  EXPECT_EQ(memo_.model().cursor(), 0);
   key(Qt::Key_End, Qt::ControlModifier);
-  EXPECT_EQ(memo_.cursorPosition(), cloud.size());
+  EXPECT_EQ(memo_.model().cursor(), cloud.size());
 }
 
 TEST_F(LazyMemoTest, TheMousePlacesTheCursorDragsASelectionAndPicksAWord) {
   memo_.resize(400, 120);  // one line in any font
-  memo_.setPlainText("1101000 1101001 100001");
+  memo_.model().write("1101000 1101001 100001");
   QWidget* view = memo_.viewport();
   const QPointF end(view->width() - 1, kMargin + 2);
   QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(kMargin, kMargin + 2));
-  EXPECT_EQ(memo_.cursorPosition(), 0);
+  EXPECT_EQ(memo_.model().cursor(), 0);
   QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(kMargin + 2, kMargin + 2));
-  EXPECT_EQ(memo_.selectedText(), "1101000");
+  EXPECT_EQ(memo_.model().selectedText(), "1101000");
   QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, end.toPoint());  // away from it
-  EXPECT_FALSE(memo_.hasSelection());
+  EXPECT_FALSE(memo_.model().hasSelection());
   QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, QPoint(kMargin, kMargin + 2));
   QMouseEvent drag(QEvent::MouseMove, end, view->mapToGlobal(end), Qt::NoButton, Qt::LeftButton,
                    Qt::NoModifier);
   QApplication::sendEvent(view, &drag);
   QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, end.toPoint());
-  EXPECT_EQ(memo_.selectedText(), "1101000 1101001 100001");
+  EXPECT_EQ(memo_.model().selectedText(), "1101000 1101001 100001");
 }
 
 TEST_F(LazyMemoTest, TheWheelScrollsByWrappedLinesAndStopsAtTheEnds) {
-  memo_.setPlainText(cloudOf(1000));
+  memo_.model().write(cloudOf(1000));
   wheel(-1);
   EXPECT_EQ(memo_.firstVisibleLine(), QApplication::wheelScrollLines());
   wheel(2);
@@ -175,7 +175,7 @@ TEST_F(LazyMemoTest, TheWheelScrollsByWrappedLinesAndStopsAtTheEnds) {
 
 TEST_F(LazyMemoTest, AMillionWordCloudIsEditableAtBothEnds) {
   const QString cloud = cloudOf(1000000);
-  memo_.addLine(cloud);
+  memo_.model().write(cloud + "\n");
   memo_.repaint();
   key(Qt::Key_End, Qt::ControlModifier);
   QTest::keyClicks(&memo_, "1");
@@ -192,7 +192,7 @@ TEST_F(LazyMemoTest, AMillionWordCloudIsEditableAtBothEnds) {
 
 TEST_F(LazyMemoTest, TheContextMenuOffersTheEditCommands) {
   QGuiApplication::clipboard()->setText("1");  // something to paste
-  memo_.setPlainText("1101000");
+  memo_.model().write("1101000");
   memo_.setCursorPosition(0);
   memo_.setCursorPosition(3, true);
   QStringList enabled;
@@ -206,22 +206,22 @@ TEST_F(LazyMemoTest, TheContextMenuOffersTheEditCommands) {
 
 TEST_F(LazyMemoTest, AThirdClickSoonAfterADoubleClickSelectsTheLine) {
   memo_.resize(400, 120);
-  memo_.setPlainText("first line here\nsecond");
+  memo_.model().write("first line here\nsecond");
   QWidget* view = memo_.viewport();
   const QPoint word(kMargin + 2, kMargin + 2);
   QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, word);
-  EXPECT_EQ(memo_.selectedText(), "first");
+  EXPECT_EQ(memo_.model().selectedText(), "first");
   QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, word);
-  EXPECT_EQ(memo_.selectedText(), "first line here");
+  EXPECT_EQ(memo_.model().selectedText(), "first line here");
   QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, word);  // a fourth click places
-  EXPECT_FALSE(memo_.hasSelection());
+  EXPECT_FALSE(memo_.model().hasSelection());
 }
 
 // Text dropped in goes where it is dropped, selected, as one edit; a
 // read-only memo refuses it.
 TEST_F(LazyMemoTest, DroppedTextGoesInWhereItFallsUnlessTheMemoIsReadOnly) {
   memo_.resize(400, 120);
-  memo_.setPlainText("1101000 1101001");
+  memo_.model().write("1101000 1101001");
   QWidget* view = memo_.viewport();
   const QPoint start(kMargin, kMargin + 2);
   const auto drop = [&] {
@@ -234,28 +234,28 @@ TEST_F(LazyMemoTest, DroppedTextGoesInWhereItFallsUnlessTheMemoIsReadOnly) {
     return enter.isAccepted() && dropped.isAccepted();
   };
   EXPECT_TRUE(drop());
-  EXPECT_EQ(memo_.toPlainText(), "abc\n1101000 1101001");
-  EXPECT_EQ(memo_.selectedText(), "abc\n");
+  EXPECT_EQ(memo_.model().toString(), "abc\n1101000 1101001");
+  EXPECT_EQ(memo_.model().selectedText(), "abc\n");
   memo_.undo();
-  EXPECT_EQ(memo_.toPlainText(), "1101000 1101001");
+  EXPECT_EQ(memo_.model().toString(), "1101000 1101001");
 
   memo_.setReadOnly(true);
   EXPECT_FALSE(drop());
-  EXPECT_EQ(memo_.toPlainText(), "1101000 1101001");
+  EXPECT_EQ(memo_.model().toString(), "1101000 1101001");
 }
 
 // Composition shows at the cursor without touching the text; the commit is
 // typed in and undoes at once; the input method sees where the cursor is.
 TEST_F(LazyMemoTest, ComposedTextShowsAtTheCursorUntilItIsCommitted) {
   memo_.resize(400, 120);
-  memo_.setPlainText("caf");
+  memo_.model().write("caf");
   const QRect before = query(Qt::ImCursorRectangle).toRect();
   const QImage plain = memo_.viewport()->grab().toImage();
 
   QInputMethodEvent compose("e\u0301", {{QInputMethodEvent::Cursor, 2, 1, QVariant()}});
   QApplication::sendEvent(&memo_, &compose);
   EXPECT_EQ(memo_.preeditText(), "e\u0301");
-  EXPECT_EQ(memo_.toPlainText(), "caf");
+  EXPECT_EQ(memo_.model().toString(), "caf");
   EXPECT_GT(query(Qt::ImCursorRectangle).toRect().x(), before.x());
   EXPECT_NE(memo_.viewport()->grab().toImage(), plain);
 
@@ -263,14 +263,14 @@ TEST_F(LazyMemoTest, ComposedTextShowsAtTheCursorUntilItIsCommitted) {
   commit.setCommitString("\u00e9");
   QApplication::sendEvent(&memo_, &commit);
   EXPECT_EQ(memo_.preeditText(), "");
-  EXPECT_EQ(memo_.toPlainText(), "caf\u00e9");
+  EXPECT_EQ(memo_.model().toString(), "caf\u00e9");
   EXPECT_EQ(query(Qt::ImSurroundingText).toString(), "caf\u00e9");
   EXPECT_EQ(query(Qt::ImCursorPosition).toInt(), 4);
   memo_.undo();
-  EXPECT_EQ(memo_.toPlainText(), "caf");
+  EXPECT_EQ(memo_.model().toString(), "caf");
 
   // A cloud is one paragraph of millions: the input method sees a window.
-  memo_.setPlainText(cloudOf(100000));
+  memo_.model().write(cloudOf(100000));
   EXPECT_LE(query(Qt::ImSurroundingText).toString().size(), 1000);
 }
 
@@ -279,7 +279,7 @@ TEST_F(LazyMemoTest, ComposedTextShowsAtTheCursorUntilItIsCommitted) {
 // without a move places the cursor at the release.
 TEST_F(LazyMemoTest, APressInTheSelectionDragsItOrPlacesTheCursor) {
   memo_.resize(400, 120);
-  memo_.setPlainText("1101000 1101001");
+  memo_.model().write("1101000 1101001");
   memo_.select(0, 7);
   QWidget* view = memo_.viewport();
   const QPoint inside(kMargin + 2, kMargin + 2);
@@ -289,16 +289,16 @@ TEST_F(LazyMemoTest, APressInTheSelectionDragsItOrPlacesTheCursor) {
                    Qt::NoModifier);
   QApplication::sendEvent(view, &move);
   QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, far);
-  EXPECT_EQ(memo_.selectedText(), "1101000");
-  EXPECT_EQ(memo_.toPlainText(), "1101000 1101001");
+  EXPECT_EQ(memo_.model().selectedText(), "1101000");
+  EXPECT_EQ(memo_.model().toString(), "1101000 1101001");
 
   QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, inside);
-  EXPECT_FALSE(memo_.hasSelection());
-  EXPECT_EQ(memo_.cursorPosition(), memo_.offsetAt(inside));
+  EXPECT_FALSE(memo_.model().hasSelection());
+  EXPECT_EQ(memo_.model().cursor(), memo_.offsetAt(inside));
 }
 
 TEST_F(LazyMemoTest, AReadOnlyMemoSelectsAndCopiesButTakesNoEdit) {
-  memo_.setPlainText("1101000");
+  memo_.model().write("1101000");
   memo_.setReadOnly(true);
   key(Qt::Key_A);
   key(Qt::Key_Backspace);
@@ -310,7 +310,7 @@ TEST_F(LazyMemoTest, AReadOnlyMemoSelectsAndCopiesButTakesNoEdit) {
   QInputMethodEvent commit;
   commit.setCommitString("x");
   QApplication::sendEvent(&memo_, &commit);
-  EXPECT_EQ(memo_.toPlainText(), "1101000");
+  EXPECT_EQ(memo_.model().toString(), "1101000");
   key(Qt::Key_Left, Qt::ShiftModifier);
   key(Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "0");
@@ -329,17 +329,17 @@ TEST_F(LazyMemoTest, TabTypesATabOnlyWhereTheMemoKeepsIt) {
   first->setFocus();
   QTest::keyClick(first, Qt::Key_Tab);
   EXPECT_TRUE(second->hasFocus());
-  EXPECT_EQ(first->toPlainText(), "");
+  EXPECT_EQ(first->model().toString(), "");
   first->setTabChangesFocus(false);
   first->setFocus();
   QTest::keyClick(first, Qt::Key_Tab);
   EXPECT_TRUE(first->hasFocus());
-  EXPECT_EQ(first->toPlainText(), "\t");
+  EXPECT_EQ(first->model().toString(), "\t");
 }
 
 TEST_F(LazyMemoTest, TheScrollBarFollowsTheLinesAndScrollsThem) {
   memo_.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  memo_.setPlainText(cloudOf(500));
+  memo_.model().write(cloudOf(500));
   QScrollBar* bar = memo_.verticalScrollBar();
   EXPECT_GT(bar->maximum(), 10);
   EXPECT_EQ(bar->value(), 0);
@@ -357,7 +357,7 @@ TEST_F(LazyMemoTest, SelectingOffersThePrimarySelectionAndAMiddleClickPastesIt) 
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard->supportsSelection()) GTEST_SKIP() << "no primary selection on this platform";
   memo_.resize(400, 120);
-  memo_.setPlainText("1101000 1101001");
+  memo_.model().write("1101000 1101001");
   QWidget* view = memo_.viewport();
   QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(kMargin + 2, kMargin + 2));
   EXPECT_EQ(clipboard->text(QClipboard::Selection), "1101000");
@@ -366,7 +366,7 @@ TEST_F(LazyMemoTest, SelectingOffersThePrimarySelectionAndAMiddleClickPastesIt) 
   EXPECT_EQ(clipboard->text(QClipboard::Selection), "1");
   clipboard->setText("0 ", QClipboard::Selection);
   QTest::mouseClick(view, Qt::MiddleButton, Qt::NoModifier, QPoint(kMargin, kMargin + 2));
-  EXPECT_EQ(memo_.toPlainText(), "0 1101000 1101001");
+  EXPECT_EQ(memo_.model().toString(), "0 1101000 1101001");
 }
 
 }  // namespace
@@ -386,24 +386,24 @@ TEST_F(LazyMemoTest, TypesAltGrTextAndFormatCharactersButNotCtrlCommands) {
   press(Qt::Key_unknown, Qt::ControlModifier | Qt::ShiftModifier, QString(QChar(0x200C)));
   press(Qt::Key_B, Qt::ControlModifier, "b");  // a command, not text
   press(Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier, "B");
-  EXPECT_EQ(memo_.toPlainText(), QString("@") + QChar(0x20AC) + QChar(0x00AD) + QChar(0x200C));
+  EXPECT_EQ(memo_.model().toString(), QString("@") + QChar(0x20AC) + QChar(0x00AD) + QChar(0x200C));
 }
 
 // End, Down, then a click at column 1 of the next line: the next Down keeps
 // column 1, not the column that End left.
 TEST_F(LazyMemoTest, AClickForgetsTheColumnThatUpAndDownKeep) {
   memo_.resize(400, 120);
-  memo_.setPlainText("abcdefgh\nabcdefgh\nabcdefgh");
+  memo_.model().write("abcdefgh\nabcdefgh\nabcdefgh");
   key(Qt::Key_Home, Qt::ControlModifier);
   key(Qt::Key_End);
   key(Qt::Key_Down);
-  EXPECT_EQ(memo_.cursorPosition(), 17);
+  EXPECT_EQ(memo_.model().cursor(), 17);
   const QRect second = memo_.characterRect(10);  // column 1 of line 2
   QTest::mouseClick(memo_.viewport(), Qt::LeftButton, Qt::NoModifier,
                     QPoint(second.left() + 1, second.center().y()));
-  ASSERT_EQ(memo_.cursorPosition(), 10);
+  ASSERT_EQ(memo_.model().cursor(), 10);
   key(Qt::Key_Down);
-  EXPECT_EQ(memo_.cursorPosition(), 19);
+  EXPECT_EQ(memo_.model().cursor(), 19);
 }
 
 // Undo and redo with nothing to take change nothing, not even the column
@@ -418,21 +418,21 @@ TEST_F(LazyMemoTest, UndoOrRedoWithNothingToTakeKeepsTheColumn) {
   ASSERT_FALSE(idle.empty());
   for (const QKeyCombination pressed : idle) {
     SCOPED_TRACE(QKeySequence(pressed).toString().toStdString());
-    memo_.setPlainText("abcdefgh\n\nabcdefgh");
+    memo_.model().write("abcdefgh\n\nabcdefgh");
     key(Qt::Key_Home, Qt::ControlModifier);
     key(Qt::Key_End);
     key(Qt::Key_Down);
-    ASSERT_EQ(memo_.cursorPosition(), 9);
+    ASSERT_EQ(memo_.model().cursor(), 9);
     key(pressed.key(), pressed.keyboardModifiers());
     key(Qt::Key_Down);
-    EXPECT_EQ(memo_.cursorPosition(), 18);
+    EXPECT_EQ(memo_.model().cursor(), 18);
   }
-  memo_.setPlainText("\nabcdefgh");
+  memo_.model().write("\nabcdefgh");
   key(Qt::Key_End);
   key(Qt::Key_Up);
   key(Qt::Key_Backspace);
   key(Qt::Key_Down);
-  EXPECT_EQ(memo_.cursorPosition(), 1);
+  EXPECT_EQ(memo_.model().cursor(), 1);
 }
 
 // An input method that replaces text before the cursor leaves the cursor
@@ -442,26 +442,26 @@ TEST_F(LazyMemoTest, ACommitAwayFromTheCursorLeavesTheCursorInPlace) {
   QInputMethodEvent commit;
   commit.setCommitString("", -3, 1);
   QApplication::sendEvent(&memo_, &commit);
-  EXPECT_EQ(memo_.toPlainText(), "vh");
-  EXPECT_EQ(memo_.cursorPosition(), 2);
+  EXPECT_EQ(memo_.model().toString(), "vh");
+  EXPECT_EQ(memo_.model().cursor(), 2);
   QTest::keyClicks(&memo_, "x");
-  EXPECT_EQ(memo_.toPlainText(), "vhx");
+  EXPECT_EQ(memo_.model().toString(), "vhx");
 }
 
 // A word longer than the memo is wide wraps inside itself; End then goes
 // after the line's last character, and typing goes there.
 TEST_F(LazyMemoTest, EndOnALineWrappedInsideAWordGoesAfterItsLastCharacter) {
   const QString word(400, QLatin1Char('1'));
-  memo_.setPlainText(word);
+  memo_.model().write(word);
   key(Qt::Key_Home, Qt::ControlModifier);
   key(Qt::Key_Down);
-  const int second = memo_.cursorPosition();  // where the second display line starts
+  const int second = memo_.model().cursor();  // where the second display line starts
   ASSERT_GT(second, 0);
   key(Qt::Key_Home, Qt::ControlModifier);
   key(Qt::Key_End);
-  EXPECT_EQ(memo_.cursorPosition(), second);
+  EXPECT_EQ(memo_.model().cursor(), second);
   QTest::keyClicks(&memo_, "0");
-  EXPECT_EQ(memo_.toPlainText().indexOf('0'), second);
+  EXPECT_EQ(memo_.model().toString().indexOf('0'), second);
 }
 
 }  // namespace

@@ -22,11 +22,11 @@ TEST(MemoFiles, AMemoGivesTheAnsiLinesOfItsTextHoweverItHoldsIt) {
   };
   for (const QString& text : texts) {
     voskelin::memo::LazyMemo memo;
-    memo.setPlainText(text);
+    memo.model().write(text);
     EXPECT_EQ(memo.model().text().isLatin1(), !text.contains(QChar(0x20AC)));
     // The memo's own text (its line breaks made '\n') through UTF-16.
     EXPECT_EQ(voskelin::platform::ansiLinesOf(memo),
-              voskelin::platform::ansiLinesOf(memo.toPlainText()))
+              voskelin::platform::ansiLinesOf(memo.model().toString()))
         << text.toStdString();
   }
 }
