@@ -344,7 +344,8 @@ void ConversionLink::update() {
     // The cloud memo holds something else: no band links the memos.
     text_->setBand(0, 0);
     cloud_->setBand(0, 0);
-    if (workedIn_ == cloud_) counts.word = wordOfUsersCloud();
+    // An empty cloud has no word to name: the count line says 0 words.
+    if (workedIn_ == cloud_ && counts.words > 0) counts.word = wordOfUsersCloud();
     showCounts(counts);
     return;
   }

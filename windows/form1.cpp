@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QLocale>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 
 #include "ansi.h"
@@ -93,22 +94,34 @@ void Tform1::textChanged(const memo::TextChange& Change) {
       this, [this] { dispatch([this] { ConvertTextToBinary(false); }); }, Qt::QueuedConnection);
 }
 
+bool Tform1::ClipboardIsAutocopys() const {
+  return autocopied_ && QGuiApplication::clipboard()->mimeData() == autocopied_;
+}
+
 void Tform1::OfferCloud() {
   QClipboard* clipboard = QGuiApplication::clipboard();
-  const bool ours = offered_ && clipboard->mimeData() == offered_;
   // A text without characters has an empty cloud memo: nothing to copy. A
   // cloud too long to offer at every change is not offered (the count line
-  // says so). Either way a cloud of ours of an older text goes, so that no
-  // paste takes it for this text's.
+  // says so). Either way a cloud Autocopy put there of an older text goes,
+  // so that no paste takes it for this text's: the clipboard keeps data
+  // without a text (a clipboard manager may still be asking for the old).
   if (conversion_->isEmpty() || conversion_->counts().size() + 1 > CloudMimeData::kLongestOffered) {
-    if (ours) clipboard->clear();
+    if (ClipboardIsAutocopys() && !autocopied_->formats().isEmpty()) {
+      auto* none = new QMimeData;
+      clipboard->setMimeData(none);
+      autocopied_ = none;
+    }
     return;
   }
   // Still ours, from the same text: offered again, it would be the same.
-  if (ours && offered_->holds(memText->model()) && offered_->form() == conversion_->form()) return;
+  if (ClipboardIsAutocopys() && autocopied_ == offered_ && offered_->holds(memText->model()) &&
+      offered_->form() == conversion_->form()) {
+    return;
+  }
   auto* data = new CloudMimeData(memText->model().snapshot(), conversion_->form());
   clipboard->setMimeData(data);
   offered_ = data;
+  autocopied_ = data;
 }
 
 CloudForm Tform1::CheckedForm() const {
@@ -126,7 +139,7 @@ void Tform1::CloudFormClick() {
     const CloudForm form = CheckedForm();
     if (form == conversion_->form()) return;
     writeCloudForm(form);
-    const bool offered = offered_ && QGuiApplication::clipboard()->mimeData() == offered_;
+    const bool offered = ClipboardIsAutocopys();
     conversion_->setForm(form);
     // Autocopy's cloud still on the clipboard is offered again in the new form.
     if (offered && mmCTC->isChecked()) OfferCloud();
@@ -146,6 +159,7 @@ void Tform1::ConvertTextToBinary(bool Interactive) {
   }
   conversion_->showWhole();
   if (mmCTC->isChecked() && CopyWhole(memBinary)) {
+    autocopied_ = QGuiApplication::clipboard()->mimeData();
     platform::showMessage(tr("Binary cloud copied to the clipboard"));
   }
   memBinary->setFocus(Qt::OtherFocusReason);

@@ -117,6 +117,11 @@ class Tform1 : public QMainWindow, public Ui::Tform1, private memo::MemoModel::L
   std::unique_ptr<LiveConversion> conversion_;
   std::unique_ptr<ConversionLink> link_;
   QPointer<CloudMimeData> offered_;
+  // What Autocopy last put on the clipboard: the cloud it offered, Text to
+  // Binary's copy, or nothing for a cloud too long to offer.
+  QPointer<const QMimeData> autocopied_;
+  // Whether the clipboard still holds what Autocopy put there.
+  [[nodiscard]] bool ClipboardIsAutocopys() const;
   // The file the text was last opened from or saved to, in textFormat_, and
   // what saving the text does not keep of the opened file's bytes, until the
   // first save.

@@ -120,11 +120,20 @@ qsizetype WrapLayout::anchorFor(qsizetype Offset) {
   const qsizetype limit = std::max<qsizetype>(0, Offset - kReach);
   while (from > limit && text_.at(from - 1) != QLatin1Char('\n')) --from;
   if (isParagraphStart(from)) return from;
-  // Else a break shortly before (before the end, which is on the last line).
-  qsizetype at = Offset < text_.size() ? Offset : Offset - 1;
-  const qsizetype nearest = std::max<qsizetype>(from, Offset - kBreakReach);
-  while (at > nearest && text_.at(at - 1) != QLatin1Char(' ')) --at;
-  return at > nearest || text_.at(at - 1) == QLatin1Char(' ') ? at : Offset;
+  // Else a break a quarter of kReach before, so that the lines the user
+  // sees around the place and walks to from there are of one run: where two
+  // runs meet, the line before the later one ends short where a layout from
+  // the paragraph's start would not, and that comes once in so many lines.
+  // Where no break lies shortly before that, one shortly before the place
+  // (before the end, which is on the last line).
+  const qsizetype size = text_.size();
+  for (const qsizetype place : {std::max(from, Offset - kReach / 4), Offset}) {
+    qsizetype at = place < size ? place : place - 1;
+    const qsizetype nearest = std::max<qsizetype>(from, place - kBreakReach);
+    while (at > nearest && text_.at(at - 1) != QLatin1Char(' ')) --at;
+    if (at > nearest || (at > 0 && text_.at(at - 1) == QLatin1Char(' '))) return at;
+  }
+  return Offset;
 }
 
 void WrapLayout::layOut(qsizetype Start, qsizetype Offset) {

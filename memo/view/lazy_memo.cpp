@@ -444,6 +444,8 @@ void LazyMemo::focusOutEvent(QFocusEvent* Event) {
 
 QMenu* LazyMemo::createContextMenu() {
   auto* menu = new QMenu(this);
+  // The menu's own font, not the memo's (the cloud memo's is tiny).
+  menu->setFont(QApplication::font(menu));
   for (const MenuEntry& entry : contextMenuEntries(model_, transfer_.canPaste())) {
     if (!entry.command) {
       menu->addSeparator();

@@ -199,6 +199,12 @@ TEST_F(Autocopy, PausesForACloudTooLongToOfferAtEveryChange) {
     EXPECT_EQ(watcher.boxes[0].text, "Binary cloud copied to the clipboard");
   }
   EXPECT_EQ(clipboardText(), cloudOfText());
+  // Text to Binary's copy is Autocopy's too: once the text changes, that
+  // cloud is an older text's, and goes.
+  text->setFocus();
+  QTest::keyClicks(text, "c");
+  eventDone();
+  EXPECT_EQ(clipboardText(), "") << "the cloud of the text before the \"c\" is no longer offered";
 
   form_->mmCTC->trigger();
   EXPECT_FALSE(form_->lblCounts->toolTip().contains("Autocopy paused")) << "Autocopy off";

@@ -292,6 +292,11 @@ TEST_F(ConversionLinkTest, TheWordAtTheCaretOfTheUsersCloudIsReadAsBinaryToTextR
     const QStringList lines = form_->lblCounts->toolTip().split('\n');
     EXPECT_TRUE(lines.contains(c.word)) << lines.join(" | ").toStdString();
   }
+  // An empty cloud has no word: the line says 0 words, and names none.
+  cloud->model().replace(0, cloud->model().size(), QString());
+  const QStringList empty = form_->lblCounts->toolTip().split('\n');
+  EXPECT_TRUE(empty.contains("0 words")) << empty.join(" | ").toStdString();
+  EXPECT_FALSE(empty.join('\n').contains("word 1")) << empty.join(" | ").toStdString();
 }
 
 // The counts made from scratch of what the memos hold: the text's

@@ -191,6 +191,28 @@ TEST(WrapLayout, ALongParagraphIsLaidOutWhereAskedAndMeetsWithoutAGap) {
   EXPECT_TRUE(layout.complete());
 }
 
+// Far into a paragraph longer than the layout looks back, the lines around
+// the place asked for and the lines walked up from there are full: where two
+// runs meet, a line ends short, and that comes seldom, not every few lines.
+TEST(WrapLayout, FarIntoALongParagraphTheLinesWalkedUpAreFull) {
+  QString words;
+  for (int i = 0; words.size() < 4 * WrapLayout::kReach; ++i) {
+    words += QStringLiteral("w%1 ").arg(i % 1000000, 6, 10, QLatin1Char('0'));
+  }
+  const TextStore text(words);
+  WrapLayout layout(text, unitWidth);
+  layout.setWidth(96);  // twelve words of eight
+  for (const qsizetype place : {text.size(), text.size() / 2}) {
+    WrapLayout::Line line = layout.lineAt(place);
+    for (int up = 0; up < 150; ++up) {
+      const std::optional<WrapLayout::Line> before = layout.lineBefore(line);
+      ASSERT_TRUE(before);
+      EXPECT_EQ(before->length, 96) << place << ", " << up + 1 << " lines up";
+      line = *before;
+    }
+  }
+}
+
 TEST(WrapLayout, AnotherWidthOrFontLaysOutAgain) {
   const TextStore text(QStringLiteral("ab cd ef"));
   qreal wide = 1;

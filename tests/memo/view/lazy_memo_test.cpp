@@ -196,7 +196,13 @@ TEST_F(LazyMemoTest, TheContextMenuOffersTheEditCommands) {
   memo_.setCursorPosition(0);
   memo_.setCursorPosition(3, true);
   QStringList enabled;
+  // A memo of a tiny font (the cloud memo's) still has a menu of the menus' font.
+  QFont tiny = memo_.font();
+  tiny.setPixelSize(7);
+  memo_.setFont(tiny);
   voskelin::testing::withContextMenu(memo_.viewport(), [&](QMenu* Menu) {
+    EXPECT_EQ(Menu->font(), QApplication::font(Menu));
+    EXPECT_NE(Menu->font(), tiny);
     for (QAction* action : Menu->actions()) {
       if (!action->isSeparator() && action->isEnabled()) enabled.append(action->text());
     }
