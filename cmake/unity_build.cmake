@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # The sources that a unity build (CMAKE_UNITY_BUILD) compiles on their own:
-# each has a file-local name (in an anonymous namespace) that another source
-# of its target also defines. Listed as target and source, from the top.
+# each defines a name at file scope, most in an anonymous namespace, that
+# another source of its target also defines or brings in (a second kRun, Op,
+# cloudOf or writeFile in one unit). Listed as target and source, from the top.
 set(voskelin_compiled_alone
   voskelin_text_files platform/text_files/text_file_write.cpp
   voskelin_model_tests tests/memo/model/text_store_test.cpp
