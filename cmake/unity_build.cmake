@@ -5,6 +5,7 @@
 # cloudOf or writeFile in one unit). Listed as target and source, from the top.
 set(voskelin_compiled_alone
   voskelin_text_files platform/text_files/text_file_write.cpp
+  voskelin_engine_tests tests/engine/text_cloud_stream_test.cpp
   voskelin_model_tests tests/memo/model/text_store_test.cpp
   voskelin_window_tests tests/memo/view/lazy_memo_test.cpp
   voskelin_window_tests tests/windows/memo_roles_test.cpp
