@@ -50,7 +50,8 @@ class CloudForms : public voskelin::testing::MainWindowTest {
   // The text as the user's edit, so that the cloud follows.
   void setText(const QString& Text) {
     focus(form_->memText);
-    form_->memText->model().replace(0, static_cast<int>(form_->memText->model().toString().size()), Text);
+    form_->memText->model().replace(0, static_cast<int>(form_->memText->model().toString().size()),
+                                    Text);
   }
 
   // Pastes Cloud over the cloud memo's text with Ctrl+V.
@@ -288,7 +289,8 @@ TEST_F(CloudForms, ASwitchReplacesNothingOfTheUsersCloud) {
   EXPECT_EQ(form_->memBinary->model().toString(), cloudOfText(checked()));
   form_->memBinary->setFocus();
   QTest::keyClick(form_->memBinary, Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(form_->memBinary->model().toString(), "101 11") << "Ctrl+Z brings the user's cloud back";
+  EXPECT_EQ(form_->memBinary->model().toString(), "101 11")
+      << "Ctrl+Z brings the user's cloud back";
 }
 
 TEST_F(CloudForms, AreRememberedAndAnythingElseReadsAsTheFirstForm) {

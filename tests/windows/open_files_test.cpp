@@ -126,9 +126,10 @@ TEST_F(OpenFiles, TheFiltersTextFormGivesTheWindowsCloudAndText) {
           filter(QStringList{"encode", "--text"} + form.options + QStringList{path("t.txt")}, &err);
       EXPECT_EQ(QString::fromLatin1(cloud), form_->memBinary->model().toString());
       const size_t lost =
-          utf8 ? 0
-               : form_->memText->model().toString().count(QString::fromUtf8("\xCE\xA9")) +
-                     form_->memText->model().toString().count(QString::fromUtf8("\xF0\x9F\x98\x80"));
+          utf8
+              ? 0
+              : form_->memText->model().toString().count(QString::fromUtf8("\xCE\xA9")) +
+                    form_->memText->model().toString().count(QString::fromUtf8("\xF0\x9F\x98\x80"));
       EXPECT_EQ(err.isEmpty(), lost == 0) << err.toStdString();
       EXPECT_EQ(err.contains(QByteArray::number(qulonglong(lost)) + " character"), lost > 0);
 
