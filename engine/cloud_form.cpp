@@ -2,6 +2,7 @@
 #include "cloud_form.h"
 
 #include "conversion_engine.h"
+#include "utf8_lead.h"
 
 namespace voskelin {
 
@@ -69,36 +70,18 @@ std::optional<size_t> utf8BreakOf(std::string_view Bytes) {
   const size_t size = Bytes.size();
   size_t at = 0;
   while (at < size) {
-    const uint8_t lead = bytes[at];
-    if (lead < 0x80) {
+    const Utf8Lead lead = utf8Lead(bytes[at]);
+    if (lead.length == 1) {
       ++at;
       continue;
     }
-    // The bytes after the lead, and the range the first of them must lie in
-    // (narrower where a wider range would be overlong, a surrogate, or past
-    // U+10FFFF).
-    size_t more = 0;
-    uint8_t low = 0x80;
-    uint8_t high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      more = 1;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      more = 2;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      more = 3;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
-      return at;  // a continuation byte alone, or a byte UTF-8 never uses
-    }
-    for (size_t i = 1; i <= more; ++i) {
+    if (lead.length == 0) return at;  // a continuation byte alone, or a byte UTF-8 never uses
+    for (size_t i = 1; i < lead.length; ++i) {
       if (at + i == size) return size - 1;  // cut short by the end
       const uint8_t next = bytes[at + i];
-      if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) return at + i;
+      if (next < (i == 1 ? lead.low : 0x80) || next > (i == 1 ? lead.high : 0xBF)) return at + i;
     }
-    at += more + 1;
+    at += lead.length;
   }
   return std::nullopt;
 }

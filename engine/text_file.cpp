@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "ansi_codepage.h"
+#include "utf8_lead.h"
 
 namespace voskelin {
 
@@ -23,34 +24,17 @@ uint8_t byteAt(std::string_view Bytes, size_t At) {
   return static_cast<uint8_t>(Bytes[At]);
 }
 
-// The length of the well-formed UTF-8 sequence at At (the table of the
-// Unicode standard: no overlong forms, no surrogates, nothing above
-// U+10FFFF), or 0 where there is none.
+// The length of the well-formed UTF-8 sequence at At, or 0 where there is
+// none.
 size_t sequenceAt(std::string_view Bytes, size_t At) {
-  const uint8_t lead = byteAt(Bytes, At);
-  if (lead < 0x80) return 1;
-  size_t length = 0;
-  uint8_t low = 0x80;
-  uint8_t high = 0xBF;  // the range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (At + length > Bytes.size()) return 0;
-  if (byteAt(Bytes, At + 1) < low || byteAt(Bytes, At + 1) > high) return 0;
-  for (size_t i = 2; i < length; ++i) {
+  const Utf8Lead lead = utf8Lead(byteAt(Bytes, At));
+  if (lead.length <= 1) return lead.length;
+  if (At + lead.length > Bytes.size()) return 0;
+  if (byteAt(Bytes, At + 1) < lead.low || byteAt(Bytes, At + 1) > lead.high) return 0;
+  for (size_t i = 2; i < lead.length; ++i) {
     if (byteAt(Bytes, At + i) < 0x80 || byteAt(Bytes, At + i) > 0xBF) return 0;
   }
-  return length;
+  return lead.length;
 }
 
 // How many bytes at the end of Bytes start a UTF-8 sequence longer than

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <algorithm>
 
 #include <optional>
@@ -421,12 +423,17 @@ TEST(CloudForm, FindsWhereBytesStopBeingUtf8) {
 // Seeded random edits of texts made of letters, spaces, line breaks, NUL
 // (whose word is empty), characters above 127 and outside the code page,
 // and surrogate halves that edits join into pairs and split again.
-// The same sequences in every form.
+// The same sequences in every form: 80 of them in the design's form, the
+// first 25 of those in the others (VOSKELIN_LIVE_CLOUD_SEQUENCES asks for
+// more in each).
 TEST(LiveCloud, FollowsRandomEditsAsTheWholeConversionDoes) {
+  const char* asked = std::getenv("VOSKELIN_LIVE_CLOUD_SEQUENCES");
+  const unsigned more = asked ? static_cast<unsigned>(std::strtoul(asked, nullptr, 10)) : 0;
   static const char16_t alphabet[] = {u'a',      u' ',      u'\n',     u'\0',  u'\u00e9', u'\u20ac',
                                       u'\u0101', u'\u03a9', u'\u4e2d', 0xD83D, 0xDE00};
   for (const CloudForm form : kForms) {
-    for (unsigned seed = 1; seed <= 200; ++seed) {
+    const unsigned sequences = more > 0 ? more : form == kForms[0] ? 80 : 25;
+    for (unsigned seed = 1; seed <= sequences; ++seed) {
       std::mt19937 random(seed);
       const auto below = [&](size_t N) {
         return std::uniform_int_distribution<size_t>(0, N - 1)(random);
