@@ -7,7 +7,6 @@
 #include "ansi.h"
 #include "file_error.h"
 #include "line_breaks.h"
-#include "whole_file_write.h"
 
 namespace voskelin::platform {
 
@@ -30,18 +29,6 @@ QStringList readAnsiLines(const QString& Path) {
     lines.append(fromAnsi(std::string_view(line.data(), static_cast<size_t>(line.size()))));
   });
   return lines;
-}
-
-void writeAnsiLines(const QString& Path, const voskelin::Lines& AnsiLines) {
-  writeWholeFile(Path, [&](QIODevice& File) {
-    for (const std::string& line : AnsiLines) {
-      if (File.write(line.data(), static_cast<qint64>(line.size())) < 0 ||
-          File.write("\r\n", 2) < 0) {
-        return false;
-      }
-    }
-    return true;
-  });
 }
 
 }  // namespace voskelin::platform

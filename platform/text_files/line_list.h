@@ -3,8 +3,8 @@
 //
 // The lines are the text's paragraphs (memo::linesOf). Files hold
 // the lines as ANSI bytes (the program's code page); reading takes CR LF, lone
-// CR and lone LF as line ends, writing ends every line with CR LF. The bytes
-// are the same on every platform, so files and clouds move between systems.
+// CR and lone LF as line ends. The bytes are the same on every platform, so
+// files and clouds move between systems.
 #pragma once
 
 #include <QString>
@@ -20,8 +20,5 @@ namespace voskelin::platform {
 // Reads a regular file only. Throws FileError "Cannot open file <Path>",
 // also for a folder, a FIFO or a device.
 [[nodiscard]] QStringList readAnsiLines(const QString& Path);
-// Writes the file whole or not at all (writeWholeFile(), a new copy). Throws
-// FileError "Cannot create file <Path>: <why>. <what became of the old file>".
-void writeAnsiLines(const QString& Path, const voskelin::Lines& AnsiLines);
 
 }  // namespace voskelin::platform
