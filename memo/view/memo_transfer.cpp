@@ -72,10 +72,13 @@ void MemoTransfer::dragSelection() {
   movedWithin_ = false;
   const bool readOnly = memo_.isReadOnly();
   const Qt::DropActions actions = readOnly ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction;
+  const uint64_t revision = model.revision();
   const Qt::DropAction done = drag.exec(actions, readOnly ? Qt::CopyAction : Qt::MoveAction);
-  // Moved to another place: the text leaves here, if it is still as dragged.
-  if (done == Qt::MoveAction && !movedWithin_ && to <= model.size() &&
-      model.text().mid(from, to - from) == dragged) {
+  // Moved to another place: the text leaves here, where the memo is still as
+  // it was dragged from. Where the drop changed it (the cloud memo's text
+  // dropped into the text memo is converted at once), the dragged text is
+  // no longer there, even where the same characters are: it stays copied.
+  if (done == Qt::MoveAction && !movedWithin_ && model.revision() == revision) {
     model.replace(from, to, QString());
   }
   movedWithin_ = false;
