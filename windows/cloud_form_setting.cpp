@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cloud_form_setting.h"
 
+#include <QFile>
 #include <QSettings>
 
 namespace voskelin {
@@ -19,11 +20,20 @@ QSettings settings() {
                    QStringLiteral("Voskelin"));
 }
 
+// Whether the settings file holds a value that QSettings would load as a
+// stored variant, which ours never are: one of an unknown type is loaded
+// with a warning. Such a file is someone else's, and read as holding none.
+bool holdsStoredVariants(const QSettings& Kept) {
+  QFile file(Kept.fileName());
+  return file.open(QIODevice::ReadOnly) && file.readAll().contains("@Variant(");
+}
+
 }  // namespace
 
 CloudForm readCloudForm() {
   const QSettings kept = settings();
   CloudForm form;
+  if (holdsStoredVariants(kept)) return form;
   const QVariant digits = kept.value(kDigits);
   const QVariant codePage = kept.value(kCodePage);
   // Only the values written here count; anything else is the first form's.

@@ -325,6 +325,11 @@ TEST_F(CloudForms, AreRememberedAndAnythingElseReadsAsTheFirstForm) {
          ASSERT_TRUE(voskelin::testing::writeFile(
              file, QByteArray("\xff\xfe[Cloud\0 Digits=\n=eight", 24)));
        }},
+      {"a value Qt would load as a stored variant of an unknown type",
+       [&] {
+         ASSERT_TRUE(voskelin::testing::writeFile(
+             file, "[Cloud]\nCodePage=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x10)\nDigits=eight\n"));
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
