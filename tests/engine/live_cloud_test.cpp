@@ -449,13 +449,9 @@ TEST(LiveCloud, FollowsRandomEditsAsTheWholeConversionDoes) {
         edits.push_back(std::move(e));
       }
       if (const auto fault = play(edits, form)) {
-        // The shortest failing sequence: drop edits one at a time while it fails.
-        std::vector<TextEdit> shortest = edits;
-        for (size_t i = shortest.size(); i-- > 0;) {
-          std::vector<TextEdit> fewer = shortest;
-          fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i));
-          if (play(fewer, form)) shortest = std::move(fewer);
-        }
+        const std::vector<TextEdit> shortest = voskelin::testing::shortestFailing(
+            edits,
+            [&](const std::vector<TextEdit>& Fewer) { return play(Fewer, form).has_value(); });
         std::string report = nameOf(form) + ", seed " + std::to_string(seed) + ", " + *fault +
                              "\nshortest failing edits:\n";
         for (const TextEdit& e : shortest) {
