@@ -27,6 +27,7 @@
 #include "text_cloud_stream.h"
 #include "text_file.h"
 #include "utf8_error.h"
+#include "utf8_lead.h"
 #include "version.h"
 
 #ifdef _WIN32
@@ -101,21 +102,7 @@ std::string toUtf8(std::u16string_view Text) {
     } else if (voskelin::isHighSurrogate(Text[at]) || voskelin::isLowSurrogate(Text[at])) {
       code = 0xFFFD;  // half a pair is no character
     }
-    if (code < 0x80) {
-      utf8.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-      utf8.push_back(static_cast<char>(0xC0 | (code >> 6)));
-      utf8.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-      utf8.push_back(static_cast<char>(0xE0 | (code >> 12)));
-      utf8.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-      utf8.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-      utf8.push_back(static_cast<char>(0xF0 | (code >> 18)));
-      utf8.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-      utf8.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-      utf8.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
+    voskelin::appendUtf8(code, utf8);
   }
   return utf8;
 }

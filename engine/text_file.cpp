@@ -383,21 +383,7 @@ std::string TextFileEncoder::encode(std::u16string_view Text) {
       }
       case TextEncoding::Utf8:
         if (!Pair && (isHighSurrogate(Unit) || isLowSurrogate(Unit))) Code = 0xFFFD;
-        if (Code < 0x80) {
-          bytes.push_back(static_cast<char>(Code));
-        } else if (Code < 0x800) {
-          bytes.push_back(static_cast<char>(0xC0 | (Code >> 6)));
-          bytes.push_back(static_cast<char>(0x80 | (Code & 0x3F)));
-        } else if (Code < 0x10000) {
-          bytes.push_back(static_cast<char>(0xE0 | (Code >> 12)));
-          bytes.push_back(static_cast<char>(0x80 | ((Code >> 6) & 0x3F)));
-          bytes.push_back(static_cast<char>(0x80 | (Code & 0x3F)));
-        } else {
-          bytes.push_back(static_cast<char>(0xF0 | (Code >> 18)));
-          bytes.push_back(static_cast<char>(0x80 | ((Code >> 12) & 0x3F)));
-          bytes.push_back(static_cast<char>(0x80 | ((Code >> 6) & 0x3F)));
-          bytes.push_back(static_cast<char>(0x80 | (Code & 0x3F)));
-        }
+        voskelin::appendUtf8(Code, bytes);
         return;
     }
   };

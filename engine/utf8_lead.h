@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
-// What a byte that leads a UTF-8 sequence says of the sequence, by the table
-// of the Unicode standard (no overlong forms, no surrogates, nothing above
-// U+10FFFF): shared by the text files' decoding and the UTF-8 cloud's check.
+// UTF-8 by the table of the Unicode standard (no overlong forms, no
+// surrogates, nothing above U+10FFFF): what a byte that leads a sequence says
+// of it, shared by the text files' decoding and the UTF-8 cloud's check; and
+// a character's bytes, shared by the text files' encoding and the filter.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace voskelin {
 
@@ -29,6 +31,26 @@ struct Utf8Lead {
     return {4, uint8_t(Lead == 0xF0 ? 0x90 : 0x80), uint8_t(Lead == 0xF4 ? 0x8F : 0xBF)};
   }
   return {0};
+}
+
+// Appends the UTF-8 bytes of Code (up to U+10FFFF) to Out.
+// Example: appendUtf8(U'\u20ac', Out) appends "\xE2\x82\xAC".
+inline void appendUtf8(char32_t Code, std::string& Out) {
+  if (Code < 0x80) {
+    Out.push_back(static_cast<char>(Code));
+  } else if (Code < 0x800) {
+    Out.push_back(static_cast<char>(0xC0 | (Code >> 6)));
+    Out.push_back(static_cast<char>(0x80 | (Code & 0x3F)));
+  } else if (Code < 0x10000) {
+    Out.push_back(static_cast<char>(0xE0 | (Code >> 12)));
+    Out.push_back(static_cast<char>(0x80 | ((Code >> 6) & 0x3F)));
+    Out.push_back(static_cast<char>(0x80 | (Code & 0x3F)));
+  } else {
+    Out.push_back(static_cast<char>(0xF0 | (Code >> 18)));
+    Out.push_back(static_cast<char>(0x80 | ((Code >> 12) & 0x3F)));
+    Out.push_back(static_cast<char>(0x80 | ((Code >> 6) & 0x3F)));
+    Out.push_back(static_cast<char>(0x80 | (Code & 0x3F)));
+  }
 }
 
 }  // namespace voskelin
