@@ -1,21 +1,35 @@
 // SPDX-License-Identifier: MIT
-// voskelin-open-file [MEGABYTES] [--accessible] [--keep FOLDER]: one whole
-// session with a large text file (10 MB unless told) in the converter
-// window, on the offscreen platform, timing each step as the user meets it:
-//   - the file, lines of ordinary sentences ended by CR LF, is dropped on the
-//     text memo as a file manager drops it: read, counted and both memos
-//     painted;
+// voskelin-open-file [MEGABYTES] [--shape SHAPE] [--form FORM] [--accessible]
+//                    [--keep FOLDER]
+// One whole session with a large text file (10 MB unless told) in the
+// converter window, on the offscreen platform, timing each step as the user
+// meets it:
+//   - the file is dropped on the text memo as a file manager drops it: read,
+//     counted and both memos painted;
+//   - Save Text As to a new file (FOLDER/large-saved.txt), which must hold
+//     the opened file's bytes;
 //   - Ctrl+End in the text memo, then in the cloud memo, each painted;
 //   - Export Binary Data of the cloud (to FOLDER/large-cloud.txt);
 //   - Binary to Text, which gives the text back on one line;
 //   - letters typed at the end of that line, each with both memos painted.
-// Checks the opened text and the text Binary to Text gave against the file
-// (by a hash, so the run holds no copy of its own); exit status 0 when both
-// are right. With --accessible, accessibility is on, as with a screen reader,
-// and each event's text is encoded as the bridge sends it. With --keep, the
-// file and the export stay in FOLDER (scripts/bench compares the export with
-// the command-line filter's cloud of the file). scripts/bench runs it under
-// /usr/bin/time for the peak memory.
+// SHAPE is the file's bytes, each stressing another part:
+//   sentences  lines of ordinary sentences ended by CR LF (unless told)
+//   zeros      all zero bytes
+//   bytes      every byte value, 0 to 255, again and again
+//   words      one line of words
+//   cr         the sentences in lines ended by CR alone
+//   short      lines of six characters ended by CR LF
+//   utf16      the sentences with "é" and "€" among them, in UTF-16 LE with
+//              its byte order mark
+// FORM is the cloud's form, from the Convert menu (run_form.h). Checks that
+// the saved file holds the opened one's bytes and that Binary to Text gave
+// the text's characters back (by a hash, so the run holds no copy of its
+// own); exit status 0 when both hold. With --accessible, accessibility is
+// on, as with a screen reader, and each event's text is encoded as the
+// bridge sends it. With --keep, the file, the saved text and the export stay
+// in FOLDER (scripts/bench compares the export with the command-line
+// filter's cloud of the file and times the filter on the same files).
+// scripts/bench runs it under /usr/bin/time for the peak memory.
 #include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
@@ -32,7 +46,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #ifdef _WIN32
@@ -45,6 +61,7 @@
 
 #include "form1.h"
 #include "key_events.h"
+#include "run_form.h"
 #include "sample_text.h"
 #include "whole_run.h"
 
@@ -59,36 +76,83 @@ struct Hash {
   }
 };
 
-// The file's bytes: the sample sentences, with CR LF in place of the 81st
-// and 82nd byte of each 82, as a document saved on Windows has them.
-char fileByte(std::string_view Sentences, uint64_t At, uint64_t Size) {
+enum class Shape { Sentences, Zeros, Bytes, Words, Cr, Short, Utf16 };
+
+struct ShapeName {
+  const char* name;
+  Shape shape;
+};
+constexpr ShapeName kShapes[] = {
+    {"sentences", Shape::Sentences}, {"zeros", Shape::Zeros}, {"bytes", Shape::Bytes},
+    {"words", Shape::Words},         {"cr", Shape::Cr},       {"short", Shape::Short},
+    {"utf16", Shape::Utf16}};
+
+// The At-th byte of a file of Shape that is Size bytes long.
+char fileByte(Shape Kind, uint64_t At, uint64_t Size) {
+  const std::string_view sentences = voskelin::bench::kSentences;
+  switch (Kind) {
+    case Shape::Zeros:
+      return '\0';
+    case Shape::Bytes:
+      return static_cast<char>(At % 256);
+    case Shape::Words:
+      return sentences[At % sentences.size()];
+    case Shape::Cr:
+      return At % 81 == 80 ? '\r' : sentences[At % sentences.size()];
+    case Shape::Short:
+      // CR LF in place of the 7th and 8th byte of each 8.
+      if (At % 8 == 6 && At + 1 < Size) return '\r';
+      if (At % 8 == 7 && At >= 1) return '\n';
+      return sentences[At % sentences.size()];
+    case Shape::Utf16: {
+      if (At < 2) return At == 0 ? '\xFF' : '\xFE';
+      // Units of the sentences, every 37th "é" or "€", CR LF ending each 82.
+      const uint64_t unit = (At - 2) / 2;
+      char16_t character = static_cast<uchar>(sentences[unit % sentences.size()]);
+      if (unit % 82 == 80)
+        character = u'\r';
+      else if (unit % 82 == 81)
+        character = u'\n';
+      else if (unit % 37 == 0)
+        character = unit % 74 == 0 ? u'\u00E9' : u'\u20AC';
+      return static_cast<char>((At - 2) % 2 == 0 ? character & 0xFF : character >> 8);
+    }
+    case Shape::Sentences:
+      break;
+  }
+  // CR LF in place of the 81st and 82nd byte of each 82, as a document
+  // saved on Windows has them.
   const uint64_t inLine = At % 82;
   if (inLine == 80 && At + 1 < Size) return '\r';
   if (inLine == 81 && At >= 1) return '\n';
-  return Sentences[At % Sentences.size()];
+  return sentences[At % sentences.size()];
 }
 
-// Writes the file a chunk at a time; hashes the text the window should
-// read from it (line breaks as '\n') and the one Binary to Text gives (no
-// line breaks).
-bool writeFile(const QString& Path, uint64_t Size, Hash& Text, Hash& Joined) {
+// Writes the file a chunk at a time.
+bool writeFile(const QString& Path, Shape Kind, uint64_t Size) {
   QFile file(Path);
   if (!file.open(QIODevice::WriteOnly)) return false;
-  const std::string_view sentences = voskelin::bench::kSentences;
   std::string chunk;
   for (uint64_t at = 0; at < Size;) {
     chunk.clear();
-    for (; at < Size && chunk.size() < (1u << 20); ++at) {
-      const char byte = fileByte(sentences, at, Size);
-      chunk.push_back(byte);
-      if (byte == '\r') continue;
-      Text.add(static_cast<uchar>(byte));
-      if (byte != '\n') Joined.add(static_cast<uchar>(byte));
-    }
+    for (; at < Size && chunk.size() < (1u << 20); ++at) chunk.push_back(fileByte(Kind, at, Size));
     if (file.write(chunk.data(), static_cast<qint64>(chunk.size())) !=
         static_cast<qint64>(chunk.size())) {
       return false;
     }
+  }
+  return true;
+}
+
+// Whether the two files hold the same bytes.
+bool sameBytes(const QString& One, const QString& Other) {
+  QFile one(One);
+  QFile other(Other);
+  if (!one.open(QIODevice::ReadOnly) || !other.open(QIODevice::ReadOnly)) return false;
+  if (one.size() != other.size()) return false;
+  constexpr qint64 kChunk = qint64{1} << 20;
+  while (!one.atEnd()) {
+    if (one.read(kChunk) != other.read(kChunk)) return false;
   }
   return true;
 }
@@ -159,16 +223,29 @@ void paint(voskelin::Tform1& Form) {
 int main(int argc, char** argv) {
   voskelin::bench::preferOffscreen();
   QApplication application(argc, argv);
+  const std::optional<voskelin::bench::RunForm> run = voskelin::bench::takeRunForm(argc, argv);
+  if (!run) return 2;
   const long megabytes = voskelin::bench::megabytesArgument(
-      argc, argv, "voskelin-open-file [MEGABYTES] [--accessible] [--keep FOLDER]");
+      argc, argv,
+      "voskelin-open-file [MEGABYTES] [--shape SHAPE] [--form FORM] [--accessible] "
+      "[--keep FOLDER]");
   if (megabytes == 0) return 2;
   bool accessible = false;
   QString folderPath;
+  const ShapeName* shape = &kShapes[0];
   for (int i = 2; i < argc; ++i) {
     if (std::strcmp(argv[i], "--accessible") == 0) {
       accessible = true;
     } else if (std::strcmp(argv[i], "--keep") == 0 && i + 1 < argc) {
       folderPath = QString::fromLocal8Bit(argv[++i]);
+    } else if (std::strcmp(argv[i], "--shape") == 0 && i + 1 < argc) {
+      const std::string_view name = argv[++i];
+      shape = std::find_if(std::begin(kShapes), std::end(kShapes),
+                           [&](const ShapeName& Each) { return name == Each.name; });
+      if (shape == std::end(kShapes)) {
+        std::fprintf(stderr, "--shape takes sentences, zeros, bytes, words, cr, short or utf16\n");
+        return 2;
+      }
     }
   }
   if (accessible) accessibilityOn();
@@ -177,16 +254,16 @@ int main(int argc, char** argv) {
   const QString folder = folderPath.isEmpty() ? temporary.path() : folderPath;
   const QString path = folder + QStringLiteral("/large.txt");
   const uint64_t size = static_cast<uint64_t>(megabytes) << 20;
-  Hash text;
-  Hash joined;
-  if (!writeFile(path, size, text, joined)) {
+  if (!writeFile(path, shape->shape, size)) {
     std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
     return 1;
   }
 
+  const auto settings = voskelin::bench::privateSettings();
   QTimer answer;
   voskelin::bench::answerMessageBoxes(answer);
   auto form = std::make_unique<voskelin::Tform1>();
+  voskelin::bench::chooseForm(*form, run->form);
   form->mmCTC->setChecked(false);  // no clipboard of gigabytes
   form->show();
   QApplication::processEvents();
@@ -202,8 +279,15 @@ int main(int argc, char** argv) {
   paint(*form);
   const double openMs = msSince(clock);
   const double openPeak = peakMiB();
-  const bool opened = hashOf(form->memText->model().text()) == text.value;
   const qsizetype cloud = form->memBinary->model().size();
+  const uint64_t text = hashOf(form->memText->model().text(), QLatin1Char('\n'));
+
+  const QString saved = folder + QStringLiteral("/large-saved.txt");
+  clock.start();
+  form->SaveTextAs(saved);
+  const double saveMs = msSince(clock);
+  const bool kept = sameBytes(path, saved);
+  if (folderPath.isEmpty()) QFile::remove(saved);
 
   clock.start();
   voskelin::bench::pressAndRelease(form->memText, Qt::Key_End, {}, Qt::ControlModifier);
@@ -219,12 +303,13 @@ int main(int argc, char** argv) {
   form->ExportBinaryData(folder + QStringLiteral("/large-cloud.txt"));
   const double exportMs = msSince(clock);
   const double exportPeak = peakMiB();
+  if (folderPath.isEmpty()) QFile::remove(folder + QStringLiteral("/large-cloud.txt"));
 
   clock.start();
   form->btnKWM->click();
   paint(*form);
   const double backMs = msSince(clock);
-  const bool back = hashOf(form->memText->model().text(), QLatin1Char('\n')) == joined.value;
+  const bool back = hashOf(form->memText->model().text(), QLatin1Char('\n')) == text;
   const double backPeak = peakMiB();
 
   form->memText->setFocus();
@@ -239,13 +324,14 @@ int main(int argc, char** argv) {
   std::sort(keys.begin(), keys.end());
 
   std::printf(
-      "%ld MB file%s: opened and painted in %.0f ms (cloud of %lld characters, peak %.0f MiB), "
-      "text %s; "
+      "%ld MB file (%s; %s%s): opened and painted in %.0f ms (cloud of %lld characters, peak %.0f "
+      "MiB); saved in %.0f ms, %s; "
       "Ctrl+End %.1f ms in the text, %.1f ms in the cloud; export %.0f ms (peak %.0f MiB); "
       "Binary to Text %.0f ms (peak %.0f MiB), text %s; typed letter %.2f ms (median of %zu)\n",
-      megabytes, accessible ? " (accessibility on)" : "", openMs, static_cast<long long>(cloud),
-      openPeak, opened ? "as in the file" : "DIFFERENT", textEndMs, cloudEndMs, exportMs,
+      megabytes, shape->name, run->name.c_str(), accessible ? ", accessibility on" : "", openMs,
+      static_cast<long long>(cloud), openPeak, saveMs,
+      kept ? "bytes as in the file" : "bytes DIFFERENT", textEndMs, cloudEndMs, exportMs,
       exportPeak, backMs, backPeak, back ? "back unchanged" : "DIFFERENT", keys[keys.size() / 2],
       keys.size());
-  return opened && back ? 0 : 1;
+  return kept && back ? 0 : 1;
 }

@@ -381,21 +381,23 @@ std::optional<TextFileFormat> Tform1::SaveFormat() {
 
 void Tform1::SaveTextAs1Click() {
   dispatch([this] {
-    if (!dlgSaveText->execute(this)) return;
-    const QString path = dlgSaveText->fileName();
-    const std::optional<platform::WriteWay> way = askWayToWrite(this, path);
-    if (!way) return;
-    const std::optional<TextFileFormat> format = SaveFormat();
-    if (!format) return;
-    // What the file's bytes lose is asked once, at the first save.
-    if (textFormat_ && !textUnkept_.isEmpty() && !askToSaveUnkept(this, textFile_, textUnkept_)) {
-      return;
-    }
-    platform::writeTextFile(path, memText->model().text(), *format, *way);
-    textFormat_ = *format;
-    textFile_ = path;
-    textUnkept_.clear();
+    if (dlgSaveText->execute(this)) SaveTextAs(dlgSaveText->fileName());
   });
+}
+
+void Tform1::SaveTextAs(const QString& Path) {
+  const std::optional<platform::WriteWay> way = askWayToWrite(this, Path);
+  if (!way) return;
+  const std::optional<TextFileFormat> format = SaveFormat();
+  if (!format) return;
+  // What the file's bytes lose is asked once, at the first save.
+  if (textFormat_ && !textUnkept_.isEmpty() && !askToSaveUnkept(this, textFile_, textUnkept_)) {
+    return;
+  }
+  platform::writeTextFile(Path, memText->model().text(), *format, *way);
+  textFormat_ = *format;
+  textFile_ = Path;
+  textUnkept_.clear();
 }
 
 void Tform1::OpenText1Click() {

@@ -50,6 +50,11 @@ class Tform1 : public QMainWindow, public Ui::Tform1, private memo::MemoModel::L
   // its dialog gave the name (asking first where only writing in place can).
   // Throws FileError.
   void ExportBinaryData(const QString& Path);
+  // Saves the text memo's text to Path, as Save Text As does once its dialog
+  // gave the name: asks where only writing in place can, where characters
+  // would be lost in the file's encoding and where the opened file's bytes
+  // cannot all be kept. Throws FileError.
+  void SaveTextAs(const QString& Path);
 
  public Q_SLOTS:
   void btnTTBClick();

@@ -84,6 +84,10 @@ WrapLayout::Line WrapLayout::wrapFrom(qsizetype Start) const {
   while (i < size) {
     const QChar c = text_.at(i);
     if (c == QLatin1Char('\n')) break;
+    if (i - Start == kLongestLine) {
+      const qsizetype end = c.isLowSurrogate() ? i - 1 : i;
+      return {Start, end - Start, end};
+    }
     const qreal w = c.unicode() < 256 ? latinAdvance_[c.unicode()] : advance(c);
     if (c == QLatin1Char(' ')) {
       x += w;

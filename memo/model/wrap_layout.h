@@ -17,7 +17,10 @@
 // The rule: a display line takes as many characters as fit, broken after the
 // last space that fits, or inside a word longer than the width (never between
 // the halves of a surrogate pair). Spaces at the end of a line hang past the
-// edge, as in Qt's own text boxes. A line never spans a line break ('\n').
+// edge, as in Qt's own text boxes. A line never spans a line break ('\n'),
+// and holds kLongestLine units at most: a run of spaces, or of characters
+// that take no width (NUL), goes on on the next line, so that no line is
+// more than a painter or a screen reader can take in at once.
 // Example, every character 1 wide, width 5: "ab cd efghijk" breaks into
 // "ab cd " (the space hangs), "efghi", "jk".
 #pragma once
@@ -44,6 +47,9 @@ class WrapLayout {
   // How far back a paragraph's start is looked for: a paragraph longer than
   // this is laid out from breaks near where it is shown.
   static constexpr qsizetype kReach = qsizetype{1} << 16;
+  // The most units a display line holds, more than fit across the widest
+  // screen in any font a memo shows.
+  static constexpr qsizetype kLongestLine = 2048;
 
   // Text must outlive the layout; tell it of every change with textChanged().
   WrapLayout(const TextStore& Text, CharWidth Width);

@@ -57,6 +57,10 @@ TEST(WrapLayout, BreaksAfterTheLastSpaceThatFitsOrInsideALongWord) {
       {"a tab is eight spaces wide", "a\tb", 5, {0, 1, 2}},
       {"below one counts as one", "abc", 0, {0, 1, 2}},
       {"a cloud", "1001000 1101001 100001", 16, {0, 16}},
+      {"spaces hang no further than the longest line",
+       "ab" + QString(2 * WrapLayout::kLongestLine, ' ') + "cd",
+       4,
+       {0, WrapLayout::kLongestLine, 2 * WrapLayout::kLongestLine}},
   };
   for (const Case& c : cases) {
     const TextStore store(c.text);
@@ -68,6 +72,34 @@ TEST(WrapLayout, BreaksAfterTheLastSpaceThatFitsOrInsideALongWord) {
     EXPECT_EQ(last.start + last.length, c.text.size()) << c.name;
     EXPECT_EQ(layout.lineAt(c.text.size()).start, last.start) << c.name << ": the end is on it";
     EXPECT_FALSE(layout.lineBefore(layout.lineAt(0))) << c.name;
+  }
+}
+
+TEST(WrapLayout, CharactersOfNoWidthFillNoLineBeyondTheLongest) {
+  // A file of NUL bytes: characters the font draws with no width.
+  const auto width = [](QChar Character) { return Character.unicode() == 0 ? 0.0 : 1.0; };
+  const qsizetype longest = WrapLayout::kLongestLine;
+  const QString smile = QString::fromUtf8("\U0001F600");
+  struct Case {
+    const char* name;
+    QString text;
+    std::vector<qsizetype> starts;
+  };
+  const Case cases[] = {
+      {"NULs",
+       QString(2 * longest + 1, QChar(0)) + "\nab",
+       {0, longest, 2 * longest, 2 * longest + 2}},
+      {"a pair stays whole", QString(longest - 1, QChar(0)) + smile + "d", {0, longest - 1}},
+  };
+  for (const Case& c : cases) {
+    const TextStore store(c.text);
+    WrapLayout layout(store, width);
+    layout.setWidth(5);
+    EXPECT_EQ(startsOf(layout), c.starts) << c.name;
+    // Found where asked, as when laid out from the start.
+    WrapLayout asked(store, width);
+    asked.setWidth(5);
+    EXPECT_EQ(asked.lineAt(c.starts[1] + 1).start, c.starts[1]) << c.name;
   }
 }
 
