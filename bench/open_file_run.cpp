@@ -15,7 +15,8 @@
 // SHAPE is the file's bytes, each stressing another part:
 //   sentences  lines of ordinary sentences ended by CR LF (unless told)
 //   zeros      all zero bytes
-//   bytes      every byte value, 0 to 255, again and again
+//   bytes      every byte value, 0 to 255, again and again (a CR LF among
+//              them)
 //   words      one line of words
 //   cr         the sentences in lines ended by CR alone
 //   short      lines of six characters ended by CR LF
@@ -93,8 +94,15 @@ char fileByte(Shape Kind, uint64_t At, uint64_t Size) {
   switch (Kind) {
     case Shape::Zeros:
       return '\0';
-    case Shape::Bytes:
-      return static_cast<char>(At % 256);
+    case Shape::Bytes: {
+      // 0 to 255, with 10 (LF) after 13 (CR): every line end a CR LF.
+      const auto value = static_cast<int>(At % 256);
+      return static_cast<char>(value == 10   ? 11
+                               : value == 11 ? 12
+                               : value == 12 ? 13
+                               : value == 13 ? 10
+                                             : value);
+    }
     case Shape::Words:
       return sentences[At % sentences.size()];
     case Shape::Cr:

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -28,10 +29,17 @@ inline long megabytesArgument(int argc, char** argv, const char* Usage) {
   return megabytes;
 }
 
-// Accepts each message box once it is the active modal window, while Timer runs.
+// Answers each message box once it is the active modal window, while Timer
+// runs, as Enter does: its default button, or else accepted.
 inline void answerMessageBoxes(QTimer& Timer) {
   QObject::connect(&Timer, &QTimer::timeout, [] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    if (QPushButton* button = box->defaultButton()) {
+      button->click();
+    } else {
+      box->accept();
+    }
   });
   Timer.start(10);
 }
