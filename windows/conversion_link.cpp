@@ -386,7 +386,8 @@ void ConversionLink::showCounts(const Counts& Of) {
   line_->setAccessibleDescription(all);
   // The line shows what fits, most wanted first: the characters that become
   // "?" where there are any, that Autocopy is paused, the characters, the
-  // words and the digits; the tooltip has all.
+  // words and the digits, ending in an ellipsis where more would follow; the
+  // tooltip has all.
   Counts brief = Of;
   brief.word.reset();
   brief.lost = 0;
@@ -400,12 +401,7 @@ void ConversionLink::showCounts(const Counts& Of) {
   }
   const QString separator = QStringLiteral(" \u00b7 ");
   const QFontMetrics metrics = line_->fontMetrics();
-  QString line = shown.value(0);
-  for (qsizetype i = 1; i < shown.size(); ++i) {
-    const QString longer = line + separator + shown[i];
-    if (metrics.horizontalAdvance(longer) > line_->width()) break;
-    line = longer;
-  }
+  const QString line = shown.join(separator);
   line_->setText(metrics.elidedText(line, Qt::ElideRight, line_->width()));
 }
 

@@ -173,6 +173,10 @@ TEST_F(ConversionLinkTest, TheCountLineTellsTheTextTheCloudAndTheWordAtTheCaret)
   EXPECT_LE(form_->lblCounts->fontMetrics().horizontalAdvance(form_->lblCounts->text()),
             form_->lblCounts->width())
       << "the line fits between the buttons";
+  const QString all =
+      QString::fromUtf8("1 becomes \"?\" \u00b7 4 characters \u00b7 4 words \u00b7 27 digits");
+  EXPECT_TRUE(form_->lblCounts->text() == all || form_->lblCounts->text().endsWith(QChar(0x2026)))
+      << form_->lblCounts->text().toStdString() << ": what is left out is shown to be";
 
   form_->memBinary->setFocus();
   form_->memBinary->setCursorPosition(17);  // in the third word
