@@ -23,7 +23,7 @@ ChangedText exchange(TextStore& Text, qsizetype From, qsizetype Count, ChangedTe
 }  // namespace
 
 TextChange EditHistory::replace(TextStore& Text, qsizetype From, qsizetype To, ChangedText With,
-                                bool Typing) {
+                                bool Typing, bool WithLast) {
   const qsizetype length = With.size();
   // A whole text moves into the store as it is; the change reads it there.
   const bool whole = From == 0 && To == Text.size();
@@ -35,17 +35,17 @@ TextChange EditHistory::replace(TextStore& Text, qsizetype From, qsizetype To, C
       last->position + last->inText == From) {
     last->inText += length;  // a run of typing undoes as one
   } else {
-    undo_.push_back({From, removed, length, Typing});
+    undo_.push_back({From, removed, length, Typing, false, WithLast && last});
   }
   return {From, std::move(removed), whole ? Text.whole() : std::move(inserted),
           TextChange::Origin::UserEdit};
 }
 
-std::optional<TextChange> EditHistory::undo(TextStore& Text) {
+std::vector<TextChange> EditHistory::undo(TextStore& Text) {
   return replay(Text, undo_, redo_);
 }
 
-std::optional<TextChange> EditHistory::redo(TextStore& Text) {
+std::vector<TextChange> EditHistory::redo(TextStore& Text) {
   return replay(Text, redo_, undo_);
 }
 
@@ -61,23 +61,30 @@ void EditHistory::keepWholeSteps() {
   undo_.erase(latest.base(), undo_.end());
 }
 
-std::optional<TextChange> EditHistory::replay(TextStore& Text, std::vector<Edit>& From,
-                                              std::vector<Edit>& To) {
-  if (From.empty()) return std::nullopt;
-  Edit edit = std::move(From.back());
-  From.pop_back();
-  // A whole replacement takes back, or makes again, the text as it is now.
-  const qsizetype inText = edit.whole ? Text.size() : edit.inText;
-  const qsizetype putBack = edit.kept.size();
-  ChangedText taken = exchange(Text, edit.position, inText, std::move(edit.kept));
-  // What went back in, for the listeners, read where it lies now.
-  ChangedText put = edit.position == 0 && putBack == Text.size()
-                        ? Text.whole()
-                        : ChangedText(Text.mid(edit.position, putBack));
-  TextChange made{edit.position, taken, std::move(put), TextChange::Origin::UserEdit};
-  edit.kept = std::move(taken);
-  edit.inText = putBack;
-  To.push_back(std::move(edit));
+std::vector<TextChange> EditHistory::replay(TextStore& Text, std::vector<Edit>& From,
+                                            std::vector<Edit>& To) {
+  std::vector<TextChange> made;
+  bool more = !From.empty();
+  while (more) {
+    Edit edit = std::move(From.back());
+    From.pop_back();
+    more = edit.withBelow && !From.empty();
+    // A whole replacement takes back, or makes again, the text as it is now.
+    const qsizetype inText = edit.whole ? Text.size() : edit.inText;
+    const qsizetype putBack = edit.kept.size();
+    ChangedText taken = exchange(Text, edit.position, inText, std::move(edit.kept));
+    // What went back in, for the listeners, read where it lies now.
+    ChangedText put = edit.position == 0 && putBack == Text.size()
+                          ? Text.whole()
+                          : ChangedText(Text.mid(edit.position, putBack));
+    made.push_back({edit.position, taken, std::move(put), TextChange::Origin::UserEdit});
+    edit.kept = std::move(taken);
+    edit.inText = putBack;
+    // On the other stack the step's edits lie the other way up: each but the
+    // first taken goes with the one below it.
+    edit.withBelow = made.size() > 1;
+    To.push_back(std::move(edit));
+  }
   return made;
 }
 

@@ -29,12 +29,15 @@ namespace voskelin::memo {
 class EditHistory {
  public:
   // Replaces [From, To) of Text with With and records it; Typing marks one
-  // typed character, which may join the typing before it. Returns the change.
-  TextChange replace(TextStore& Text, qsizetype From, qsizetype To, ChangedText With, bool Typing);
-  // Takes the latest edit back (or forward again) in Text and returns the
-  // change that made, or nothing when there is none to take.
-  std::optional<TextChange> undo(TextStore& Text);
-  std::optional<TextChange> redo(TextStore& Text);
+  // typed character, which may join the typing before it. WithLast makes it
+  // one step with the edit before it (the two halves of a move). Returns the
+  // change.
+  TextChange replace(TextStore& Text, qsizetype From, qsizetype To, ChangedText With, bool Typing,
+                     bool WithLast = false);
+  // Takes the latest step back (or forward again) in Text and returns the
+  // changes that made, in the order made; none when there is no step.
+  std::vector<TextChange> undo(TextStore& Text);
+  std::vector<TextChange> redo(TextStore& Text);
   // Records Change, which replaced the whole text (at 0, the whole text
   // removed), as one step; it keeps the removed text, not the inserted.
   void recordWhole(TextChange Change);
@@ -54,12 +57,13 @@ class EditHistory {
     ChangedText kept;
     qsizetype inText;
     bool typing;
-    bool whole = false;  // undone over any text (recordWhole())
+    bool whole = false;      // undone over any text (recordWhole())
+    bool withBelow = false;  // one step with the edit below it on its stack
   };
-  // Takes the latest step of From, puts its kept text in place of the text
-  // at its place, and keeps that text in To.
-  static std::optional<TextChange> replay(TextStore& Text, std::vector<Edit>& From,
-                                          std::vector<Edit>& To);
+  // Takes the latest step of From, each of its edits putting its kept text in
+  // place of the text at its place and keeping that text in To.
+  static std::vector<TextChange> replay(TextStore& Text, std::vector<Edit>& From,
+                                        std::vector<Edit>& To);
 
   std::vector<Edit> undo_;
   std::vector<Edit> redo_;

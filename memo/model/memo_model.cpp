@@ -170,14 +170,19 @@ void MemoModel::commitComposition(const QString& Commit, qsizetype ReplacementSt
 void MemoModel::dropText(qsizetype At, const QString& Text, bool MoveSelection) {
   if (readOnly_) return;
   At = clamped(At);
+  bool moved = false;
   if (MoveSelection) {
     const qsizetype from = selectionStart();
     const qsizetype to = selectionEnd();
     if (At >= from && At <= to) return;  // onto itself
     replace(from, to, QString());
     if (At > to) At -= to - from;
+    moved = from < to;
   }
-  replace(At, At, Text);
+  if (Text.isEmpty()) return;
+  // A move is one step: Ctrl+Z takes it back whole.
+  follow(history_.replace(text_, At, At, Text, false, moved), TextChange::Origin::UserEdit,
+         At + Text.size());
   select(At, At + Text.size());
 }
 
@@ -185,15 +190,15 @@ void MemoModel::dropText(qsizetype At, const QString& Text, bool MoveSelection) 
 // vertical moves too, as in Qt's editors.
 void MemoModel::undo() {
   if (readOnly_) return;
-  if (const auto made = history_.undo(text_)) {
-    follow(*made, TextChange::Origin::UserEdit, made->position + made->inserted.size());
+  for (const TextChange& made : history_.undo(text_)) {
+    follow(made, TextChange::Origin::UserEdit, made.position + made.inserted.size());
   }
 }
 
 void MemoModel::redo() {
   if (readOnly_) return;
-  if (const auto made = history_.redo(text_)) {
-    follow(*made, TextChange::Origin::UserEdit, made->position + made->inserted.size());
+  for (const TextChange& made : history_.redo(text_)) {
+    follow(made, TextChange::Origin::UserEdit, made.position + made.inserted.size());
   }
 }
 

@@ -184,8 +184,8 @@ class MemoModel {
   void commitComposition(const QString& Commit, qsizetype ReplacementStart,
                          qsizetype ReplacementLength);
   // A drop of Text at At, selected once in. With MoveSelection (the memo's own
-  // selection dragged within it) the selection goes first, as its own edit;
-  // dropped onto itself, nothing changes.
+  // selection dragged within it) the selection goes first; the move is one
+  // step of undo. Dropped onto itself, nothing changes.
   void dropText(qsizetype At, const QString& Text, bool MoveSelection);
   void undo();
   void redo();

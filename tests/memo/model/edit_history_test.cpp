@@ -15,7 +15,7 @@ using voskelin::memo::TextChange;
 using voskelin::memo::TextStore;
 
 struct Step {
-  enum Kind { Type, Replace, Undo, Redo } kind;
+  enum Kind { Type, Replace, WithLast, Undo, Redo } kind;
   int from = 0;
   int to = 0;
   QString with;
@@ -26,6 +26,10 @@ Step type(int At, const QString& Character) {
 }
 Step replace(int From, int To, const QString& With) {
   return {Step::Replace, From, To, With};
+}
+// One step with the edit before it, as the second half of a move.
+Step withLast(int From, int To, const QString& With) {
+  return {Step::WithLast, From, To, With};
 }
 const Step undo{Step::Undo, 0, 0, {}};
 const Step redo{Step::Redo, 0, 0, {}};
@@ -67,6 +71,24 @@ TEST(EditHistory, UndoesRunsOfTypingAtOnceAndOtherEditsOneByOne) {
        true,
        false},
       {"nothing to undo", "ab", {undo, redo}, "ab", false, false},
+      {"a move undoes as one step",
+       "ab cd",
+       {replace(0, 3, ""), withLast(2, 2, "ab "), undo},
+       "ab cd",
+       false,
+       true},
+      {"and redoes as one",
+       "ab cd",
+       {replace(0, 3, ""), withLast(2, 2, "ab "), undo, redo},
+       "cdab ",
+       true,
+       false},
+      {"the edit before a move stays its own step",
+       "ab cd",
+       {type(5, "!"), replace(0, 3, ""), withLast(3, 3, "ab "), undo, undo, redo, redo},
+       "cd!ab ",
+       true,
+       false},
       {"typing after a redo joins its run",
        "",
        {type(0, "a"), type(1, "b"), undo, redo, type(2, "c"), undo},
@@ -81,7 +103,9 @@ TEST(EditHistory, UndoesRunsOfTypingAtOnceAndOtherEditsOneByOne) {
       switch (step.kind) {
         case Step::Type:
         case Step::Replace:
-          history.replace(text, step.from, step.to, step.with, step.kind == Step::Type);
+        case Step::WithLast:
+          history.replace(text, step.from, step.to, step.with, step.kind == Step::Type,
+                          step.kind == Step::WithLast);
           break;
         case Step::Undo:
           history.undo(text);
@@ -106,14 +130,25 @@ TEST(EditHistory, TellsWhatEachStepChanged) {
   EXPECT_EQ(made.inserted, "2");
 
   const auto undone = history.undo(text);
-  ASSERT_TRUE(undone);
-  EXPECT_EQ(undone->position, 4);
-  EXPECT_EQ(undone->removed, "2");
-  EXPECT_EQ(undone->inserted, "two");
-  EXPECT_FALSE(history.undo(text));
+  ASSERT_EQ(undone.size(), 1u);
+  EXPECT_EQ(undone[0].position, 4);
+  EXPECT_EQ(undone[0].removed, "2");
+  EXPECT_EQ(undone[0].inserted, "two");
+  EXPECT_TRUE(history.undo(text).empty());
 
   history.keepWholeSteps();  // as a write of the program leaves it
-  EXPECT_FALSE(history.redo(text));
+  EXPECT_TRUE(history.redo(text).empty());
+
+  // A move: its two changes, in the order they are made.
+  history.replace(text, 0, 4, "", false);
+  history.replace(text, 3, 3, "one ", false, true);
+  const auto back = history.undo(text);
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[0].position, 3);
+  EXPECT_EQ(back[0].removed, "one ");
+  EXPECT_EQ(back[1].position, 0);
+  EXPECT_EQ(back[1].inserted, "one ");
+  EXPECT_EQ(text.toString(), "one two");
   EXPECT_EQ(text.toString(), "one two");
 }
 

@@ -190,6 +190,19 @@ TEST(MemoModel, EditsAtTheCursorOrReplaceTheSelection) {
        [](MemoModel& m, FixedLines&) { m.dropText(1, "de", true); }, "a^de|bc"},
       {"the selection dropped onto itself", "a^bc|d",
        [](MemoModel& m, FixedLines&) { m.dropText(2, "bc", true); }, "a^bc|d"},
+      {"a move undoes at once, as in Qt's editors", "^ab|cde",
+       [](MemoModel& m, FixedLines&) {
+         m.dropText(4, "ab", true);
+         m.undo();
+       },
+       "ab|cde"},
+      {"and redoes at once", "^ab|cde",
+       [](MemoModel& m, FixedLines&) {
+         m.dropText(4, "ab", true);
+         m.undo();
+         m.redo();
+       },
+       "cdab|e"},
       // The program's change of a part: undo goes, the caret keeps its place.
       {"the program's change before the caret", "ab^cd|e",
        [](MemoModel& m, FixedLines&) { m.writeRange(0, 1, "XY"); }, "XYb^cd|e"},
