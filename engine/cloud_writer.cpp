@@ -23,7 +23,7 @@ CloudWriter::CloudWriter(CloudForm Form) : form_(Form) {
 char* CloudWriter::put(const CharacterBytes& Character, char* Out) const {
   for (uint8_t i = 0; i < Character.count; ++i) {
     const uint8_t byte = Character.bytes[i];
-    std::memcpy(Out, words_[byte], sizes_[byte]);
+    std::memcpy(Out, words_[byte], kEntry);  // whole: a copy of a fixed size is fast
     Out += sizes_[byte];
   }
   return Out;

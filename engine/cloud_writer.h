@@ -42,7 +42,8 @@ class CloudWriter {
   // A Latin-1 byte makes two words at most (in UTF-8).
   static constexpr size_t kLatin1Entry = 2 * kEntry;
 
-  // Puts the words of Character's bytes at Out; returns their end.
+  // Puts the words of Character's bytes at Out, which has room for
+  // kEntry characters past the last; returns their end.
   char* put(const CharacterBytes& Character, char* Out) const;
   // What was made into out_ up to End, its first space dropped where it
   // starts the cloud.
