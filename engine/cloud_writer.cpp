@@ -49,7 +49,8 @@ std::string_view CloudWriter::write(std::string_view Latin1) {
   }
   for (const char c : Latin1) {
     const auto unit = static_cast<uint8_t>(c);
-    std::memcpy(out, latin1_[unit], kLatin1Entry);
+    std::memcpy(out, latin1_[unit], kEntry);
+    if (latin1Sizes_[unit] > kEntry) std::memcpy(out + kEntry, latin1_[unit] + kEntry, kEntry);
     out += latin1Sizes_[unit];
   }
   if (!Latin1.empty()) before_ = static_cast<uint8_t>(Latin1.back());
@@ -70,7 +71,8 @@ std::string_view CloudWriter::write(std::u16string_view Units) {
   for (size_t at = 0; at < size; ++at) {
     const char16_t unit = Units[at];
     if (unit < 0x100) {
-      std::memcpy(out, latin1_[unit], kLatin1Entry);
+      std::memcpy(out, latin1_[unit], kEntry);
+      if (latin1Sizes_[unit] > kEntry) std::memcpy(out + kEntry, latin1_[unit] + kEntry, kEntry);
       out += latin1Sizes_[unit];
     } else if (startsWords(before, unit)) {
       if (at + 1 == size && isHighSurrogate(unit)) {

@@ -139,9 +139,12 @@ class AnsiLineWriter {
  private:
   // Whether Latin1 has no line break and no byte that ANSI writes otherwise.
   static bool isPlain(std::string_view Latin1) {
-    unsigned char high = 0;
-    for (const char character : Latin1) high |= static_cast<unsigned char>(character);
-    return high < 0x80 && Latin1.find('\n') == std::string_view::npos;
+    unsigned char odd = 0;  // one pass, which the compiler makes in wide steps
+    for (const char character : Latin1) {
+      const auto byte = static_cast<unsigned char>(character);
+      odd |= static_cast<unsigned char>((byte & 0x80) | (byte == '\n' ? 1 : 0));
+    }
+    return odd == 0;
   }
   bool put(std::string_view Bytes) {
     failed_ = failed_ || file_.write(Bytes.data(), static_cast<qint64>(Bytes.size())) < 0;
