@@ -138,9 +138,8 @@ std::optional<std::string> fault(std::u16string_view Text, CloudForm Form, unsig
 // characters, characters outside the code page and surrogate halves, cut
 // into random runs.
 TEST(CloudWriter, WritesRandomTextsAsTheMemoShowsThem) {
-  static const char16_t alphabet[] = {u'a',      u' ',      u'\n',     u'\0',   u'\u0085',
-                                      u'\u00e9', u'\u00ff', u'\u20ac', u'\u03a9', 0xD83D,
-                                      0xDE00};
+  static const char16_t alphabet[] = {u'a',      u' ',      u'\n',     u'\0',  u'\u0085', u'\u00e9',
+                                      u'\u00ff', u'\u20ac', u'\u03a9', 0xD83D, 0xDE00};
   for (const CloudForm form : kEveryForm) {
     for (unsigned seed = 1; seed <= 200; ++seed) {
       std::mt19937 random(seed);

@@ -68,9 +68,8 @@ class CloudExport : public voskelin::testing::MainWindowTest {
 // characters, characters outside the code page and surrogate halves; every
 // other one all Latin-1, which the text memo holds as bytes.
 TEST_F(CloudExport, WritesTheCloudTheMemoShowsInEveryForm) {
-  static const char16_t alphabet[] = {u'a',      u' ',      u'\n',     u'\0',     u'\u0085',
-                                      u'\u00e9', u'\u00ff', u'\u20ac', u'\u03a9', 0xD83D,
-                                      0xDE00};
+  static const char16_t alphabet[] = {u'a',      u' ',      u'\n',     u'\0',  u'\u0085', u'\u00e9',
+                                      u'\u00ff', u'\u20ac', u'\u03a9', 0xD83D, 0xDE00};
   for (const CloudForm form : kExportForms) {
     choose(form);
     for (unsigned seed = 1; seed <= 12; ++seed) {
@@ -129,7 +128,8 @@ TEST_F(CloudExport, AStoppedExportLeavesTheOldFile) {
   const QString path = folder_.filePath("old.txt");
   ASSERT_TRUE(voskelin::testing::writeFile(path, "old"));
   int asked = 0;
-  EXPECT_FALSE(voskelin::platform::saveTextToFile(cloud, path, [&](double) { return ++asked < 2; }));
+  EXPECT_FALSE(
+      voskelin::platform::saveTextToFile(cloud, path, [&](double) { return ++asked < 2; }));
   EXPECT_EQ(asked, 2);
   EXPECT_EQ(voskelin::testing::readFile(path), "old");
   EXPECT_TRUE(voskelin::platform::saveTextToFile(cloud, path, [](double) { return true; }));

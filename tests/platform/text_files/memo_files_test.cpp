@@ -56,8 +56,8 @@ QByteArray savedBytes(const QString& Text) {
 }
 
 // What a save of Text writes into a new file.
-QByteArray saved(const ChangedText& Text, const voskelin::platform::Going& Go =
-                                               [](double) { return true; }) {
+QByteArray saved(
+    const ChangedText& Text, const voskelin::platform::Going& Go = [](double) { return true; }) {
   QTemporaryDir dir;
   const QString path = dir.filePath("saved.txt");
   EXPECT_TRUE(voskelin::platform::saveTextToFile(Text, path, Go));
@@ -90,7 +90,7 @@ TEST(MemoFiles, SavesTheSameBytesHoweverTheTextIsHeld) {
       QStringLiteral("1001000 1101001\n"),
       QStringLiteral("1001000 1101001"),  // a last line without a break
       QStringLiteral("two\nlines\n\nand a last one"),
-      latin1,  // every Latin-1 character, C1 controls and line breaks among them
+      latin1,          // every Latin-1 character, C1 controls and line breaks among them
       latin1.mid(10),  // the same after the line break
       QStringLiteral("ends with a NUL ") + QChar(0),
   };
@@ -126,7 +126,8 @@ TEST(MemoFiles, SavesTheSameBytesHoweverTheTextIsHeld) {
     EXPECT_EQ(saved(ChangedText(units)), savedBytes(units));
   }
   // A pair whose halves two edits put in apart.
-  auto pair = std::make_shared<DerivedText>(std::make_shared<voskelin::testing::StringSource>("ab"));
+  auto pair =
+      std::make_shared<DerivedText>(std::make_shared<voskelin::testing::StringSource>("ab"));
   pair->replace(1, 0, QString(QChar(0xDE00)));
   pair->replace(1, 0, QString(QChar(0xD83D)));
   EXPECT_EQ(saved(ChangedText::derived(pair->frozen())), QByteArray("a?b\r\n"));
