@@ -5,6 +5,7 @@
 // a stopped export writes nothing.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -16,11 +17,13 @@
 #include "cloud_source.h"
 #include "derived_text.h"
 #include "file_bytes.h"
+#include "file_error.h"
 #include "form1.h"
 #include "live_cloud.h"
 #include "main_window_test.h"
 #include "memo_files.h"
 #include "qt_printers.h"
+#include "small_disk.h"
 
 namespace {
 
@@ -134,6 +137,28 @@ TEST_F(CloudExport, AStoppedExportLeavesTheOldFile) {
   EXPECT_EQ(voskelin::testing::readFile(path), "old");
   EXPECT_TRUE(voskelin::platform::saveTextToFile(cloud, path, [](double) { return true; }));
   EXPECT_EQ(voskelin::testing::readFile(path), exportOf(cloud.toString()));
+}
+
+// A disk that fills up while the cloud goes into it, a run after several
+// were written: the export says so and the old file stays.
+TEST_F(CloudExport, AnExportThatFillsTheDiskSaysSo) {
+  SKIP_UNLESS_SMALL_DISK_AVAILABLE();
+  const voskelin::testing::SmallDisk disk(1 << 20);
+  ASSERT_TRUE(disk.isMounted());
+  const QString path = disk.filePath("binarydata.txt");
+  ASSERT_TRUE(voskelin::testing::writeFile(path, "precious"));
+  setText(QString(1 << 20, QLatin1Char('a')));  // a cloud of 8 MB, in four runs
+  try {
+    form_->ExportBinaryData(path);
+    FAIL() << "no error";
+  } catch (const voskelin::platform::FileError& Error) {
+    EXPECT_EQ(QString::fromUtf8(Error.what()), "Cannot create file " +
+                                                   QDir::toNativeSeparators(path) +
+                                                   ": the disk is full. The old file is unchanged");
+  }
+  EXPECT_EQ(voskelin::testing::readFile(path), "precious");
+  EXPECT_EQ(QDir(disk.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+            QStringList{"binarydata.txt"});
 }
 
 }  // namespace
