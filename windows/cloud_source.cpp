@@ -2,8 +2,10 @@
 #include "cloud_source.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
+#include "cloud_writer.h"
 #include "memo_units.h"
 
 namespace voskelin {
@@ -52,8 +54,37 @@ class FrozenCloud : public memo::TextSource {
   [[nodiscard]] std::shared_ptr<const memo::TextSource> frozen() const override {
     return std::make_shared<FrozenCloud>(*this);  // the counts' reading place its own
   }
+  // The words made straight from the text, run after run, as the filter
+  // makes them: no place in the cloud is looked for.
+  bool forEachRun(const std::function<bool(std::string_view Run)>& Take) const override {
+    CloudWriter writer(counts_.form());
+    const auto each = [&](auto Run) {
+      const std::string_view words = writer.write(Run);
+      return words.empty() || Take(words);
+    };
+    if (const auto& bytes = text_.latin1Bytes()) {
+      for (size_t at = 0; at < bytes->size(); at += kRun) {
+        if (!each(std::string_view(*bytes).substr(at, kRun))) return false;
+      }
+    } else {
+      const std::u16string_view units(reinterpret_cast<const char16_t*>(wide_.utf16()),
+                                      static_cast<size_t>(wide_.size()));
+      for (size_t at = 0; at < units.size(); at += kRun) {
+        if (!each(units.substr(at, kRun))) return false;
+      }
+    }
+    const std::string_view end = writer.finish("\n");
+    // The counts were made of this text: the cloud they measure is the one made.
+    if (static_cast<qsizetype>(writer.size()) + (end.empty() ? 0 : 1) != size()) {
+      throw std::logic_error("the cloud's counts are not those of its text");
+    }
+    return end.empty() || Take(end);
+  }
 
  private:
+  // The text's units a run of the cloud is made of at a time.
+  static constexpr size_t kRun = size_t{1} << 18;
+
   memo::ChangedText text_;
   QString wide_;
   LiveCloud counts_;

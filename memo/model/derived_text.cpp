@@ -85,6 +85,29 @@ void DerivedText::read(qsizetype From, qsizetype Count, QChar* Out) const {
   }
 }
 
+bool DerivedText::forEachRun(const std::function<bool(std::string_view Latin1)>& Bytes,
+                             const std::function<bool(QStringView Units)>& Units) const {
+  if (pieces_.size() == 1 && pieces_[0].fromSource && pieces_[0].start == 0 &&
+      pieces_[0].length == source_->size()) {
+    return source_->forEachRun(Bytes);
+  }
+  constexpr qsizetype kRun = qsizetype{1} << 20;
+  std::string run;
+  for (const Piece& piece : pieces_) {
+    for (qsizetype at = 0; at < piece.length; at += kRun) {
+      const qsizetype count = std::min(kRun, piece.length - at);
+      if (piece.fromSource) {
+        run.resize(static_cast<size_t>(count));
+        source_->read(piece.start + at, count, run.data());
+        if (!Bytes(run)) return false;
+      } else if (!Units(QStringView(added_).mid(piece.start + at, count))) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 void DerivedText::freeze() {
   if (frozen_) return;
   source_ = source_->frozen();

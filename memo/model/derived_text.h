@@ -14,8 +14,10 @@
 
 #include <QString>
 #include <QStringView>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "text_source.h"
@@ -39,6 +41,13 @@ class DerivedText {
   }
   // Writes the units of [From, From + Count), which lie in the text, at Out.
   void read(qsizetype From, qsizetype Count, QChar* Out) const;
+
+  // Hands the whole text out a run at a time, in order: what comes from the
+  // source to Bytes as its Latin-1 bytes (made at once where the text is the
+  // source whole), the added text to Units; stops where one of them returns
+  // false. Whether it handed all of it.
+  bool forEachRun(const std::function<bool(std::string_view Latin1)>& Bytes,
+                  const std::function<bool(QStringView Units)>& Units) const;
 
   // The user's edit of [From, From + Count) to With.
   void replace(qsizetype From, qsizetype Count, QStringView With);

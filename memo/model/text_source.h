@@ -7,7 +7,11 @@
 #pragma once
 
 #include <QtGlobal>
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace voskelin::memo {
 
@@ -27,6 +31,21 @@ class TextSource {
   // of it. It shares nothing that reading changes, so another thread may
   // read it while this one is read.
   [[nodiscard]] virtual std::shared_ptr<const TextSource> frozen() const = 0;
+  // Hands all its Latin-1 bytes to Take, a run at a time, in order; stops
+  // where Take returns false. Whether it handed them all. A source that can
+  // make its whole text faster than run by run through read() does so.
+  virtual bool forEachRun(const std::function<bool(std::string_view Run)>& Take) const {
+    constexpr qsizetype kRun = qsizetype{1} << 20;
+    const qsizetype length = size();
+    std::string run;
+    for (qsizetype at = 0; at < length; at += kRun) {
+      const qsizetype count = std::min(kRun, length - at);
+      run.resize(static_cast<size_t>(count));
+      read(at, count, run.data());
+      if (!Take(run)) return false;
+    }
+    return true;
+  }
 };
 
 }  // namespace voskelin::memo

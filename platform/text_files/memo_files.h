@@ -39,7 +39,9 @@ bool forEachRun(const memo::ChangedText& Text, const std::function<void(QStringV
 [[nodiscard]] std::string bytesOfCloud(const memo::ChangedText& Cloud, const Going& Go);
 
 // Writes every line of Text as ANSI bytes followed by CR LF, a run at a
-// time, the Way wayToWrite() found, replacing the file only once all is
+// time as Text holds it (Latin-1 bytes as bytes, a text made from a source
+// through DerivedText::forEachRun, never widened to UTF-16 for it), the Way
+// wayToWrite() found, replacing the file only once all is
 // written: whether it wrote the file; where Go stopped it, the file stays as
 // it was. Throws FileError "Cannot create file <Path>: <why>. <what became
 // of the old file>".
