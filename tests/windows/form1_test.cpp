@@ -68,11 +68,13 @@ const QString kInPlaceQuestion =
     "content is kept in the temporary folder meanwhile, and put back if the writing fails.\n\n"
     "Write over %1 in place?";
 
+#if defined(__unix__) || defined(__APPLE__)
 // The owner's rights, for everyone.
 QFile::Permissions everyone(QFile::Permissions Rights) {
   return Rights | QFile::Permissions::fromInt(Rights.toInt() >> 8) |
          QFile::Permissions::fromInt(Rights.toInt() >> 12);
 }
+#endif
 
 class MainWindow : public voskelin::testing::MainWindowTest {
  protected:
