@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@
 #include <memory>
 
 #include "application.h"
+#include "fresh_user_registry.h"
 
 namespace {
 
@@ -44,22 +46,31 @@ bool isOffscreenNotice(const QString& Message) {
 bool faultOutsideTests = false;
 
 // Qt's file dialog keeps its last folder, the folders it showed and its view
-// in the user's settings, and shows those folders again. Each test starts
-// with none, kept in a folder of its own, so that no test sees what another,
-// or the user, left there. (Windows keeps those in the registry, where no
-// folder can be set.) The program's own settings, an INI file on every
-// platform, start afresh too, on Windows as well.
+// in the user's settings, and starts in those folders again. Each test starts
+// with none, kept in a folder of its own (on Windows, in a registry key of
+// its own), so that no test sees what another, running before it or beside
+// it, or the user left there. The program's own settings, an INI file on
+// every platform, start afresh too.
 class FreshSettings : public testing::EmptyTestEventListener {
  public:
   void OnTestStart(const testing::TestInfo&) override {
     folder_ = std::make_unique<QTemporaryDir>();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_->path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder_->path());
+    registry_ = std::make_unique<voskelin::testing::FreshUserRegistry>(
+        QFileInfo(folder_->path()).fileName());
+    if (!folder_->isValid() || !registry_->isValid()) {
+      ADD_FAILURE() << "The test's own settings could not be made";
+    }
   }
-  void OnTestEnd(const testing::TestInfo&) override { folder_.reset(); }
+  void OnTestEnd(const testing::TestInfo&) override {
+    registry_.reset();
+    folder_.reset();
+  }
 
  private:
   std::unique_ptr<QTemporaryDir> folder_;
+  std::unique_ptr<voskelin::testing::FreshUserRegistry> registry_;
 };
 
 // Takes --screen-scale=N out of the arguments and sets the scale it names.
