@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -342,6 +343,52 @@ std::string EncodeTextFile(std::u16string_view Text, const TextFileFormat& Forma
   return TextFileEncoder(Format).encode(Text);
 }
 
+namespace {
+
+// The index of the first byte of Bytes[At, Size) that is a line feed or
+// beyond ASCII (Size where none is), eight at a time; the bytes before it,
+// which are their own encoding in UTF-8 and Windows-1252, are copied to Out
+// on the way, and Out may be written up to eight bytes beyond them.
+size_t copyPlainBytes(const char* Bytes, size_t At, size_t Size, char*& Out) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+  if constexpr (std::endian::native == std::endian::little) {
+    while (At + 8 <= Size) {
+      uint64_t eight = 0;
+      std::memcpy(&eight, Bytes + At, 8);
+      std::memcpy(Out, &eight, 8);
+      const uint64_t feeds = eight ^ (kOnes * '\n');
+      // A byte of feeds that is 0 (a line feed) sets its high bit, as does a
+      // byte beyond ASCII; the lowest set is exact.
+      const uint64_t special = ((feeds - kOnes) & ~feeds & kHighBits) | (eight & kHighBits);
+      if (special != 0) {
+        const auto plain = static_cast<size_t>(std::countr_zero(special) / 8);
+        Out += plain;
+        return At + plain;
+      }
+      At += 8;
+      Out += 8;
+    }
+  }
+  for (; At < Size; ++At) {
+    const auto byte = static_cast<uint8_t>(Bytes[At]);
+    if (byte == '\n' || byte >= 0x80) break;
+    *Out++ = static_cast<char>(byte);
+  }
+  return At;
+}
+
+// Writes Unit as UTF-16 at Out, in the byte order asked for.
+char* putUnit(char16_t Unit, bool BigEndian, char* Out) {
+  const auto high = static_cast<char>(Unit >> 8);
+  const auto low = static_cast<char>(Unit & 0xFF);
+  *Out++ = BigEndian ? high : low;
+  *Out++ = BigEndian ? low : high;
+  return Out;
+}
+
+}  // namespace
+
 LineEnd TextFileEncoder::nextLineEnd() {
   const std::vector<LineEndRun>& runs = format_.lineEnds;
   while (run_ < runs.size() && inRun_ == runs[run_].count) {
@@ -353,56 +400,140 @@ LineEnd TextFileEncoder::nextLineEnd() {
   return runs[run_].kind;
 }
 
-std::string TextFileEncoder::encode(std::u16string_view Text) {
-  const TextFileFormat& Format = format_;
-  std::string bytes;
-  if (Format.mark && !std::exchange(started_, true)) bytes.append(markOf(Format.encoding));
-  const bool bigEndian = Format.encoding == TextEncoding::Utf16BigEndian;
-  const std::array<uint8_t, 0x10000>& ansi = AnsiBytesOfUnits();
-  // One character: a unit, or a surrogate pair as Code.
-  const auto put = [&](char16_t Unit, uint32_t Code, bool Pair) {
-    switch (Format.encoding) {
-      case TextEncoding::Windows1252:
-        bytes.push_back(static_cast<char>(Pair ? '?' : ansi[Unit]));
-        return;
+char* TextFileEncoder::start(char* Out) {
+  if (format_.mark && !std::exchange(started_, true)) {
+    const std::string_view mark = markOf(format_.encoding);
+    Out = std::copy(mark.begin(), mark.end(), Out);
+  }
+  return Out;
+}
+
+char* TextFileEncoder::lineBreak(char* Out) {
+  const LineEnd lineEnd = nextLineEnd();
+  const auto put = [&](char Unit) {
+    switch (format_.encoding) {
       case TextEncoding::Utf16LittleEndian:
-      case TextEncoding::Utf16BigEndian: {
-        const auto unit = [&](char16_t U) {
-          const auto high = static_cast<char>(U >> 8);
-          const auto low = static_cast<char>(U & 0xFF);
-          bytes.push_back(bigEndian ? high : low);
-          bytes.push_back(bigEndian ? low : high);
-        };
-        if (Pair) {
-          unit(static_cast<char16_t>(0xD800 + ((Code - 0x10000) >> 10)));
-          unit(static_cast<char16_t>(0xDC00 + ((Code - 0x10000) & 0x3FF)));
-        } else {
-          unit(Unit);
-        }
+      case TextEncoding::Utf16BigEndian:
+        Out = putUnit(static_cast<char16_t>(Unit), format_.encoding == TextEncoding::Utf16BigEndian,
+                      Out);
         return;
-      }
       case TextEncoding::Utf8:
-        if (!Pair && (isHighSurrogate(Unit) || isLowSurrogate(Unit))) Code = 0xFFFD;
-        voskelin::appendUtf8(Code, bytes);
+      case TextEncoding::Windows1252:
+        *Out++ = Unit;
         return;
     }
   };
-  bytes.reserve(bytes.size() +
-                Text.size() * (Format.encoding == TextEncoding::Windows1252 ? 1 : 2));
-  for (size_t at = 0; at < Text.size(); ++at) {
-    const char16_t unit = Text[at];
-    if (unit == u'\n') {
-      const LineEnd lineEnd = nextLineEnd();
-      if (lineEnd != LineEnd::Lf) put(u'\r', u'\r', false);
-      if (lineEnd != LineEnd::Cr) put(u'\n', u'\n', false);
-    } else if (isHighSurrogate(unit) && at + 1 < Text.size() && isLowSurrogate(Text[at + 1])) {
-      put(unit, 0x10000 + ((unit - 0xD800u) << 10) + (Text[at + 1] - 0xDC00u), true);
-      ++at;
-    } else {
-      put(unit, unit, false);
+  if (lineEnd != LineEnd::Lf) put('\r');
+  if (lineEnd != LineEnd::Cr) put('\n');
+  return Out;
+}
+
+std::string TextFileEncoder::encode(std::u16string_view Text) {
+  std::string bytes(largestBytes(Text.size()), '\0');
+  bytes.resize(encode(Text, bytes.data()));
+  return bytes;
+}
+
+size_t TextFileEncoder::encode(std::u16string_view Text, char* Out) {
+  char* const from = Out;
+  Out = start(Out);
+  const size_t size = Text.size();
+  const char16_t* units = Text.data();
+  switch (format_.encoding) {
+    case TextEncoding::Utf16LittleEndian:
+    case TextEncoding::Utf16BigEndian: {
+      // Every unit is its own two bytes, lone surrogates too; only the line
+      // breaks change.
+      const bool bigEndian = format_.encoding == TextEncoding::Utf16BigEndian;
+      const bool asHeld = bigEndian == (std::endian::native == std::endian::big);
+      for (size_t at = 0; at < size;) {
+        const size_t end = static_cast<size_t>(std::find(units + at, units + size, u'\n') - units);
+        if (asHeld) {
+          std::memcpy(Out, units + at, 2 * (end - at));
+          Out += 2 * (end - at);
+        } else {
+          for (size_t i = at; i < end; ++i) Out = putUnit(units[i], bigEndian, Out);
+        }
+        if (end == size) break;
+        Out = lineBreak(Out);
+        at = end + 1;
+      }
+      break;
+    }
+    case TextEncoding::Utf8:
+    case TextEncoding::Windows1252: {
+      const bool utf8 = format_.encoding == TextEncoding::Utf8;
+      const std::array<uint8_t, 0x10000>& ansi = AnsiBytesOfUnits();
+      for (size_t at = 0; at < size; ++at) {
+        const char16_t unit = units[at];
+        if (unit < 0x80 && unit != u'\n') {
+          *Out++ = static_cast<char>(unit);
+          continue;
+        }
+        if (unit == u'\n') {
+          Out = lineBreak(Out);
+          continue;
+        }
+        const bool pair = isHighSurrogate(unit) && at + 1 < size && isLowSurrogate(units[at + 1]);
+        if (!utf8) {
+          *Out++ = static_cast<char>(pair ? '?' : ansi[unit]);  // a pair is one '?'
+        } else if (pair) {
+          Out = writeUtf8(0x10000 + ((unit - 0xD800u) << 10) + (units[at + 1] - 0xDC00u), Out);
+        } else {
+          Out = writeUtf8(isHighSurrogate(unit) || isLowSurrogate(unit) ? 0xFFFD : unit, Out);
+        }
+        at += pair ? 1 : 0;
+      }
+      break;
     }
   }
-  return bytes;
+  return static_cast<size_t>(Out - from);
+}
+
+size_t TextFileEncoder::encodeLatin1(std::string_view Latin1, char* Out) {
+  char* const from = Out;
+  Out = start(Out);
+  const size_t size = Latin1.size();
+  const char* bytes = Latin1.data();
+  switch (format_.encoding) {
+    case TextEncoding::Utf16LittleEndian:
+    case TextEncoding::Utf16BigEndian: {
+      const bool bigEndian = format_.encoding == TextEncoding::Utf16BigEndian;
+      for (size_t at = 0; at < size;) {
+        const auto* found = static_cast<const char*>(std::memchr(bytes + at, '\n', size - at));
+        const size_t end = found ? static_cast<size_t>(found - bytes) : size;
+        for (size_t i = at; i < end; ++i) {
+          const auto byte = static_cast<char>(bytes[i]);
+          Out[bigEndian ? 1 : 0] = byte;
+          Out[bigEndian ? 0 : 1] = '\0';
+          Out += 2;
+        }
+        if (end == size) break;
+        Out = lineBreak(Out);
+        at = end + 1;
+      }
+      break;
+    }
+    case TextEncoding::Utf8:
+    case TextEncoding::Windows1252: {
+      const bool utf8 = format_.encoding == TextEncoding::Utf8;
+      const std::array<uint8_t, 0x10000>& ansi = AnsiBytesOfUnits();
+      for (size_t at = copyPlainBytes(bytes, 0, size, Out); at < size;
+           at = copyPlainBytes(bytes, at + 1, size, Out)) {
+        const auto byte = static_cast<uint8_t>(bytes[at]);
+        if (byte == '\n') {
+          Out = lineBreak(Out);
+        } else if (utf8) {
+          *Out++ = static_cast<char>(0xC0 | (byte >> 6));
+          *Out++ = static_cast<char>(0x80 | (byte & 0x3F));
+        } else {
+          *Out++ = static_cast<char>(ansi[byte]);
+        }
+      }
+      break;
+    }
+  }
+  return static_cast<size_t>(Out - from);
 }
 
 }  // namespace voskelin

@@ -88,16 +88,33 @@ struct MalformedByte {
 [[nodiscard]] std::string DescribeMalformedText(TextEncoding Encoding, const MalformedByte& First);
 
 // EncodeTextFile() of a text given a run at a time: the mark before the
-// first run only, and the line ends on through Format's from run to run.
+// first run only, and the line ends on through Format's from run to run. A
+// run is UTF-16 units or, for a text whose characters are all Latin-1,
+// bytes, one a character; the runs of one text may be of both kinds. A
+// surrogate pair that two runs split is two lone surrogates.
 class TextFileEncoder {
  public:
   explicit TextFileEncoder(TextFileFormat Format) : format_(std::move(Format)) {}
+  // The most bytes encode() writes of a run of Units units or bytes, the
+  // mark included: what Out must have room for.
+  [[nodiscard]] static constexpr size_t largestBytes(size_t Units) { return 4 * Units + 16; }
   // The bytes of Text, the next run of the text.
   [[nodiscard]] std::string encode(std::u16string_view Text);
+  // Writes the bytes of Text, the next run of the text, at Out, which has
+  // room for largestBytes(Text.size()); how many it wrote.
+  size_t encode(std::u16string_view Text, char* Out);
+  // Writes the bytes of Latin1, the next run of the text as Latin-1 bytes
+  // (each byte the character of that code), at Out, which has room for
+  // largestBytes(Latin1.size()); how many it wrote.
+  size_t encodeLatin1(std::string_view Latin1, char* Out);
 
  private:
   // The line end of the next line break.
   LineEnd nextLineEnd();
+  // Writes the mark where it is due, and returns the end of it.
+  char* start(char* Out);
+  // Writes the next line break in the format at Out; returns the end.
+  char* lineBreak(char* Out);
 
   TextFileFormat format_;
   bool started_ = false;
