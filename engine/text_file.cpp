@@ -151,6 +151,61 @@ void afterPending(std::string& Pending, std::string_view Bytes, Step&& step) {
   if (!Bytes.empty()) step(Bytes);
 }
 
+// The Latin-1 character of each Windows-1252 byte; 0 for a byte whose
+// character lies beyond Latin-1 (the euro sign, the curly quotes...).
+const std::array<uint8_t, 256>& latin1OfAnsi() {
+  static const std::array<uint8_t, 256> table = [] {
+    std::array<uint8_t, 256> latin1{};
+    for (int byte = 1; byte < 256; ++byte) {
+      const char ansi = static_cast<char>(byte);
+      const char16_t unit = AnsiToUtf16(std::string_view(&ansi, 1))[0];
+      latin1[static_cast<size_t>(byte)] = unit <= 0xFF ? static_cast<uint8_t>(unit) : 0;
+    }
+    return latin1;
+  }();
+  return table;
+}
+
+// Copies the ASCII bytes of Bytes from At on to Out, eight at a time, and
+// returns the index of the first byte beyond ASCII (or the size). Out may be
+// written up to eight bytes beyond what it copies.
+size_t copyAscii(std::string_view Bytes, size_t At, char*& Out) {
+  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+  const size_t size = Bytes.size();
+  if constexpr (std::endian::native == std::endian::little) {
+    for (uint64_t eight = 0; At + 8 <= size; At += 8, Out += 8) {
+      std::memcpy(&eight, Bytes.data() + At, 8);
+      std::memcpy(Out, &eight, 8);
+      if (const uint64_t high = eight & kHighBits; high != 0) {
+        const auto ascii = static_cast<size_t>(std::countr_zero(high) / 8);
+        Out += ascii;
+        return At + ascii;
+      }
+    }
+  }
+  for (; At < size && byteAt(Bytes, At) < 0x80; ++At) *Out++ = Bytes[At];
+  return At;
+}
+
+// Where a line end (CR or LF) is among Text[At, Size); Size where none is.
+// Eight bytes, or four units, at a time.
+template <typename Unit>
+size_t lineEndAt(const Unit* Text, size_t At, size_t Size) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr size_t kPer = 8 / sizeof(Unit);
+    constexpr uint64_t kOnes = sizeof(Unit) == 1 ? 0x0101010101010101ULL : 0x0001000100010001ULL;
+    constexpr uint64_t kHigh = kOnes << (8 * sizeof(Unit) - 1);
+    const auto zeroIn = [&](uint64_t Word) { return (Word - kOnes) & ~Word & kHigh; };
+    for (uint64_t word = 0; At + kPer <= Size; At += kPer) {
+      std::memcpy(&word, Text + At, 8);
+      const uint64_t found = zeroIn(word ^ (kOnes * '\r')) | zeroIn(word ^ (kOnes * '\n'));
+      if (found != 0) return At + static_cast<size_t>(std::countr_zero(found)) / (8 * sizeof(Unit));
+    }
+  }
+  while (At < Size && Text[At] != Unit('\r') && Text[At] != Unit('\n')) ++At;
+  return At;
+}
+
 }  // namespace
 
 TextEncoding GuessTextEncoding(std::string_view Bytes) {
@@ -179,6 +234,11 @@ TextEncoding TextEncodingGuess::result() const {
   return utf8_ && pending_.empty() ? TextEncoding::Utf8 : TextEncoding::Windows1252;
 }
 
+TextEncoding TextEncodingGuess::likely() const {
+  const TextEncoding found = result();
+  return found == TextEncoding::Windows1252 && utf8_ ? TextEncoding::Utf8 : found;
+}
+
 void TextFileDecoder::decode(std::string_view Bytes, std::u16string& Out) {
   afterPending(pending_, Bytes, [&](std::string_view Part) { convert(Part, false, Out); });
 }
@@ -189,6 +249,57 @@ bool TextFileDecoder::takeAscii(std::string_view Bytes) {
   if (asciiRun(Bytes, 0) != Bytes.size()) return false;
   offset_ += Bytes.size();
   units_ += Bytes.size();
+  return true;
+}
+
+bool TextFileDecoder::decodeLatin1(std::string_view Bytes, std::string& Latin1) {
+  if (!pending_.empty()) return false;
+  if (encoding_ != TextEncoding::Utf8 && encoding_ != TextEncoding::Windows1252) return false;
+  bool mark = false;
+  if (!started_) {
+    if (Bytes.size() < kUtf8Mark.size()) return false;
+    mark = encoding_ == TextEncoding::Utf8 && Bytes.starts_with(kUtf8Mark);
+    if (mark) Bytes.remove_prefix(kUtf8Mark.size());
+  }
+  const size_t waiting = encoding_ == TextEncoding::Utf8 ? unfinishedUtf8(Bytes) : 0;
+  const std::string_view whole = Bytes.substr(0, Bytes.size() - waiting);
+  const size_t from = Latin1.size();
+  // Room for a byte a byte, and for the eight that copyAscii() may write
+  // beyond.
+  Latin1.resize(from + whole.size() + 8);
+  char* out = Latin1.data() + from;
+  const std::array<uint8_t, 256>& ansi = latin1OfAnsi();
+  size_t at = copyAscii(whole, 0, out);
+  while (at < whole.size()) {
+    const uint8_t lead = byteAt(whole, at);
+    if (encoding_ == TextEncoding::Windows1252) {
+      if (ansi[lead] == 0) break;
+      *out++ = static_cast<char>(ansi[lead]);
+      ++at;
+    } else {
+      // Latin-1 beyond ASCII is U+0080 to U+00FF: 0xC2 or 0xC3, then one byte.
+      if ((lead != 0xC2 && lead != 0xC3) || at + 1 == whole.size()) break;
+      const uint8_t next = byteAt(whole, at + 1);
+      if (next < 0x80 || next > 0xBF) break;
+      *out++ = static_cast<char>(((lead & 0x1F) << 6) | (next & 0x3F));
+      at += 2;
+    }
+    at = copyAscii(whole, at, out);
+  }
+  if (at < whole.size()) {  // a character beyond Latin-1, or a malformed byte
+    Latin1.resize(from);
+    return false;
+  }
+  const auto written = static_cast<size_t>(out - (Latin1.data() + from));
+  Latin1.resize(from + written);
+  if (!started_) {
+    started_ = true;
+    mark_ = mark;
+    offset_ += mark ? kUtf8Mark.size() : 0;
+  }
+  pending_.assign(Bytes.substr(whole.size()));
+  offset_ += whole.size();
+  units_ += written;
   return true;
 }
 
@@ -273,25 +384,44 @@ void LineEndJoin::add(LineEnd Kind) {
   }
 }
 
-void LineEndJoin::join(std::u16string& Chunk) {
-  size_t kept = 0;
-  for (const char16_t unit : Chunk) {
+template <typename Text>
+void LineEndJoin::joinFrom(Text& Chunk, size_t From) {
+  using Unit = typename Text::value_type;
+  const size_t size = Chunk.size();
+  Unit* units = Chunk.data();
+  size_t kept = From;
+  for (size_t at = From; at < size;) {
     if (std::exchange(afterCr_, false)) {  // the CR before: alone, or of a CR LF
-      if (unit == u'\n') {
+      if (units[at] == Unit('\n')) {
         add(LineEnd::CrLf);
+        ++at;
         continue;
       }
       add(LineEnd::Cr);
     }
-    if (unit == u'\r') {
+    // The units up to the next line end stay as they are, moved up over the
+    // LFs of CR LF before them.
+    const size_t end = lineEndAt(units, at, size);
+    if (kept != at) std::memmove(units + kept, units + at, (end - at) * sizeof(Unit));
+    kept += end - at;
+    if (end == size) break;
+    if (units[end] == Unit('\r')) {
       afterCr_ = true;
-      Chunk[kept++] = u'\n';
-      continue;
+    } else {
+      add(LineEnd::Lf);
     }
-    if (unit == u'\n') add(LineEnd::Lf);
-    Chunk[kept++] = unit;
+    units[kept++] = Unit('\n');
+    at = end + 1;
   }
   Chunk.resize(kept);
+}
+
+void LineEndJoin::join(std::u16string& Chunk) {
+  joinFrom(Chunk, 0);
+}
+
+void LineEndJoin::join(std::string& Chunk, size_t From) {
+  joinFrom(Chunk, From);
 }
 
 std::optional<LineEnd> LineEndJoin::first() const {

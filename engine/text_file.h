@@ -128,6 +128,11 @@ class TextEncodingGuess {
   void feed(std::string_view Bytes);
   // The encoding of all the bytes fed so far.
   [[nodiscard]] TextEncoding result() const;
+  // The encoding of the bytes fed so far should the next ones finish the
+  // sequence that their end cuts: what result() becomes at the end unless
+  // the bytes still to come say otherwise. Once the first three bytes were
+  // fed it changes at most once, from UTF-8 to Windows-1252.
+  [[nodiscard]] TextEncoding likely() const;
 
  private:
   std::string start_;    // the first bytes, as many as the longest mark
@@ -148,6 +153,14 @@ class TextFileDecoder {
   // units, which are their bytes: whether it did. A reader of ASCII clouds
   // needs no units.
   [[nodiscard]] bool takeAscii(std::string_view Bytes);
+  // Where Bytes come after nothing that waits, hold the mark if they are the
+  // first (at least three bytes then), are UTF-8 or Windows-1252 and decode
+  // to Latin-1 characters alone, decodes them as decode() would, appending
+  // each character as its one byte to Latin1, and returns true; else returns
+  // false, Latin1 and the decoder left as they were. A sequence that the
+  // end of Bytes cuts waits for the next bytes, as in decode(). A reader of
+  // a text held as Latin-1 bytes needs no units.
+  [[nodiscard]] bool decodeLatin1(std::string_view Bytes, std::string& Latin1);
   // The end: what waits becomes U+FFFD.
   void finish(std::u16string& Out);
   // Whether the bytes began with the byte order mark (known once the first
@@ -192,6 +205,8 @@ class LineEndJoin {
 
   // Joins the line ends of Chunk in place.
   void join(std::u16string& Chunk);
+  // The same of Chunk[From, end), Latin-1 bytes, one a character.
+  void join(std::string& Chunk, size_t From = 0);
   // The first line end seen so far, where there was one.
   [[nodiscard]] std::optional<LineEnd> first() const;
   // Every line end seen so far, in runs, where they were not all alike and
@@ -204,6 +219,8 @@ class LineEndJoin {
 
  private:
   void add(LineEnd Kind);
+  template <typename Text>
+  void joinFrom(Text& Chunk, size_t From);
 
   std::vector<LineEndRun> runs_;
   bool tooMany_ = false;
