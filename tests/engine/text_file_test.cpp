@@ -232,8 +232,11 @@ TEST(TextFile, TooManyRunsOfLineEndsAreCountedNotKept) {
 // the whole file does:
 // seeded random bytes, rich in marks, multi-byte sequences and line ends,
 // cut at random places. A failure prints the shortest bytes that still fail.
+// Where Latin1, bytes that decode to Latin-1 alone go the road of a text
+// held as Latin-1 bytes (decodeLatin1()), the rest as units.
 TEST(TextFile, AChunkAtATimeGivesWhatTheWholeFileGives) {
-  const auto chunked = [](const std::string& Bytes, const std::vector<size_t>& Cuts) {
+  const auto chunked = [](const std::string& Bytes, const std::vector<size_t>& Cuts,
+                          bool Latin1 = false) {
     voskelin::TextEncodingGuess guess;
     for (size_t at = 0, i = 0; at < Bytes.size(); ++i) {
       const size_t size = std::min(Cuts[i % Cuts.size()], Bytes.size() - at);
@@ -244,24 +247,44 @@ TEST(TextFile, AChunkAtATimeGivesWhatTheWholeFileGives) {
     voskelin::LineEndJoin lineEnds;
     std::u16string text;
     std::u16string chunk;
+    std::string bytes;  // the text while it goes as Latin-1 bytes
+    bool narrow = Latin1;
+    const auto widened = [&] {
+      std::u16string units;
+      for (const char byte : bytes) units.push_back(static_cast<uint8_t>(byte));
+      return units;
+    };
+    const auto decoded = [&] {
+      lineEnds.join(chunk);
+      if (narrow && std::all_of(chunk.begin(), chunk.end(), [](char16_t U) { return U <= 0xFF; })) {
+        bytes.append(chunk.begin(), chunk.end());
+      } else {
+        if (std::exchange(narrow, false)) text = widened();
+        text += chunk;
+      }
+      chunk.clear();
+    };
     for (size_t at = 0, i = 0; at < Bytes.size(); ++i) {
       const size_t size = std::min(Cuts[i % Cuts.size()], Bytes.size() - at);
-      decoder.decode(std::string_view(Bytes).substr(at, size), chunk);
-      lineEnds.join(chunk);
-      text += chunk;
-      chunk.clear();
+      const std::string_view part = std::string_view(Bytes).substr(at, size);
       at += size;
+      if (const size_t from = bytes.size(); narrow && decoder.decodeLatin1(part, bytes)) {
+        lineEnds.join(bytes, from);
+        continue;
+      }
+      decoder.decode(part, chunk);
+      decoded();
     }
     decoder.finish(chunk);
-    lineEnds.join(chunk);
-    text += chunk;
+    decoded();
+    if (narrow) text = widened();
     const auto first = decoder.firstMalformed();
     return std::tuple(guess.result(), text, lineEnds.first(), lineEnds.runs(), decoder.malformed(),
                       first ? std::tuple(first->offset, first->value, first->unit)
                             : std::tuple(uint64_t{0}, uint8_t{0}, uint64_t{0}));
   };
-  const auto agrees = [&](const std::string& Bytes, const std::vector<size_t>& Cuts) {
-    const auto [encoding, text, lineEnd, runs, malformed, first] = chunked(Bytes, Cuts);
+  const auto agrees = [&](const std::string& Bytes, const std::vector<size_t>& Cuts, bool Latin1) {
+    const auto [encoding, text, lineEnd, runs, malformed, first] = chunked(Bytes, Cuts, Latin1);
     voskelin::TextFileFormat format;
     const std::u16string whole = DecodeTextFile(Bytes, &format);
     // The malformed bytes as one decoding of all the bytes finds them.
@@ -269,25 +292,45 @@ TEST(TextFile, AChunkAtATimeGivesWhatTheWholeFileGives) {
     return encoding == GuessTextEncoding(Bytes) && text == whole && lineEnd == format.lineEnd &&
            runs == format.lineEnds && malformed == std::get<4>(once) && first == std::get<5>(once);
   };
-  const std::string pieces[] = {
-      "\xEF\xBB\xBF", "\xFF\xFE",     "\xFE\xFF",         "a",    "\r",       "\n",
-      "\xC3\xA9",     "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xC3", "\xE2\x82", "\x80",
-      "\xED\xA0\x80", "\0",           "\xF4\x90"};
+  const std::string pieces[] = {"\xEF\xBB\xBF",
+                                "\xFF\xFE",
+                                "\xFE\xFF",
+                                "a",
+                                "\r",
+                                "\n",
+                                "\xC3\xA9",
+                                "\xE2\x82\xAC",
+                                "\xF0\x9F\x98\x80",
+                                "\xC3",
+                                "\xE2\x82",
+                                "\x80",
+                                "\xED\xA0\x80",
+                                "\0",
+                                "\xF4\x90",
+                                "\xC2\x80",
+                                "\xC3\xBF",
+                                "\x81",
+                                "\xE9",
+                                "the quick brown fox"};
   std::mt19937 random(7);
   for (int run = 0; run < 3000; ++run) {
+    const bool latin1 = run % 2 == 1;
     std::string bytes;
     for (int n = std::uniform_int_distribution<int>(0, 12)(random); n > 0; --n) {
       bytes += pieces[std::uniform_int_distribution<size_t>(0, std::size(pieces) - 1)(random)];
     }
     std::vector<size_t> cuts;
-    for (int n = 0; n < 4; ++n) cuts.push_back(std::uniform_int_distribution<size_t>(1, 5)(random));
-    if (agrees(bytes, cuts)) continue;
+    for (int n = 0; n < 4; ++n) {
+      cuts.push_back(std::uniform_int_distribution<size_t>(1, latin1 ? 24 : 5)(random));
+    }
+    if (agrees(bytes, cuts, latin1)) continue;
     bytes = voskelin::testing::shortestFailing(
-        bytes, [&](const std::string& Shorter) { return !agrees(Shorter, cuts); });
+        bytes, [&](const std::string& Shorter) { return !agrees(Shorter, cuts, latin1); });
     std::string shown;
     for (const char c : bytes) shown += " " + std::to_string(static_cast<uint8_t>(c));
     FAIL() << "run " << run << ": bytes" << shown << " in chunks of " << cuts[0] << ", " << cuts[1]
-           << ", " << cuts[2] << ", " << cuts[3] << " read otherwise than whole";
+           << ", " << cuts[2] << ", " << cuts[3] << (latin1 ? " as Latin-1 bytes" : "")
+           << " read otherwise than whole";
   }
 }
 
