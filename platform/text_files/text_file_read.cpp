@@ -37,9 +37,9 @@ TextFileRead::~TextFileRead() {
 
 double TextFileRead::progress() const {
   const qint64 toRead = toRead_.load();
-  return toRead > 0 ? std::min(1.0, static_cast<double>(bytesRead_.load()) /
-                                        static_cast<double>(toRead))
-                    : 1.0;
+  return toRead > 0
+             ? std::min(1.0, static_cast<double>(bytesRead_.load()) / static_cast<double>(toRead))
+             : 1.0;
 }
 
 namespace {

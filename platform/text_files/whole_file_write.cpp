@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QStorageInfo>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -14,6 +15,9 @@
 
 #ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
 #endif
 
 namespace voskelin::platform {
@@ -115,13 +119,28 @@ class Checked : public QIODevice {
     if (failed_) return -1;
     errno = 0;
     const qint64 written = file_.write(Data, Size);
-    if (written == Size) return written;
+    if (written == Size) {
+      startWriteBack(Size);
+      return written;
+    }
     code_ = lastSystemError();
     failed_ = true;
     return written < 0 ? -1 : written;
   }
 
  private:
+  // Has the system start writing the Size bytes just written to the disk,
+  // without waiting: the wait for all of them at the end (syncToDisk, the
+  // commit) is then for the last bytes alone, not for the whole file.
+  void startWriteBack([[maybe_unused]] qint64 Size) {
+#ifdef Q_OS_LINUX
+    if (const auto* file = qobject_cast<QFileDevice*>(&file_); file && file->handle() >= 0) {
+      ::sync_file_range(file->handle(), std::max<qint64>(0, file->pos() - Size), Size,
+                        SYNC_FILE_RANGE_WRITE);
+    }
+#endif
+  }
+
   QIODevice& file_;
   bool failed_ = false;
   int code_ = 0;
