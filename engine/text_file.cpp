@@ -115,10 +115,18 @@ void appendUtf8(std::string_view Bytes, std::u16string& Out, OnMalformed&& Malfo
 
 // Appends the units of Bytes, pairs of bytes, to Out.
 void appendUtf16(std::string_view Bytes, bool BigEndian, std::u16string& Out) {
-  for (size_t at = 0; at + 1 < Bytes.size(); at += 2) {
-    const uint8_t first = byteAt(Bytes, at);
-    const uint8_t second = byteAt(Bytes, at + 1);
-    Out.push_back(static_cast<char16_t>(BigEndian ? (first << 8) | second : (second << 8) | first));
+  const size_t from = Out.size();
+  const size_t units = Bytes.size() / 2;
+  Out.resize(from + units);
+  char16_t* out = Out.data() + from;
+  if (BigEndian == (std::endian::native == std::endian::big)) {
+    std::memcpy(out, Bytes.data(), 2 * units);  // as the machine holds them
+    return;
+  }
+  for (size_t unit = 0; unit < units; ++unit) {
+    const uint8_t first = byteAt(Bytes, 2 * unit);
+    const uint8_t second = byteAt(Bytes, 2 * unit + 1);
+    out[unit] = static_cast<char16_t>(BigEndian ? (first << 8) | second : (second << 8) | first);
   }
 }
 
@@ -508,6 +516,17 @@ size_t copyPlainBytes(const char* Bytes, size_t At, size_t Size, char*& Out) {
   return At;
 }
 
+// The UTF-8 of each Latin-1 character: its byte alone below 0x80, else two.
+constexpr auto kUtf8OfLatin1 = [] {
+  std::array<std::array<char, 2>, 256> utf8{};
+  for (int byte = 0; byte < 256; ++byte) {
+    utf8[byte] = byte < 0x80 ? std::array<char, 2>{static_cast<char>(byte), 0}
+                             : std::array<char, 2>{static_cast<char>(0xC0 | (byte >> 6)),
+                                                   static_cast<char>(0x80 | (byte & 0x3F))};
+  }
+  return utf8;
+}();
+
 // Writes Unit as UTF-16 at Out, in the byte order asked for.
 char* putUnit(char16_t Unit, bool BigEndian, char* Out) {
   const auto high = static_cast<char>(Unit >> 8);
@@ -596,17 +615,17 @@ size_t TextFileEncoder::encode(std::u16string_view Text, char* Out) {
       const std::array<uint8_t, 0x10000>& ansi = AnsiBytesOfUnits();
       for (size_t at = 0; at < size; ++at) {
         const char16_t unit = units[at];
-        if (unit < 0x80 && unit != u'\n') {
-          *Out++ = static_cast<char>(unit);
-          continue;
-        }
         if (unit == u'\n') {
           Out = lineBreak(Out);
           continue;
         }
         const bool pair = isHighSurrogate(unit) && at + 1 < size && isLowSurrogate(units[at + 1]);
         if (!utf8) {
+          // A table for every unit, without a test of its range: a text of
+          // characters of all kinds takes no wrong turns.
           *Out++ = static_cast<char>(pair ? '?' : ansi[unit]);  // a pair is one '?'
+        } else if (unit < 0x80) {
+          *Out++ = static_cast<char>(unit);
         } else if (pair) {
           Out = writeUtf8(0x10000 + ((unit - 0xD800u) << 10) + (units[at + 1] - 0xDC00u), Out);
         } else {
@@ -649,15 +668,27 @@ size_t TextFileEncoder::encodeLatin1(std::string_view Latin1, char* Out) {
       const bool utf8 = format_.encoding == TextEncoding::Utf8;
       const std::array<uint8_t, 0x10000>& ansi = AnsiBytesOfUnits();
       for (size_t at = copyPlainBytes(bytes, 0, size, Out); at < size;
-           at = copyPlainBytes(bytes, at + 1, size, Out)) {
-        const auto byte = static_cast<uint8_t>(bytes[at]);
-        if (byte == '\n') {
+           at = copyPlainBytes(bytes, at, size, Out)) {
+        if (bytes[at] == '\n') {
           Out = lineBreak(Out);
-        } else if (utf8) {
-          *Out++ = static_cast<char>(0xC0 | (byte >> 6));
-          *Out++ = static_cast<char>(0x80 | (byte & 0x3F));
-        } else {
-          *Out++ = static_cast<char>(ansi[byte]);
+          ++at;
+          continue;
+        }
+        // Beyond ASCII: the next bytes one at a time, whatever they are,
+        // without a turn that depends on each (a text of all kinds of
+        // characters takes no wrong turns).
+        for (const size_t stretch = std::min(size, at + 16); at < stretch; ++at) {
+          const auto byte = static_cast<uint8_t>(bytes[at]);
+          if (byte == '\n') {
+            Out = lineBreak(Out);
+          } else if (utf8) {
+            const auto& pair = kUtf8OfLatin1[byte];
+            Out[0] = pair[0];
+            Out[1] = pair[1];
+            Out += 1 + (byte >> 7);
+          } else {
+            *Out++ = static_cast<char>(ansi[byte]);
+          }
         }
       }
       break;
