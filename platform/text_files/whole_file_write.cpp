@@ -129,21 +129,26 @@ class Checked : public QIODevice {
   }
 
  private:
-  // Has the system start writing the Size bytes just written to the disk,
-  // without waiting: the wait for all of them at the end (syncToDisk, the
-  // commit) is then for the last bytes alone, not for the whole file.
+  // Has the system start writing the bytes just written to the disk, a
+  // mebibyte or more at a time, without waiting: the wait for all of them at
+  // the end (syncToDisk, the commit) is then for the last bytes alone, not
+  // for the whole file.
   void startWriteBack([[maybe_unused]] qint64 Size) {
 #ifdef Q_OS_LINUX
-    if (const auto* file = qobject_cast<QFileDevice*>(&file_); file && file->handle() >= 0) {
-      ::sync_file_range(file->handle(), std::max<qint64>(0, file->pos() - Size), Size,
-                        SYNC_FILE_RANGE_WRITE);
-    }
+    constexpr qint64 kWriteBackRun = qint64{1} << 20;
+    unstarted_ += Size;
+    const auto* file = qobject_cast<QFileDevice*>(&file_);
+    if (unstarted_ < kWriteBackRun || !file || file->handle() < 0) return;
+    ::sync_file_range(file->handle(), std::max<qint64>(0, file->pos() - unstarted_), unstarted_,
+                      SYNC_FILE_RANGE_WRITE);
+    unstarted_ = 0;
 #endif
   }
 
   QIODevice& file_;
   bool failed_ = false;
   int code_ = 0;
+  qint64 unstarted_ = 0;  // bytes written since the system was last told to write them out
 };
 
 // Writes From's bytes over To's from the start; whether all went.
