@@ -24,8 +24,13 @@ constexpr qsizetype kRun = qsizetype{1} << 20;
 
 // The next run of a text to encode: Latin-1 bytes or UTF-16 units.
 struct Run {
+  bool isLatin1 = false;
   std::string_view latin1;
   std::u16string_view units;
+
+  [[nodiscard]] qsizetype size() const {
+    return static_cast<qsizetype>(isLatin1 ? latin1.size() : units.size());
+  }
 };
 
 // Encodes runs on a thread of its own, one at a time, while its caller
@@ -89,8 +94,7 @@ class RunEncoder {
 
  public:
   static size_t encode(TextFileEncoder& Encoder, Run Next, char* Out) {
-    return Next.latin1.data() ? Encoder.encodeLatin1(Next.latin1, Out)
-                              : Encoder.encode(Next.units, Out);
+    return Next.isLatin1 ? Encoder.encodeLatin1(Next.latin1, Out) : Encoder.encode(Next.units, Out);
   }
 
  private:
@@ -118,13 +122,7 @@ LineEnd platformLineEnd() {
 
 void writeTextFile(const QString& Path, const memo::TextStore& Text, const TextFileFormat& Format,
                    WriteWay Way) {
-  // The text as it lies: Latin-1 bytes are encoded from their bytes, not
-  // widened first, UTF-16 units from their units, both shared, not copied;
-  // a text made from a source is read a run at a time.
-  const memo::ChangedText whole = Text.whole();
-  const memo::ChangedText::Latin1Bytes& latin1 = whole.latin1Bytes();
-  const QString units = latin1 || whole.derivedText() ? QString() : whole.toString();
-  const qsizetype size = whole.size();
+  const qsizetype size = Text.size();
   writeWholeFile(
       Path,
       [&](QIODevice& File) {
@@ -138,40 +136,35 @@ void writeTextFile(const QString& Path, const memo::TextStore& Text, const TextF
           return File.write(bytes[Slot].get(), static_cast<qint64>(Count)) ==
                  static_cast<qint64>(Count);
         };
+        // The run at At, as the store holds it: Latin-1 bytes from their
+        // bytes, not widened; UTF-16 units where they lie; a text made from
+        // a source widened into the slot's scratch. The runs before stay
+        // where they lie: the gap moves only inside the run asked for.
         const auto runAt = [&](qsizetype At, int Slot) {
           qsizetype count = std::min(kRun, size - At);
           Run next;
-          if (latin1) {
-            next.latin1 = std::string_view(latin1->data() + At, static_cast<size_t>(count));
+          if (Text.isLatin1()) {
+            next.isLatin1 = true;
+            next.latin1 = Text.latin1Run(At, count);
             return next;
           }
-          const QChar* from = units.constData() + At;
-          if (whole.derivedText()) {
-            scratch[Slot].resize(count);
-            whole.read(At, count, scratch[Slot].data());
-            from = scratch[Slot].constData();
-          }
           // A surrogate pair stays in one run.
-          if (At + count < size && count > 1 && from[count - 1].isHighSurrogate()) --count;
-          next.units = std::u16string_view(reinterpret_cast<const char16_t*>(from),
-                                           static_cast<size_t>(count));
+          if (At + count < size && count > 1 && Text[At + count - 1].isHighSurrogate()) --count;
+          next.units = unitsOf(Text.run(At, count, scratch[Slot]));
           return next;
         };
-        const auto sizeOf = [](const Run& R) {
-          return static_cast<qsizetype>(R.latin1.data() ? R.latin1.size() : R.units.size());
-        };
         bytes[0].reset(new char[room]);
-        Run first = runAt(0, 0);
-        if (sizeOf(first) == size) {  // one run alone: no thread
+        const Run first = runAt(0, 0);
+        if (first.size() == size) {  // one run alone: no thread
           return put(0, RunEncoder::encode(encoder, first, bytes[0].get()));
         }
         bytes[1].reset(new char[room]);
         RunEncoder running(encoder);
         running.start(first, bytes[0].get());
         int slot = 0;
-        for (qsizetype at = sizeOf(first); at < size;) {
+        for (qsizetype at = first.size(); at < size;) {
           const Run next = runAt(at, 1 - slot);
-          at += sizeOf(next);
+          at += next.size();
           const size_t made = running.wait();
           running.start(next, bytes[1 - slot].get());
           if (!put(slot, made)) return false;  // the running run ends first

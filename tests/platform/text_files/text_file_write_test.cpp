@@ -34,10 +34,10 @@ TextStore asUnits(const QString& Text) {
 TEST(TextFileWrite, ATextOfLatin1BytesIsSavedAsTheSameTextInUnits) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
-  // Past a run of the writing (a mebibyte), a line break at the run's border,
+  // Past two runs of the writing (a mebibyte each), a line break at a border,
   // every byte but CR, and a last line without a break.
   QString text;
-  for (int line = 0; text.size() < (qsizetype{1} << 20) + 300; ++line) {
+  for (int line = 0; text.size() < (qsizetype{1} << 21) + 300; ++line) {
     text += QStringLiteral("line %1: caf\u00E9 na\u00EFve \u0081\u00FF\u0080\u009F\t").arg(line);
     text += QChar(u'\n');
   }
@@ -45,10 +45,18 @@ TEST(TextFileWrite, ATextOfLatin1BytesIsSavedAsTheSameTextInUnits) {
   for (int unit = 1; unit < 256; ++unit) {
     if (unit != '\r') text += QChar(unit);
   }
-  const TextStore bytes(text);
-  const TextStore units = asUnits(text);
+  TextStore bytes(text);
+  TextStore units = asUnits(text);
+  // The gap of each inside the second run, where an edit left it.
+  const qsizetype edited = (qsizetype{1} << 20) + 12345;
+  for (TextStore* store : {&bytes, &units}) {
+    store->replace(edited, 1, QStringView(text).mid(edited, 1));
+    ASSERT_GT(store->gapStart(), qsizetype{1} << 20);
+    ASSERT_LT(store->gapStart(), store->size());
+  }
   ASSERT_TRUE(bytes.isLatin1());
   ASSERT_FALSE(units.isLatin1());
+  ASSERT_TRUE(bytes == text);
   ASSERT_TRUE(units == text);
   const std::u16string whole(reinterpret_cast<const char16_t*>(text.utf16()),
                              static_cast<size_t>(text.size()));
