@@ -272,9 +272,9 @@ bool TextFileDecoder::decodeLatin1(std::string_view Bytes, std::string& Latin1) 
   const size_t waiting = encoding_ == TextEncoding::Utf8 ? unfinishedUtf8(Bytes) : 0;
   const std::string_view whole = Bytes.substr(0, Bytes.size() - waiting);
   const size_t from = Latin1.size();
-  // Room for a byte a byte, and for the eight that copyAscii() may write
-  // beyond.
-  Latin1.resize(from + whole.size() + 8);
+  // Room for a byte a byte: a character takes a byte at least, so what
+  // copyAscii() writes beyond what it copies still lies in the room.
+  Latin1.resize(from + whole.size());
   char* out = Latin1.data() + from;
   const std::array<uint8_t, 256>& ansi = latin1OfAnsi();
   size_t at = copyAscii(whole, 0, out);
