@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -114,10 +115,18 @@ void appendUtf8(std::string_view Bytes, std::u16string& Out, OnMalformed&& Malfo
 
 // Appends the units of Bytes, pairs of bytes, to Out.
 void appendUtf16(std::string_view Bytes, bool BigEndian, std::u16string& Out) {
-  for (size_t at = 0; at + 1 < Bytes.size(); at += 2) {
-    const uint8_t first = byteAt(Bytes, at);
-    const uint8_t second = byteAt(Bytes, at + 1);
-    Out.push_back(static_cast<char16_t>(BigEndian ? (first << 8) | second : (second << 8) | first));
+  const size_t from = Out.size();
+  const size_t units = Bytes.size() / 2;
+  Out.resize(from + units);
+  char16_t* out = Out.data() + from;
+  if (BigEndian == (std::endian::native == std::endian::big)) {
+    std::memcpy(out, Bytes.data(), 2 * units);  // as the machine holds them
+    return;
+  }
+  for (size_t unit = 0; unit < units; ++unit) {
+    const uint8_t first = byteAt(Bytes, 2 * unit);
+    const uint8_t second = byteAt(Bytes, 2 * unit + 1);
+    out[unit] = static_cast<char16_t>(BigEndian ? (first << 8) | second : (second << 8) | first);
   }
 }
 
@@ -150,6 +159,61 @@ void afterPending(std::string& Pending, std::string_view Bytes, Step&& step) {
   if (!Bytes.empty()) step(Bytes);
 }
 
+// The Latin-1 character of each Windows-1252 byte; 0 for a byte whose
+// character lies beyond Latin-1 (the euro sign, the curly quotes...).
+const std::array<uint8_t, 256>& latin1OfAnsi() {
+  static const std::array<uint8_t, 256> table = [] {
+    std::array<uint8_t, 256> latin1{};
+    for (int byte = 1; byte < 256; ++byte) {
+      const char ansi = static_cast<char>(byte);
+      const char16_t unit = AnsiToUtf16(std::string_view(&ansi, 1))[0];
+      latin1[static_cast<size_t>(byte)] = unit <= 0xFF ? static_cast<uint8_t>(unit) : 0;
+    }
+    return latin1;
+  }();
+  return table;
+}
+
+// Copies the ASCII bytes of Bytes from At on to Out, eight at a time, and
+// returns the index of the first byte beyond ASCII (or the size). Out may be
+// written up to eight bytes beyond what it copies.
+size_t copyAscii(std::string_view Bytes, size_t At, char*& Out) {
+  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+  const size_t size = Bytes.size();
+  if constexpr (std::endian::native == std::endian::little) {
+    for (uint64_t eight = 0; At + 8 <= size; At += 8, Out += 8) {
+      std::memcpy(&eight, Bytes.data() + At, 8);
+      std::memcpy(Out, &eight, 8);
+      if (const uint64_t high = eight & kHighBits; high != 0) {
+        const auto ascii = static_cast<size_t>(std::countr_zero(high) / 8);
+        Out += ascii;
+        return At + ascii;
+      }
+    }
+  }
+  for (; At < size && byteAt(Bytes, At) < 0x80; ++At) *Out++ = Bytes[At];
+  return At;
+}
+
+// Where a line end (CR or LF) is among Text[At, Size); Size where none is.
+// Eight bytes, or four units, at a time.
+template <typename Unit>
+size_t lineEndAt(const Unit* Text, size_t At, size_t Size) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr size_t kPer = 8 / sizeof(Unit);
+    constexpr uint64_t kOnes = sizeof(Unit) == 1 ? 0x0101010101010101ULL : 0x0001000100010001ULL;
+    constexpr uint64_t kHigh = kOnes << (8 * sizeof(Unit) - 1);
+    const auto zeroIn = [&](uint64_t Word) { return (Word - kOnes) & ~Word & kHigh; };
+    for (uint64_t word = 0; At + kPer <= Size; At += kPer) {
+      std::memcpy(&word, Text + At, 8);
+      const uint64_t found = zeroIn(word ^ (kOnes * '\r')) | zeroIn(word ^ (kOnes * '\n'));
+      if (found != 0) return At + static_cast<size_t>(std::countr_zero(found)) / (8 * sizeof(Unit));
+    }
+  }
+  while (At < Size && Text[At] != Unit('\r') && Text[At] != Unit('\n')) ++At;
+  return At;
+}
+
 }  // namespace
 
 TextEncoding GuessTextEncoding(std::string_view Bytes) {
@@ -178,6 +242,11 @@ TextEncoding TextEncodingGuess::result() const {
   return utf8_ && pending_.empty() ? TextEncoding::Utf8 : TextEncoding::Windows1252;
 }
 
+TextEncoding TextEncodingGuess::likely() const {
+  const TextEncoding found = result();
+  return found == TextEncoding::Windows1252 && utf8_ ? TextEncoding::Utf8 : found;
+}
+
 void TextFileDecoder::decode(std::string_view Bytes, std::u16string& Out) {
   afterPending(pending_, Bytes, [&](std::string_view Part) { convert(Part, false, Out); });
 }
@@ -188,6 +257,57 @@ bool TextFileDecoder::takeAscii(std::string_view Bytes) {
   if (asciiRun(Bytes, 0) != Bytes.size()) return false;
   offset_ += Bytes.size();
   units_ += Bytes.size();
+  return true;
+}
+
+bool TextFileDecoder::decodeLatin1(std::string_view Bytes, std::string& Latin1) {
+  if (!pending_.empty()) return false;
+  if (encoding_ != TextEncoding::Utf8 && encoding_ != TextEncoding::Windows1252) return false;
+  bool mark = false;
+  if (!started_) {
+    if (Bytes.size() < kUtf8Mark.size()) return false;
+    mark = encoding_ == TextEncoding::Utf8 && Bytes.starts_with(kUtf8Mark);
+    if (mark) Bytes.remove_prefix(kUtf8Mark.size());
+  }
+  const size_t waiting = encoding_ == TextEncoding::Utf8 ? unfinishedUtf8(Bytes) : 0;
+  const std::string_view whole = Bytes.substr(0, Bytes.size() - waiting);
+  const size_t from = Latin1.size();
+  // Room for a byte a byte: a character takes a byte at least, so what
+  // copyAscii() writes beyond what it copies still lies in the room.
+  Latin1.resize(from + whole.size());
+  char* out = Latin1.data() + from;
+  const std::array<uint8_t, 256>& ansi = latin1OfAnsi();
+  size_t at = copyAscii(whole, 0, out);
+  while (at < whole.size()) {
+    const uint8_t lead = byteAt(whole, at);
+    if (encoding_ == TextEncoding::Windows1252) {
+      if (ansi[lead] == 0) break;
+      *out++ = static_cast<char>(ansi[lead]);
+      ++at;
+    } else {
+      // Latin-1 beyond ASCII is U+0080 to U+00FF: 0xC2 or 0xC3, then one byte.
+      if ((lead != 0xC2 && lead != 0xC3) || at + 1 == whole.size()) break;
+      const uint8_t next = byteAt(whole, at + 1);
+      if (next < 0x80 || next > 0xBF) break;
+      *out++ = static_cast<char>(((lead & 0x1F) << 6) | (next & 0x3F));
+      at += 2;
+    }
+    at = copyAscii(whole, at, out);
+  }
+  if (at < whole.size()) {  // a character beyond Latin-1, or a malformed byte
+    Latin1.resize(from);
+    return false;
+  }
+  const auto written = static_cast<size_t>(out - (Latin1.data() + from));
+  Latin1.resize(from + written);
+  if (!started_) {
+    started_ = true;
+    mark_ = mark;
+    offset_ += mark ? kUtf8Mark.size() : 0;
+  }
+  pending_.assign(Bytes.substr(whole.size()));
+  offset_ += whole.size();
+  units_ += written;
   return true;
 }
 
@@ -272,25 +392,44 @@ void LineEndJoin::add(LineEnd Kind) {
   }
 }
 
-void LineEndJoin::join(std::u16string& Chunk) {
-  size_t kept = 0;
-  for (const char16_t unit : Chunk) {
+template <typename Text>
+void LineEndJoin::joinFrom(Text& Chunk, size_t From) {
+  using Unit = typename Text::value_type;
+  const size_t size = Chunk.size();
+  Unit* units = Chunk.data();
+  size_t kept = From;
+  for (size_t at = From; at < size;) {
     if (std::exchange(afterCr_, false)) {  // the CR before: alone, or of a CR LF
-      if (unit == u'\n') {
+      if (units[at] == Unit('\n')) {
         add(LineEnd::CrLf);
+        ++at;
         continue;
       }
       add(LineEnd::Cr);
     }
-    if (unit == u'\r') {
+    // The units up to the next line end stay as they are, moved up over the
+    // LFs of CR LF before them.
+    const size_t end = lineEndAt(units, at, size);
+    if (kept != at) std::memmove(units + kept, units + at, (end - at) * sizeof(Unit));
+    kept += end - at;
+    if (end == size) break;
+    if (units[end] == Unit('\r')) {
       afterCr_ = true;
-      Chunk[kept++] = u'\n';
-      continue;
+    } else {
+      add(LineEnd::Lf);
     }
-    if (unit == u'\n') add(LineEnd::Lf);
-    Chunk[kept++] = unit;
+    units[kept++] = Unit('\n');
+    at = end + 1;
   }
   Chunk.resize(kept);
+}
+
+void LineEndJoin::join(std::u16string& Chunk) {
+  joinFrom(Chunk, 0);
+}
+
+void LineEndJoin::join(std::string& Chunk, size_t From) {
+  joinFrom(Chunk, From);
 }
 
 std::optional<LineEnd> LineEndJoin::first() const {
@@ -342,6 +481,63 @@ std::string EncodeTextFile(std::u16string_view Text, const TextFileFormat& Forma
   return TextFileEncoder(Format).encode(Text);
 }
 
+namespace {
+
+// The index of the first byte of Bytes[At, Size) that is a line feed or
+// beyond ASCII (Size where none is), eight at a time; the bytes before it,
+// which are their own encoding in UTF-8 and Windows-1252, are copied to Out
+// on the way, and Out may be written up to eight bytes beyond them.
+size_t copyPlainBytes(const char* Bytes, size_t At, size_t Size, char*& Out) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+  if constexpr (std::endian::native == std::endian::little) {
+    while (At + 8 <= Size) {
+      uint64_t eight = 0;
+      std::memcpy(&eight, Bytes + At, 8);
+      std::memcpy(Out, &eight, 8);
+      const uint64_t feeds = eight ^ (kOnes * '\n');
+      // A byte of feeds that is 0 (a line feed) sets its high bit, as does a
+      // byte beyond ASCII; the lowest set is exact.
+      const uint64_t special = ((feeds - kOnes) & ~feeds & kHighBits) | (eight & kHighBits);
+      if (special != 0) {
+        const auto plain = static_cast<size_t>(std::countr_zero(special) / 8);
+        Out += plain;
+        return At + plain;
+      }
+      At += 8;
+      Out += 8;
+    }
+  }
+  for (; At < Size; ++At) {
+    const auto byte = static_cast<uint8_t>(Bytes[At]);
+    if (byte == '\n' || byte >= 0x80) break;
+    *Out++ = static_cast<char>(byte);
+  }
+  return At;
+}
+
+// The UTF-8 of each Latin-1 character: its byte alone below 0x80, else two.
+constexpr auto kUtf8OfLatin1 = [] {
+  std::array<std::array<char, 2>, 256> utf8{};
+  for (int byte = 0; byte < 256; ++byte) {
+    utf8[byte] = byte < 0x80 ? std::array<char, 2>{static_cast<char>(byte), 0}
+                             : std::array<char, 2>{static_cast<char>(0xC0 | (byte >> 6)),
+                                                   static_cast<char>(0x80 | (byte & 0x3F))};
+  }
+  return utf8;
+}();
+
+// Writes Unit as UTF-16 at Out, in the byte order asked for.
+char* putUnit(char16_t Unit, bool BigEndian, char* Out) {
+  const auto high = static_cast<char>(Unit >> 8);
+  const auto low = static_cast<char>(Unit & 0xFF);
+  *Out++ = BigEndian ? high : low;
+  *Out++ = BigEndian ? low : high;
+  return Out;
+}
+
+}  // namespace
+
 LineEnd TextFileEncoder::nextLineEnd() {
   const std::vector<LineEndRun>& runs = format_.lineEnds;
   while (run_ < runs.size() && inRun_ == runs[run_].count) {
@@ -353,56 +549,152 @@ LineEnd TextFileEncoder::nextLineEnd() {
   return runs[run_].kind;
 }
 
-std::string TextFileEncoder::encode(std::u16string_view Text) {
-  const TextFileFormat& Format = format_;
-  std::string bytes;
-  if (Format.mark && !std::exchange(started_, true)) bytes.append(markOf(Format.encoding));
-  const bool bigEndian = Format.encoding == TextEncoding::Utf16BigEndian;
-  const std::array<uint8_t, 0x10000>& ansi = AnsiBytesOfUnits();
-  // One character: a unit, or a surrogate pair as Code.
-  const auto put = [&](char16_t Unit, uint32_t Code, bool Pair) {
-    switch (Format.encoding) {
-      case TextEncoding::Windows1252:
-        bytes.push_back(static_cast<char>(Pair ? '?' : ansi[Unit]));
-        return;
+char* TextFileEncoder::start(char* Out) {
+  if (format_.mark && !std::exchange(started_, true)) {
+    const std::string_view mark = markOf(format_.encoding);
+    Out = std::copy(mark.begin(), mark.end(), Out);
+  }
+  return Out;
+}
+
+char* TextFileEncoder::lineBreak(char* Out) {
+  const LineEnd lineEnd = nextLineEnd();
+  const auto put = [&](char Unit) {
+    switch (format_.encoding) {
       case TextEncoding::Utf16LittleEndian:
-      case TextEncoding::Utf16BigEndian: {
-        const auto unit = [&](char16_t U) {
-          const auto high = static_cast<char>(U >> 8);
-          const auto low = static_cast<char>(U & 0xFF);
-          bytes.push_back(bigEndian ? high : low);
-          bytes.push_back(bigEndian ? low : high);
-        };
-        if (Pair) {
-          unit(static_cast<char16_t>(0xD800 + ((Code - 0x10000) >> 10)));
-          unit(static_cast<char16_t>(0xDC00 + ((Code - 0x10000) & 0x3FF)));
-        } else {
-          unit(Unit);
-        }
+      case TextEncoding::Utf16BigEndian:
+        Out = putUnit(static_cast<char16_t>(Unit), format_.encoding == TextEncoding::Utf16BigEndian,
+                      Out);
         return;
-      }
       case TextEncoding::Utf8:
-        if (!Pair && (isHighSurrogate(Unit) || isLowSurrogate(Unit))) Code = 0xFFFD;
-        voskelin::appendUtf8(Code, bytes);
+      case TextEncoding::Windows1252:
+        *Out++ = Unit;
         return;
     }
   };
-  bytes.reserve(bytes.size() +
-                Text.size() * (Format.encoding == TextEncoding::Windows1252 ? 1 : 2));
-  for (size_t at = 0; at < Text.size(); ++at) {
-    const char16_t unit = Text[at];
-    if (unit == u'\n') {
-      const LineEnd lineEnd = nextLineEnd();
-      if (lineEnd != LineEnd::Lf) put(u'\r', u'\r', false);
-      if (lineEnd != LineEnd::Cr) put(u'\n', u'\n', false);
-    } else if (isHighSurrogate(unit) && at + 1 < Text.size() && isLowSurrogate(Text[at + 1])) {
-      put(unit, 0x10000 + ((unit - 0xD800u) << 10) + (Text[at + 1] - 0xDC00u), true);
-      ++at;
-    } else {
-      put(unit, unit, false);
+  if (lineEnd != LineEnd::Lf) put('\r');
+  if (lineEnd != LineEnd::Cr) put('\n');
+  return Out;
+}
+
+std::string TextFileEncoder::encode(std::u16string_view Text) {
+  std::string bytes(largestBytes(Text.size()), '\0');
+  bytes.resize(encode(Text, bytes.data()));
+  return bytes;
+}
+
+size_t TextFileEncoder::encode(std::u16string_view Text, char* Out) {
+  char* const from = Out;
+  Out = start(Out);
+  const size_t size = Text.size();
+  const char16_t* units = Text.data();
+  switch (format_.encoding) {
+    case TextEncoding::Utf16LittleEndian:
+    case TextEncoding::Utf16BigEndian: {
+      // Every unit is its own two bytes, lone surrogates too; only the line
+      // breaks change.
+      const bool bigEndian = format_.encoding == TextEncoding::Utf16BigEndian;
+      const bool asHeld = bigEndian == (std::endian::native == std::endian::big);
+      for (size_t at = 0; at < size;) {
+        const size_t end = static_cast<size_t>(std::find(units + at, units + size, u'\n') - units);
+        if (asHeld) {
+          std::memcpy(Out, units + at, 2 * (end - at));
+          Out += 2 * (end - at);
+        } else {
+          for (size_t i = at; i < end; ++i) Out = putUnit(units[i], bigEndian, Out);
+        }
+        if (end == size) break;
+        Out = lineBreak(Out);
+        at = end + 1;
+      }
+      break;
+    }
+    case TextEncoding::Utf8:
+    case TextEncoding::Windows1252: {
+      const bool utf8 = format_.encoding == TextEncoding::Utf8;
+      const std::array<uint8_t, 0x10000>& ansi = AnsiBytesOfUnits();
+      for (size_t at = 0; at < size; ++at) {
+        const char16_t unit = units[at];
+        if (unit == u'\n') {
+          Out = lineBreak(Out);
+          continue;
+        }
+        const bool pair = isHighSurrogate(unit) && at + 1 < size && isLowSurrogate(units[at + 1]);
+        if (!utf8) {
+          // A table for every unit, without a test of its range: a text of
+          // characters of all kinds takes no wrong turns.
+          *Out++ = static_cast<char>(pair ? '?' : ansi[unit]);  // a pair is one '?'
+        } else if (unit < 0x80) {
+          *Out++ = static_cast<char>(unit);
+        } else if (pair) {
+          Out = writeUtf8(0x10000 + ((unit - 0xD800u) << 10) + (units[at + 1] - 0xDC00u), Out);
+        } else {
+          Out = writeUtf8(isHighSurrogate(unit) || isLowSurrogate(unit) ? 0xFFFD : unit, Out);
+        }
+        at += pair ? 1 : 0;
+      }
+      break;
     }
   }
-  return bytes;
+  return static_cast<size_t>(Out - from);
+}
+
+size_t TextFileEncoder::encodeLatin1(std::string_view Latin1, char* Out) {
+  char* const from = Out;
+  Out = start(Out);
+  const size_t size = Latin1.size();
+  const char* bytes = Latin1.data();
+  switch (format_.encoding) {
+    case TextEncoding::Utf16LittleEndian:
+    case TextEncoding::Utf16BigEndian: {
+      const bool bigEndian = format_.encoding == TextEncoding::Utf16BigEndian;
+      for (size_t at = 0; at < size;) {
+        const auto* found = static_cast<const char*>(std::memchr(bytes + at, '\n', size - at));
+        const size_t end = found ? static_cast<size_t>(found - bytes) : size;
+        for (size_t i = at; i < end; ++i) {
+          const auto byte = static_cast<char>(bytes[i]);
+          Out[bigEndian ? 1 : 0] = byte;
+          Out[bigEndian ? 0 : 1] = '\0';
+          Out += 2;
+        }
+        if (end == size) break;
+        Out = lineBreak(Out);
+        at = end + 1;
+      }
+      break;
+    }
+    case TextEncoding::Utf8:
+    case TextEncoding::Windows1252: {
+      const bool utf8 = format_.encoding == TextEncoding::Utf8;
+      const std::array<uint8_t, 0x10000>& ansi = AnsiBytesOfUnits();
+      for (size_t at = copyPlainBytes(bytes, 0, size, Out); at < size;
+           at = copyPlainBytes(bytes, at, size, Out)) {
+        if (bytes[at] == '\n') {
+          Out = lineBreak(Out);
+          ++at;
+          continue;
+        }
+        // Beyond ASCII: the next bytes one at a time, whatever they are,
+        // without a turn that depends on each (a text of all kinds of
+        // characters takes no wrong turns).
+        for (const size_t stretch = std::min(size, at + 16); at < stretch; ++at) {
+          const auto byte = static_cast<uint8_t>(bytes[at]);
+          if (byte == '\n') {
+            Out = lineBreak(Out);
+          } else if (utf8) {
+            const auto& pair = kUtf8OfLatin1[byte];
+            Out[0] = pair[0];
+            Out[1] = pair[1];
+            Out += 1 + (byte >> 7);
+          } else {
+            *Out++ = static_cast<char>(ansi[byte]);
+          }
+        }
+      }
+      break;
+    }
+  }
+  return static_cast<size_t>(Out - from);
 }
 
 }  // namespace voskelin

@@ -88,16 +88,33 @@ struct MalformedByte {
 [[nodiscard]] std::string DescribeMalformedText(TextEncoding Encoding, const MalformedByte& First);
 
 // EncodeTextFile() of a text given a run at a time: the mark before the
-// first run only, and the line ends on through Format's from run to run.
+// first run only, and the line ends on through Format's from run to run. A
+// run is UTF-16 units or, for a text whose characters are all Latin-1,
+// bytes, one a character; the runs of one text may be of both kinds. A
+// surrogate pair that two runs split is two lone surrogates.
 class TextFileEncoder {
  public:
   explicit TextFileEncoder(TextFileFormat Format) : format_(std::move(Format)) {}
+  // The most bytes encode() writes of a run of Units units or bytes, the
+  // mark included: what Out must have room for.
+  [[nodiscard]] static constexpr size_t largestBytes(size_t Units) { return 4 * Units + 16; }
   // The bytes of Text, the next run of the text.
   [[nodiscard]] std::string encode(std::u16string_view Text);
+  // Writes the bytes of Text, the next run of the text, at Out, which has
+  // room for largestBytes(Text.size()); how many it wrote.
+  size_t encode(std::u16string_view Text, char* Out);
+  // Writes the bytes of Latin1, the next run of the text as Latin-1 bytes
+  // (each byte the character of that code), at Out, which has room for
+  // largestBytes(Latin1.size()); how many it wrote.
+  size_t encodeLatin1(std::string_view Latin1, char* Out);
 
  private:
   // The line end of the next line break.
   LineEnd nextLineEnd();
+  // Writes the mark where it is due, and returns the end of it.
+  char* start(char* Out);
+  // Writes the next line break in the format at Out; returns the end.
+  char* lineBreak(char* Out);
 
   TextFileFormat format_;
   bool started_ = false;
@@ -111,6 +128,11 @@ class TextEncodingGuess {
   void feed(std::string_view Bytes);
   // The encoding of all the bytes fed so far.
   [[nodiscard]] TextEncoding result() const;
+  // The encoding of the bytes fed so far should the next ones finish the
+  // sequence that their end cuts: what result() becomes at the end unless
+  // the bytes still to come say otherwise. Once the first three bytes were
+  // fed it changes at most once, from UTF-8 to Windows-1252.
+  [[nodiscard]] TextEncoding likely() const;
 
  private:
   std::string start_;    // the first bytes, as many as the longest mark
@@ -131,6 +153,14 @@ class TextFileDecoder {
   // units, which are their bytes: whether it did. A reader of ASCII clouds
   // needs no units.
   [[nodiscard]] bool takeAscii(std::string_view Bytes);
+  // Where Bytes come after nothing that waits, hold the mark if they are the
+  // first (at least three bytes then), are UTF-8 or Windows-1252 and decode
+  // to Latin-1 characters alone, decodes them as decode() would, appending
+  // each character as its one byte to Latin1, and returns true; else returns
+  // false, Latin1 and the decoder left as they were. A sequence that the
+  // end of Bytes cuts waits for the next bytes, as in decode(). A reader of
+  // a text held as Latin-1 bytes needs no units.
+  [[nodiscard]] bool decodeLatin1(std::string_view Bytes, std::string& Latin1);
   // The end: what waits becomes U+FFFD.
   void finish(std::u16string& Out);
   // Whether the bytes began with the byte order mark (known once the first
@@ -175,6 +205,8 @@ class LineEndJoin {
 
   // Joins the line ends of Chunk in place.
   void join(std::u16string& Chunk);
+  // The same of Chunk[From, end), Latin-1 bytes, one a character.
+  void join(std::string& Chunk, size_t From = 0);
   // The first line end seen so far, where there was one.
   [[nodiscard]] std::optional<LineEnd> first() const;
   // Every line end seen so far, in runs, where they were not all alike and
@@ -187,6 +219,8 @@ class LineEndJoin {
 
  private:
   void add(LineEnd Kind);
+  template <typename Text>
+  void joinFrom(Text& Chunk, size_t From);
 
   std::vector<LineEndRun> runs_;
   bool tooMany_ = false;

@@ -33,24 +33,33 @@ struct Utf8Lead {
   return {0};
 }
 
+// Writes the UTF-8 bytes of Code (up to U+10FFFF) at Out, which has room
+// for four; returns the end of what it wrote.
+// Example: writeUtf8(U'\u20ac', Out) writes "\xE2\x82\xAC" and returns Out + 3.
+inline char* writeUtf8(char32_t Code, char* Out) {
+  if (Code < 0x80) {
+    *Out++ = static_cast<char>(Code);
+  } else if (Code < 0x800) {
+    *Out++ = static_cast<char>(0xC0 | (Code >> 6));
+    *Out++ = static_cast<char>(0x80 | (Code & 0x3F));
+  } else if (Code < 0x10000) {
+    *Out++ = static_cast<char>(0xE0 | (Code >> 12));
+    *Out++ = static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
+    *Out++ = static_cast<char>(0x80 | (Code & 0x3F));
+  } else {
+    *Out++ = static_cast<char>(0xF0 | (Code >> 18));
+    *Out++ = static_cast<char>(0x80 | ((Code >> 12) & 0x3F));
+    *Out++ = static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
+    *Out++ = static_cast<char>(0x80 | (Code & 0x3F));
+  }
+  return Out;
+}
+
 // Appends the UTF-8 bytes of Code (up to U+10FFFF) to Out.
 // Example: appendUtf8(U'\u20ac', Out) appends "\xE2\x82\xAC".
 inline void appendUtf8(char32_t Code, std::string& Out) {
-  if (Code < 0x80) {
-    Out.push_back(static_cast<char>(Code));
-  } else if (Code < 0x800) {
-    Out.push_back(static_cast<char>(0xC0 | (Code >> 6)));
-    Out.push_back(static_cast<char>(0x80 | (Code & 0x3F)));
-  } else if (Code < 0x10000) {
-    Out.push_back(static_cast<char>(0xE0 | (Code >> 12)));
-    Out.push_back(static_cast<char>(0x80 | ((Code >> 6) & 0x3F)));
-    Out.push_back(static_cast<char>(0x80 | (Code & 0x3F)));
-  } else {
-    Out.push_back(static_cast<char>(0xF0 | (Code >> 18)));
-    Out.push_back(static_cast<char>(0x80 | ((Code >> 12) & 0x3F)));
-    Out.push_back(static_cast<char>(0x80 | ((Code >> 6) & 0x3F)));
-    Out.push_back(static_cast<char>(0x80 | (Code & 0x3F)));
-  }
+  char bytes[4];
+  Out.append(bytes, static_cast<size_t>(writeUtf8(Code, bytes) - bytes));
 }
 
 }  // namespace voskelin

@@ -78,6 +78,14 @@ QStringView TextStore::run(qsizetype From, qsizetype Count, QString& Scratch) co
   return Scratch;
 }
 
+std::string_view TextStore::latin1Run(qsizetype From, qsizetype Count) const {
+  const auto* bytes = std::get_if<Bytes>(&text_);
+  if (!bytes) return {};
+  From = std::clamp(From, qsizetype{0}, size());
+  Count = std::clamp(Count, qsizetype{0}, size() - From);
+  return {bytes->run(From, Count), static_cast<size_t>(Count)};
+}
+
 qsizetype TextStore::indexOf(QChar Character, qsizetype From) const {
   From = std::max(From, qsizetype{0});
   if (From >= size()) return -1;

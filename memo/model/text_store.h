@@ -24,6 +24,7 @@
 #include <QStringView>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "changed_text.h"
@@ -66,8 +67,14 @@ class TextStore {
   [[nodiscard]] ChangedText frozen() const;
   // The UTF-16 units [From, From + Count) (clamped) in one piece, valid
   // until the next change or read of a run or of the whole. Latin-1 bytes
-  // and a text made from a source are widened into Scratch.
+  // and a text made from a source are widened into Scratch. (The gap of a
+  // gap buffer moves only where it lies inside the run: a run read before,
+  // of other units, stays where it lies.)
   [[nodiscard]] QStringView run(qsizetype From, qsizetype Count, QString& Scratch) const;
+  // The Latin-1 bytes [From, From + Count) (clamped) in one piece, where the
+  // store holds bytes (isLatin1()), else nothing; valid as a run() is. The
+  // gap moves only where it lies inside them.
+  [[nodiscard]] std::string_view latin1Run(qsizetype From, qsizetype Count) const;
 
   // The first Character at or after From, the last at or before From; -1
   // where there is none.

@@ -22,6 +22,7 @@ TextFileRead::TextFileRead(const QString& Path, ChunkHook AfterChunk)
   // A FIFO or a device would block the reading or never end.
   if (!info.isFile()) throw FileError::cannotOpen(Path, QStringLiteral("it is not a regular file"));
   size_ = info.size();
+  toRead_ = size_;
   if (size_ > kLargestTextFile) {
     throw FileError::cannotOpen(Path, QStringLiteral("it is larger than 1 GiB"));
   }
@@ -35,8 +36,10 @@ TextFileRead::~TextFileRead() {
 }
 
 double TextFileRead::progress() const {
-  // The file is read twice: once for its encoding, once for its text.
-  return size_ > 0 ? static_cast<double>(bytesRead_.load()) / static_cast<double>(2 * size_) : 1.0;
+  const qint64 toRead = toRead_.load();
+  return toRead > 0
+             ? std::min(1.0, static_cast<double>(bytesRead_.load()) / static_cast<double>(toRead))
+             : 1.0;
 }
 
 namespace {
@@ -47,6 +50,8 @@ class DecodedText {
  public:
   // Room for Units Latin-1 characters: the text is not moved as it grows.
   void reserve(qint64 Units) { bytes_.reserve(static_cast<size_t>(Units)); }
+  // The bytes, while the text is Latin-1 bytes; else nothing.
+  [[nodiscard]] std::string* latin1() { return wide_ ? nullptr : &bytes_; }
   void append(std::u16string_view Units) {
     if (!wide_) {
       const auto beyond =
@@ -72,6 +77,56 @@ class DecodedText {
  private:
   std::string bytes_;
   std::optional<QString> wide_;
+};
+
+// A file's bytes decoded in one encoding, a chunk at a time, into the text
+// with its line ends joined.
+class Decoding {
+ public:
+  Decoding(TextEncoding Encoding, qint64 Size) : encoding_(Encoding), decoder_(Encoding) {
+    // A character takes a byte at least, two in UTF-16.
+    const bool wide =
+        Encoding == TextEncoding::Utf16LittleEndian || Encoding == TextEncoding::Utf16BigEndian;
+    text_.reserve(wide ? Size / 2 : Size);
+  }
+
+  [[nodiscard]] TextEncoding encoding() const { return encoding_; }
+
+  void decode(std::string_view Bytes) {
+    // While the text is Latin-1 bytes, bytes that decode to Latin-1 go
+    // straight into it.
+    if (std::string* latin1 = text_.latin1()) {
+      const size_t from = latin1->size();
+      if (decoder_.decodeLatin1(Bytes, *latin1)) {
+        lineEnds_.join(*latin1, from);
+        return;
+      }
+    }
+    decoder_.decode(Bytes, units_);
+    decoded();
+  }
+
+  void finish() {
+    decoder_.finish(units_);
+    decoded();
+  }
+
+  [[nodiscard]] const TextFileDecoder& decoder() const { return decoder_; }
+  [[nodiscard]] const LineEndJoin& lineEnds() const { return lineEnds_; }
+  [[nodiscard]] memo::ChangedText take() { return text_.take(); }
+
+ private:
+  void decoded() {
+    lineEnds_.join(units_);
+    text_.append(units_);
+    units_.clear();
+  }
+
+  TextEncoding encoding_;
+  TextFileDecoder decoder_;
+  LineEndJoin lineEnds_;
+  DecodedText text_;
+  std::u16string units_;
 };
 
 }  // namespace
@@ -102,33 +157,36 @@ void TextFileRead::read() {
     }
     return file.error() == QFileDevice::NoError;
   };
+  // The encoding is guessed from all the bytes, and the text decoded in the
+  // one the bytes so far say, in the same reading: only where a later byte
+  // says otherwise (a file that is no UTF-8 after all) is the file read again.
   TextEncodingGuess guess;
-  bool whole = pass([&](std::string_view Bytes) { guess.feed(Bytes); });
+  std::optional<Decoding> decoding;
+  bool abandoned = false;
+  bool whole = pass([&](std::string_view Bytes) {
+    guess.feed(Bytes);
+    if (abandoned) return;
+    if (!decoding) decoding.emplace(guess.likely(), size_);
+    if (guess.likely() != decoding->encoding()) {
+      decoding.reset();  // its memory goes before the second reading takes more
+      abandoned = true;
+      toRead_ = 2 * size_;
+      return;
+    }
+    decoding->decode(Bytes);
+  });
   const TextEncoding encoding = guess.result();
-  TextFileDecoder decoder(encoding);
-  LineEndJoin lineEnds;
-  DecodedText text;
-  // A character takes a byte at least, two in UTF-16.
-  const bool wide =
-      encoding == TextEncoding::Utf16LittleEndian || encoding == TextEncoding::Utf16BigEndian;
-  text.reserve(wide ? size_ / 2 : size_);
-  std::u16string units;
-  const auto decoded = [&] {
-    lineEnds.join(units);
-    text.append(units);
-    units.clear();
-  };
-  if (whole && !cancelled_) {
-    whole = pass([&](std::string_view Bytes) {
-      decoder.decode(Bytes, units);
-      decoded();
-    });
+  if (whole && !cancelled_ && (!decoding || decoding->encoding() != encoding)) {
+    toRead_ = read + size_;
+    decoding.emplace(encoding, size_);
+    whole = pass([&](std::string_view Bytes) { decoding->decode(Bytes); });
   }
   failed_ = !whole;
   if (!failed_ && !cancelled_) {
-    decoder.finish(units);
-    decoded();
-    text_ = text.take();
+    decoding->finish();
+    const TextFileDecoder& decoder = decoding->decoder();
+    const LineEndJoin& lineEnds = decoding->lineEnds();
+    text_ = decoding->take();
     format_ = {encoding, decoder.hadMark(), lineEnds.first(), lineEnds.runs()};
     if (const auto& first = decoder.firstMalformed()) {
       const uint64_t count = decoder.malformed();

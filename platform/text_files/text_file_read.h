@@ -3,12 +3,13 @@
 // keeps painting and answering while a large file comes in, and can be
 // cancelled.
 //
-// The file is read twice, a chunk at a time: once for its encoding, once
-// for its text, which comes as Latin-1 bytes where each character is one
-// (as the memo holds it), else in UTF-16. The encoding is guessed as
-// DecodeTextFile guesses it (UTF-8 by its mark or
-// its validity, UTF-16 by its mark, else Windows-1252), and every line end
-// becomes '\n', its kind kept in the format. Only a regular file of at most kLargestTextFile bytes
+// The file is read a chunk at a time, its encoding guessed from all of it
+// as DecodeTextFile guesses it (UTF-8 by its mark or its validity, UTF-16 by
+// its mark, else Windows-1252) while it is decoded in the encoding its bytes
+// so far say: a file that turns out not to be UTF-8 after all is read a
+// second time. The text comes as Latin-1 bytes where each character is one
+// (as the memo holds it), else in UTF-16, and every line end becomes '\n',
+// its kind kept in the format. Only a regular file of at most kLargestTextFile bytes
 // is read: a folder, a FIFO or a device (which would block or never end) and a larger file are
 // refused before anything is read.
 #pragma once
@@ -67,6 +68,7 @@ class TextFileRead {
   qint64 size_;
   ChunkHook afterChunk_;
   std::atomic<qint64> bytesRead_{0};
+  std::atomic<qint64> toRead_{0};  // bytes, the second reading's too once it is due
   std::atomic<bool> cancelled_{false};
   std::atomic<bool> done_{false};
   bool failed_ = false;  // written by the thread before done_

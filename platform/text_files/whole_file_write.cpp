@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QStorageInfo>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
@@ -14,6 +15,9 @@
 
 #ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
 #endif
 
 namespace voskelin::platform {
@@ -115,16 +119,36 @@ class Checked : public QIODevice {
     if (failed_) return -1;
     errno = 0;
     const qint64 written = file_.write(Data, Size);
-    if (written == Size) return written;
+    if (written == Size) {
+      startWriteBack(Size);
+      return written;
+    }
     code_ = lastSystemError();
     failed_ = true;
     return written < 0 ? -1 : written;
   }
 
  private:
+  // Has the system start writing the bytes just written to the disk, a
+  // mebibyte or more at a time, without waiting: the wait for all of them at
+  // the end (syncToDisk, the commit) is then for the last bytes alone, not
+  // for the whole file.
+  void startWriteBack([[maybe_unused]] qint64 Size) {
+#ifdef Q_OS_LINUX
+    constexpr qint64 kWriteBackRun = qint64{1} << 20;
+    unstarted_ += Size;
+    const auto* file = qobject_cast<QFileDevice*>(&file_);
+    if (unstarted_ < kWriteBackRun || !file || file->handle() < 0) return;
+    ::sync_file_range(file->handle(), std::max<qint64>(0, file->pos() - unstarted_), unstarted_,
+                      SYNC_FILE_RANGE_WRITE);
+    unstarted_ = 0;
+#endif
+  }
+
   QIODevice& file_;
   bool failed_ = false;
   int code_ = 0;
+  qint64 unstarted_ = 0;  // bytes written since the system was last told to write them out
 };
 
 // Writes From's bytes over To's from the start; whether all went.

@@ -12,7 +12,9 @@
 #include <tuple>
 #include <vector>
 
+#include "ansi_codepage.h"
 #include "shrink.h"
+#include "utf8_lead.h"
 
 namespace {
 
@@ -230,8 +232,11 @@ TEST(TextFile, TooManyRunsOfLineEndsAreCountedNotKept) {
 // the whole file does:
 // seeded random bytes, rich in marks, multi-byte sequences and line ends,
 // cut at random places. A failure prints the shortest bytes that still fail.
+// Where Latin1, bytes that decode to Latin-1 alone go the road of a text
+// held as Latin-1 bytes (decodeLatin1()), the rest as units.
 TEST(TextFile, AChunkAtATimeGivesWhatTheWholeFileGives) {
-  const auto chunked = [](const std::string& Bytes, const std::vector<size_t>& Cuts) {
+  const auto chunked = [](const std::string& Bytes, const std::vector<size_t>& Cuts,
+                          bool Latin1 = false) {
     voskelin::TextEncodingGuess guess;
     for (size_t at = 0, i = 0; at < Bytes.size(); ++i) {
       const size_t size = std::min(Cuts[i % Cuts.size()], Bytes.size() - at);
@@ -242,24 +247,44 @@ TEST(TextFile, AChunkAtATimeGivesWhatTheWholeFileGives) {
     voskelin::LineEndJoin lineEnds;
     std::u16string text;
     std::u16string chunk;
+    std::string bytes;  // the text while it goes as Latin-1 bytes
+    bool narrow = Latin1;
+    const auto widened = [&] {
+      std::u16string units;
+      for (const char byte : bytes) units.push_back(static_cast<uint8_t>(byte));
+      return units;
+    };
+    const auto decoded = [&] {
+      lineEnds.join(chunk);
+      if (narrow && std::all_of(chunk.begin(), chunk.end(), [](char16_t U) { return U <= 0xFF; })) {
+        bytes.append(chunk.begin(), chunk.end());
+      } else {
+        if (std::exchange(narrow, false)) text = widened();
+        text += chunk;
+      }
+      chunk.clear();
+    };
     for (size_t at = 0, i = 0; at < Bytes.size(); ++i) {
       const size_t size = std::min(Cuts[i % Cuts.size()], Bytes.size() - at);
-      decoder.decode(std::string_view(Bytes).substr(at, size), chunk);
-      lineEnds.join(chunk);
-      text += chunk;
-      chunk.clear();
+      const std::string_view part = std::string_view(Bytes).substr(at, size);
       at += size;
+      if (const size_t from = bytes.size(); narrow && decoder.decodeLatin1(part, bytes)) {
+        lineEnds.join(bytes, from);
+        continue;
+      }
+      decoder.decode(part, chunk);
+      decoded();
     }
     decoder.finish(chunk);
-    lineEnds.join(chunk);
-    text += chunk;
+    decoded();
+    if (narrow) text = widened();
     const auto first = decoder.firstMalformed();
     return std::tuple(guess.result(), text, lineEnds.first(), lineEnds.runs(), decoder.malformed(),
                       first ? std::tuple(first->offset, first->value, first->unit)
                             : std::tuple(uint64_t{0}, uint8_t{0}, uint64_t{0}));
   };
-  const auto agrees = [&](const std::string& Bytes, const std::vector<size_t>& Cuts) {
-    const auto [encoding, text, lineEnd, runs, malformed, first] = chunked(Bytes, Cuts);
+  const auto agrees = [&](const std::string& Bytes, const std::vector<size_t>& Cuts, bool Latin1) {
+    const auto [encoding, text, lineEnd, runs, malformed, first] = chunked(Bytes, Cuts, Latin1);
     voskelin::TextFileFormat format;
     const std::u16string whole = DecodeTextFile(Bytes, &format);
     // The malformed bytes as one decoding of all the bytes finds them.
@@ -267,26 +292,187 @@ TEST(TextFile, AChunkAtATimeGivesWhatTheWholeFileGives) {
     return encoding == GuessTextEncoding(Bytes) && text == whole && lineEnd == format.lineEnd &&
            runs == format.lineEnds && malformed == std::get<4>(once) && first == std::get<5>(once);
   };
-  const std::string pieces[] = {
-      "\xEF\xBB\xBF", "\xFF\xFE",     "\xFE\xFF",         "a",    "\r",       "\n",
-      "\xC3\xA9",     "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xC3", "\xE2\x82", "\x80",
-      "\xED\xA0\x80", "\0",           "\xF4\x90"};
+  const std::string pieces[] = {"\xEF\xBB\xBF",
+                                "\xFF\xFE",
+                                "\xFE\xFF",
+                                "a",
+                                "\r",
+                                "\n",
+                                "\xC3\xA9",
+                                "\xE2\x82\xAC",
+                                "\xF0\x9F\x98\x80",
+                                "\xC3",
+                                "\xE2\x82",
+                                "\x80",
+                                "\xED\xA0\x80",
+                                "\0",
+                                "\xF4\x90",
+                                "\xC2\x80",
+                                "\xC3\xBF",
+                                "\x81",
+                                "\xE9",
+                                "the quick brown fox"};
   std::mt19937 random(7);
   for (int run = 0; run < 3000; ++run) {
+    const bool latin1 = run % 2 == 1;
     std::string bytes;
     for (int n = std::uniform_int_distribution<int>(0, 12)(random); n > 0; --n) {
       bytes += pieces[std::uniform_int_distribution<size_t>(0, std::size(pieces) - 1)(random)];
     }
     std::vector<size_t> cuts;
-    for (int n = 0; n < 4; ++n) cuts.push_back(std::uniform_int_distribution<size_t>(1, 5)(random));
-    if (agrees(bytes, cuts)) continue;
+    for (int n = 0; n < 4; ++n) {
+      cuts.push_back(std::uniform_int_distribution<size_t>(1, latin1 ? 24 : 5)(random));
+    }
+    if (agrees(bytes, cuts, latin1)) continue;
     bytes = voskelin::testing::shortestFailing(
-        bytes, [&](const std::string& Shorter) { return !agrees(Shorter, cuts); });
+        bytes, [&](const std::string& Shorter) { return !agrees(Shorter, cuts, latin1); });
     std::string shown;
     for (const char c : bytes) shown += " " + std::to_string(static_cast<uint8_t>(c));
     FAIL() << "run " << run << ": bytes" << shown << " in chunks of " << cuts[0] << ", " << cuts[1]
-           << ", " << cuts[2] << ", " << cuts[3] << " read otherwise than whole";
+           << ", " << cuts[2] << ", " << cuts[3] << (latin1 ? " as Latin-1 bytes" : "")
+           << " read otherwise than whole";
   }
+}
+
+// The bytes of a text written one character at a time, as the encoder's
+// contract reads: the slow road every fast one must agree with. Runs are
+// encoded one after another, the line ends going on from run to run.
+std::string encodedOneByOne(const std::vector<std::u16string>& Runs, const TextFileFormat& Format) {
+  const auto& ansi = voskelin::AnsiBytesOfUnits();
+  std::vector<LineEnd> lineEnds;
+  for (const auto& run : Format.lineEnds) lineEnds.insert(lineEnds.end(), run.count, run.kind);
+  size_t breaks = 0;
+  const bool wide = Format.encoding == TextEncoding::Utf16LittleEndian ||
+                    Format.encoding == TextEncoding::Utf16BigEndian;
+  std::string bytes;
+  if (Format.mark) {
+    bytes += Format.encoding == TextEncoding::Utf8                ? "\xEF\xBB\xBF"
+             : Format.encoding == TextEncoding::Utf16LittleEndian ? "\xFF\xFE"
+             : Format.encoding == TextEncoding::Utf16BigEndian    ? "\xFE\xFF"
+                                                                  : "";
+  }
+  const auto unit = [&](char16_t Unit) {
+    const char high = static_cast<char>(Unit >> 8);
+    const char low = static_cast<char>(Unit & 0xFF);
+    bytes += Format.encoding == TextEncoding::Utf16BigEndian ? std::string{high, low}
+                                                             : std::string{low, high};
+  };
+  for (const std::u16string& run : Runs) {
+    for (size_t at = 0; at < run.size(); ++at) {
+      const char16_t c = run[at];
+      if (c == u'\n') {
+        const LineEnd end =
+            breaks < lineEnds.size() ? lineEnds[breaks] : Format.lineEnd.value_or(LineEnd::Lf);
+        ++breaks;
+        const std::u16string units = end == LineEnd::CrLf ? u"\r\n"
+                                     : end == LineEnd::Cr ? u"\r"
+                                                          : u"\n";
+        for (const char16_t u : units) wide ? unit(u) : bytes.push_back(static_cast<char>(u));
+        continue;
+      }
+      const bool pair = voskelin::isHighSurrogate(c) && at + 1 < run.size() &&
+                        voskelin::isLowSurrogate(run[at + 1]);
+      if (wide) {
+        unit(c);
+      } else if (Format.encoding == TextEncoding::Windows1252) {
+        bytes.push_back(static_cast<char>(pair ? '?' : ansi[c]));
+        at += pair;
+      } else {
+        char32_t code = c;
+        if (pair)
+          code = 0x10000 + ((c - 0xD800u) << 10) + (run[++at] - 0xDC00u);
+        else if (voskelin::isHighSurrogate(c) || voskelin::isLowSurrogate(c))
+          code = 0xFFFD;
+        voskelin::appendUtf8(code, bytes);
+      }
+    }
+  }
+  return bytes;
+}
+
+// The encoder writes a run of UTF-16 units, or of Latin-1 bytes, in bulk
+// (whole runs between line breaks, eight bytes at a time): seeded random
+// texts, rich in line breaks, characters beyond ASCII, surrogates and long
+// runs of ASCII, in every encoding, mark and kind of line ends, given in runs
+// of both kinds, give the bytes of the text written one character at a time.
+// A failure prints the shortest text that still fails.
+TEST(TextFile, EncodingInBulkGivesTheBytesOfOneCharacterAtATime) {
+  const std::u16string pieces[] = {u"a",          u"\n",
+                                   u"\n",         u"\u00E9",
+                                   u"\u0080",     u"\u0081",
+                                   u"\u009F",     u"\u00FF",
+                                   u"\u20AC",     u"\u03A9",
+                                   u"\U0001F600", u"\xD800",
+                                   u"\xDC00",     std::u16string(1, u'\0'),
+                                   u"\r",         u"the quick brown fox",
+                                   u"0123456"};
+  std::vector<TextFileFormat> formats;
+  for (const TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Utf16LittleEndian,
+                                      TextEncoding::Utf16BigEndian, TextEncoding::Windows1252}) {
+    for (const bool mark : {false, true}) {
+      for (const std::optional<LineEnd> end :
+           {std::optional<LineEnd>(), std::optional(LineEnd::Lf), std::optional(LineEnd::CrLf),
+            std::optional(LineEnd::Cr)}) {
+        formats.push_back({encoding, mark, end});
+      }
+      formats.push_back(
+          {encoding, mark, LineEnd::Cr, {{LineEnd::Cr, 2}, {LineEnd::Lf, 1}, {LineEnd::CrLf, 3}}});
+    }
+  }
+  std::mt19937 random(45);
+  // Where Latin1 (each bit a run) the run goes as bytes, where it is all
+  // Latin-1.
+  const auto agrees = [&](const std::u16string& Text, const std::vector<size_t>& Cuts,
+                          unsigned Latin1, const TextFileFormat& Format) {
+    std::vector<std::u16string> runs;
+    for (size_t at = 0, i = 0; at < Text.size(); ++i) {
+      const size_t size = std::min(Cuts[i % Cuts.size()], Text.size() - at);
+      runs.push_back(Text.substr(at, size));
+      at += size;
+    }
+    if (runs.empty()) runs.emplace_back();
+    voskelin::TextFileEncoder encoder(Format);
+    std::string bytes;
+    for (size_t i = 0; i < runs.size(); ++i) {
+      const std::u16string& run = runs[i];
+      std::string out(voskelin::TextFileEncoder::largestBytes(run.size()), '\0');
+      const bool latin1 = ((Latin1 >> (i % 32)) & 1) != 0 &&
+                          std::all_of(run.begin(), run.end(), [](char16_t U) { return U <= 0xFF; });
+      if (latin1) {
+        const std::string narrow(run.begin(), run.end());
+        out.resize(encoder.encodeLatin1(narrow, out.data()));
+      } else {
+        out.resize(encoder.encode(run, out.data()));
+      }
+      bytes += out;
+    }
+    return bytes == encodedOneByOne(runs, Format);
+  };
+  for (int round = 0; round < 400; ++round) {
+    std::u16string text;
+    for (int n = std::uniform_int_distribution<int>(0, 40)(random); n > 0; --n) {
+      text += pieces[std::uniform_int_distribution<size_t>(0, std::size(pieces) - 1)(random)];
+    }
+    std::vector<size_t> cuts;
+    for (int n = 0; n < 3; ++n)
+      cuts.push_back(std::uniform_int_distribution<size_t>(1, 40)(random));
+    const unsigned latin1 = std::uniform_int_distribution<unsigned>()(random);
+    for (const TextFileFormat& format : formats) {
+      if (agrees(text, cuts, latin1, format)) continue;
+      text = voskelin::testing::shortestFailing(text, [&](const std::u16string& Shorter) {
+        return !agrees(Shorter, cuts, latin1, format);
+      });
+      std::string shown;
+      for (const char16_t c : text) shown += " " + std::to_string(static_cast<unsigned>(c));
+      FAIL() << "round " << round << ": units" << shown << " in runs of " << cuts[0] << ", "
+             << cuts[1] << ", " << cuts[2] << ", encoding " << static_cast<int>(format.encoding)
+             << (format.mark ? " with its mark" : "") << ", " << format.lineEnds.size()
+             << " runs of line ends: other bytes than one character at a time";
+    }
+  }
+  // The whole-text form writes what the runs do.
+  const std::u16string text = u"caf\u00E9\n\U0001F600\n";
+  EXPECT_EQ(EncodeTextFile(text, formats[2]), encodedOneByOne({text}, formats[2]));
 }
 
 }  // namespace

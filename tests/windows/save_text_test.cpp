@@ -82,17 +82,31 @@ class SaveText : public voskelin::testing::MainWindowTest {
 TEST_F(SaveText, AnOpenedTextIsSavedBackByteForByteInEveryEncoding) {
   const QByteArray text = "caf\xC3\xA9 \xE2\x82\xAC";  // in UTF-8
   const QString wide = QString::fromUtf8(text + "\nzwei");
-  const QByteArray utf16(reinterpret_cast<const char*>(wide.utf16()), wide.size() * 2);
-  QByteArray utf16be;
-  for (qsizetype i = 0; i + 1 < utf16.size(); i += 2) utf16be.append(utf16[i + 1]).append(utf16[i]);
+  const auto inUtf16 = [](const QString& Text, bool BigEndian) {
+    QByteArray bytes(BigEndian ? "\xFE\xFF" : "\xFF\xFE");
+    for (const QChar unit : Text) {
+      const char high = static_cast<char>(unit.unicode() >> 8);
+      const char low = static_cast<char>(unit.unicode() & 0xFF);
+      bytes.append(BigEndian ? high : low).append(BigEndian ? low : high);
+    }
+    return bytes;
+  };
+  // A text of Latin-1 characters alone is held, and saved, as bytes; one
+  // with a character beyond (the euro sign) as UTF-16 units.
+  const QString latin1 = QString::fromUtf8("caf\xC3\xA9 na\xC3\xAFve\r\n\xC3\xBF\tzwei");
   const struct {
     const char* name;
     QByteArray bytes;
   } files[] = {
       {"UTF-8, LF", text + "\nzwei\n"},
       {"UTF-8 with its mark, CR LF", "\xEF\xBB\xBF" + text + "\r\nzwei"},
-      {"UTF-16 LE, with its mark", "\xFF\xFE" + utf16},
-      {"UTF-16 BE, with its mark", "\xFE\xFF" + utf16be},
+      {"UTF-16 LE, with its mark", inUtf16(wide, false)},
+      {"UTF-16 BE, with its mark", inUtf16(wide, true)},
+      {"Latin-1 alone, UTF-8, CR LF", latin1.toUtf8()},
+      {"Latin-1 alone, UTF-8 with its mark, LF", "\xEF\xBB\xBF" + text.left(5) + "\n\xC3\xBF\n"},
+      {"Latin-1 alone, UTF-16 LE, CR LF", inUtf16(latin1, false)},
+      {"Latin-1 alone, UTF-16 BE, CR", inUtf16(QString(latin1).replace("\r\n", "\r"), true)},
+      {"Latin-1 alone, Windows-1252, CR LF", "caf\xE9 na\xEFve\r\n\x81\x8D\x8F\x90\x9D\xFF\r\n"},
       {"Windows-1252, CR", "caf\xE9 \x80\rzwei\r\x81\x8D"},
       {"one line, no line end", "Hi"},
       // Each line end as it was.
