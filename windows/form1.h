@@ -84,6 +84,9 @@ class Tform1 : public QMainWindow, public Ui::Tform1, private memo::MemoModel::L
  private:
   void ConvertTextToBinary(bool Interactive);
   void ConvertBinaryToText(bool Interactive);
+  // After Binary to Text wrote the text: it is saved as a new text, and
+  // copied with auto-copy on.
+  void ReadBackDone(bool Interactive);
   // A change of memText: the user's has its cloud offered once the event
   // that made it is done.
   void textChanged(const memo::TextChange& Change) override;

@@ -7,6 +7,34 @@
 
 namespace voskelin {
 
+namespace {
+
+// Whether any of [From, To) is a byte of 0x80 to 0x9F; every byte is looked
+// at, which the compiler does many at a time.
+bool anyC1(const char* From, const char* To) {
+  bool any = false;
+  for (; From != To; ++From) any |= static_cast<uint8_t>(static_cast<uint8_t>(*From) - 0x80) < 0x20;
+  return any;
+}
+
+}  // namespace
+
+std::shared_ptr<const memo::JoinedLines> ownTextJoined(const memo::ChangedText& Text,
+                                                       CloudCodePage CodePage,
+                                                       const platform::Going& Go) {
+  const memo::ChangedText::Latin1Bytes& bytes = Text.latin1Bytes();
+  if (!bytes) return nullptr;
+  const double size = static_cast<double>(bytes->size());
+  auto joined = memo::JoinedLines::of(bytes, [&](qsizetype From, qsizetype To) {
+    if (CodePage == CloudCodePage::Windows1252 && anyC1(bytes->data() + From, bytes->data() + To)) {
+      return false;
+    }
+    return Go(static_cast<double>(To) / size);
+  });
+  if (!joined || joined->joined() == 0) return nullptr;
+  return joined;
+}
+
 std::string bytesOfOwnText(const memo::ChangedText& Text, CloudCodePage CodePage,
                            const platform::Going& Go) {
   if (CodePage == CloudCodePage::Windows1252) return platform::ansiOfText(Text, Go);
