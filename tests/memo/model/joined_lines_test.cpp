@@ -165,7 +165,10 @@ TEST(JoinedLines, AMemoTextMadeFromItEditsUndoesAndRedoesAsAWholeText) {
   const std::string old = "line one\nline two\n\n\xE9t\xE9\n";
   memo.write(std::string(old));
   whole.write(std::string(old));
-  const auto joined = joinedOf(old);
+  // Made from the memo's own bytes, as the window makes it.
+  const auto oldBytes = memo.text().whole().latin1Bytes();
+  ASSERT_TRUE(oldBytes);
+  const auto joined = JoinedLines::of(oldBytes, [](qsizetype, qsizetype) { return true; });
   const auto made = std::make_shared<voskelin::memo::DerivedText>(joined)->frozen();
   memo.write(voskelin::memo::ChangedText::derived(made), voskelin::memo::Undoable::Yes);
   whole.write(QString::fromLatin1(joinedByHand(old)), voskelin::memo::Undoable::Yes);
@@ -189,6 +192,14 @@ TEST(JoinedLines, AMemoTextMadeFromItEditsUndoesAndRedoesAsAWholeText) {
       [](auto& M) { M.undo(); },
       [](auto& M) { M.undo(); },  // nothing more to take back
   };
+  // Ctrl+Z gives the old bytes back as they are, shared with the text made
+  // from them: no copy of them until an edit.
+  memo.undo();
+  whole.undo();
+  ASSERT_EQ(memo.toString(), whole.toString());
+  EXPECT_EQ(memo.text().whole().latin1Bytes().get(), oldBytes.get());
+  memo.redo();
+  whole.redo();
   for (size_t i = 0; i < steps.size(); ++i) {
     steps[i](memo);
     steps[i](whole);
