@@ -18,6 +18,12 @@ qsizetype breaksIn(const char* From, const char* To) {
   return breaks;
 }
 
+// The first line break of the Count bytes at From, or nothing: a place is
+// looked for no further than it is read, however long its line.
+const char* lineBreakIn(const char* From, qsizetype Count) {
+  return static_cast<const char*>(std::memchr(From, '\n', static_cast<size_t>(Count)));
+}
+
 }  // namespace
 
 std::shared_ptr<const JoinedLines> JoinedLines::of(Bytes Text, const Going& Go) {
@@ -41,31 +47,27 @@ std::shared_ptr<const JoinedLines> JoinedLines::of(Bytes Text, const Going& Go) 
 
 void JoinedLines::read(qsizetype From, qsizetype Count, char* Out) const {
   const char* data = bytes_->data();
-  const char* end = data + bytes_->size();
   if (From < joined_ && Count > 0) {
     // The block the place lies in, then the bytes before it in that block.
     const auto after = std::upper_bound(starts_.begin(), starts_.end(), From);
     const auto block = static_cast<qsizetype>(after - starts_.begin()) - 1;
     const char* at = data + block * kBlock;
     for (qsizetype skip = From - starts_[static_cast<size_t>(block)]; skip > 0;) {
-      const auto* lineEnd =
-          static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
-      const qsizetype line = (lineEnd ? lineEnd : end) - at;
-      if (line > skip) {
+      const char* lineEnd = lineBreakIn(at, skip);
+      if (!lineEnd) {
         at += skip;
         break;
       }
-      skip -= line;
-      at += line + 1;
+      skip -= lineEnd - at;
+      at = lineEnd + 1;
     }
     // The lines from there, without their breaks.
     qsizetype left = std::min(Count, joined_ - From);
     Count -= left;
     while (left > 0) {
       while (*at == '\n') ++at;
-      const auto* lineEnd =
-          static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
-      const qsizetype line = std::min<qsizetype>(left, (lineEnd ? lineEnd : end) - at);
+      const char* lineEnd = lineBreakIn(at, left);
+      const qsizetype line = lineEnd ? lineEnd - at : left;
       std::memcpy(Out, at, static_cast<size_t>(line));
       Out += line;
       at += line;
