@@ -421,3 +421,53 @@ TEST(LiveConversion, FollowsSeededRandomStepsInBothMemos) {
 }
 
 }  // namespace
+
+// Hears the cloud memo's changes: the start of what each removed.
+class RemovedStarts final : public voskelin::memo::MemoModel::Listener {
+ public:
+  void textChanged(const voskelin::memo::TextChange& Change) override {
+    QString start(std::min<qsizetype>(Change.removed.size(), 64), Qt::Uninitialized);
+    Change.removed.read(0, start.size(), start.data());
+    starts.push_back(start);
+  }
+  std::vector<QString> starts;
+};
+
+// A change of a text that Binary to Text made from the old text's bytes, too
+// long to follow word by word, shows the whole cloud anew; the cloud memo's
+// followers hear that the cloud it replaced was the text's cloud before the
+// change.
+TEST(LiveConversion, ALongChangeOfATextReadBackTellsTheCloudAsItWas) {
+  LazyMemo text;
+  LazyMemo cloud;
+  LiveConversion conversion(text.model(), cloud.model());
+  std::string bytes;
+  // Lines of 80 characters, more of them than the change removes.
+  for (int i = 0; bytes.size() < (size_t{1} << 22) / 80 * 81 + 2000; ++i) {
+    bytes += static_cast<char>('0' + i % 10);
+    if (i % 80 == 79) bytes += '\n';
+  }
+  text.model().open(
+      voskelin::memo::ChangedText::latin1(std::make_shared<const std::string>(std::move(bytes))));
+  ASSERT_TRUE(conversion.readsTextsCloud());
+  const auto joined =
+      voskelin::ownTextJoined(text.model().text().frozen(), voskelin::CloudCodePage::Windows1252,
+                              [](double) { return true; });
+  ASSERT_TRUE(joined);
+  conversion.readBack(joined);
+  ASSERT_TRUE(conversion.readsTextsCloud()) << "the text's own cloud stays linked";
+  const QString cloudBefore = cloud.model().text().mid(0, 64);
+  ASSERT_TRUE(cloudBefore.startsWith("110000 110001 110010")) << cloudBefore.toStdString();
+
+  RemovedStarts heard;
+  cloud.model().addListener(&heard);
+  text.model().replace(0, (qsizetype{1} << 22) + 1, QString());
+  cloud.model().removeListener(&heard);
+  ASSERT_FALSE(heard.starts.empty());
+  EXPECT_EQ(heard.starts.front(), cloudBefore);
+  EXPECT_EQ(
+      cloud.model().text().mid(0, 64),
+      QString::fromLatin1(voskelin::cloudOfText(text.model().text().mid(0, 20).toStdU16String(),
+                                                voskelin::CloudForm{}))
+          .left(64));
+}
