@@ -220,6 +220,7 @@ void Tform1::ConvertBinaryToText(bool Interactive) {
   // from the old one's bytes, which the step of undo keeps too.
   const memo::ChangedText source = (own ? memText : memBinary)->model().text().frozen();
   std::shared_ptr<const memo::JoinedLines> joined;
+  std::optional<QString> units;
   std::string bytes;
   bool bad = false;
   const bool done = platform::runWithProgress(
@@ -227,15 +228,21 @@ void Tform1::ConvertBinaryToText(bool Interactive) {
         const platform::Going go = [&](double Done) { return Job.goOn(Done); };
         try {
           if (own) joined = ownTextJoined(source, codePage, go);
-          if (joined) return;
+          if (own && !joined) units = ownUnitsJoined(source, codePage, go);
+          if (joined || units) return;
           bytes = own ? bytesOfOwnText(source, codePage, go) : platform::bytesOfCloud(source, go);
         } catch (const ConversionError&) {
           bad = true;
         }
       });
   if (!done) return;
-  if (joined) {
-    conversion_->readBack(joined);
+  if (joined || units) {
+    if (joined) {
+      conversion_->readBack(joined);
+    } else {
+      conversion_->readBack(*units);
+      units.reset();  // the memo's own from its next edit on
+    }
     ReadBackDone(Interactive);
     return;
   }

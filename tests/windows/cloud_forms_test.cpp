@@ -254,8 +254,8 @@ TEST_F(CloudForms, EveryCharacterInEveryFormLinksCountsAndReadsBack) {
 // where it gives back the same characters, against reading the same cloud
 // as the user's, in every form, for seeded random texts (line breaks, NUL,
 // the characters of 0x80 to 0x9F that Windows-1252 has not, characters
-// beyond Latin-1); then typing, Ctrl+Z, Ctrl+Y, Backspace and a second
-// Binary to Text on the text each gave, as the user makes them.
+// beyond Latin-1, a surrogate pair and lone halves); then typing, Ctrl+Z, Ctrl+Y, Backspace and a
+// second Binary to Text on the text each gave, as the user makes them.
 TEST_F(CloudForms, BinaryToTextOfTheTextsOwnCloudMatchesReadingItsCloudInEveryForm) {
   const CloudForm forms[] = {
       {CloudDigits::Shortest, CloudCodePage::Windows1252},
@@ -263,8 +263,12 @@ TEST_F(CloudForms, BinaryToTextOfTheTextsOwnCloudMatchesReadingItsCloudInEveryFo
       {CloudDigits::Shortest, CloudCodePage::Utf8},
       {CloudDigits::Eight, CloudCodePage::Utf8},
   };
-  const char16_t alphabet[] = {u'a',      u'Z',      u'\n',     u'\n',     u'\0',    u'\u00e9',
-                               u'\u00ff', u'\u00a0', u'\u0081', u'\u0085', u'\u20ac'};
+  // The first eight are Latin-1 without the code page's gaps.
+  const std::u16string_view alphabet[] = {
+      u"a",      u"Z",      u"\n",     u"\n",         std::u16string_view(u"\0", 1),
+      u"\u00e9", u"\u00ff", u"\u00a0", u"\u0081",     u"\u0085",
+      u"\u20ac", u"\u03a9", u"\uffff", u"\U0001F600", u"\xD83D",
+      u"\xDE00"};
   ModalWatcher watcher;  // a message would wait for an answer: it is closed, and fails below
   form_->mmCTC->setChecked(false);
   std::mt19937 random(45);
@@ -274,7 +278,7 @@ TEST_F(CloudForms, BinaryToTextOfTheTextsOwnCloudMatchesReadingItsCloudInEveryFo
       std::u16string units;
       for (int n = std::uniform_int_distribution<int>(1, 12)(random); n > 0; --n) {
         // Mostly Latin-1 without the code page's gaps, which the text gives
-        // back as it is.
+        // back as it is; else any, beyond Latin-1 too.
         const size_t most = std::bernoulli_distribution(0.7)(random) ? 8 : std::size(alphabet);
         units += alphabet[std::uniform_int_distribution<size_t>(0, most - 1)(random)];
       }
