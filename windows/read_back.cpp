@@ -77,7 +77,7 @@ std::shared_ptr<const memo::JoinedLines> ownTextJoined(const memo::ChangedText& 
                                                        const platform::Going& Go) {
   const memo::ChangedText::Latin1Bytes& bytes = Text.latin1Bytes();
   if (!bytes) return nullptr;
-  const double size = static_cast<double>(bytes->size());
+  const auto size = static_cast<double>(bytes->size());
   auto joined = memo::JoinedLines::of(bytes, [&](qsizetype From, qsizetype To) {
     if (CodePage == CloudCodePage::Windows1252 && anyC1(bytes->data() + From, bytes->data() + To)) {
       return false;
