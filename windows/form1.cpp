@@ -226,6 +226,7 @@ void Tform1::ConvertBinaryToText(bool Interactive) {
   const bool done = platform::runWithProgress(
       this, tr("Converting the binary cloud..."), [&](platform::Job& Job) {
         const platform::Going go = [&](double Done) { return Job.goOn(Done); };
+        if (readingBackHook) readingBackHook();
         try {
           if (own) joined = ownTextJoined(source, codePage, go);
           if (own && !joined) units = ownUnitsJoined(source, codePage, go);
