@@ -32,8 +32,14 @@ class FrozenCloud : public memo::TextSource {
  public:
   FrozenCloud(memo::ChangedText Text, LiveCloud Counts)
       : text_(std::move(Text)), counts_(std::move(Counts)) {
-    if (!text_.latin1Bytes()) wide_ = text_.toString();  // shares the memo's buffer
+    if (const auto& derived = text_.derivedText()) {
+      // A copy of its own, whose reading place no other reader moves.
+      text_ = memo::ChangedText::derived(derived->frozen());
+    } else if (!text_.latin1Bytes()) {
+      wide_ = text_.toString();  // shares the memo's buffer
+    }
   }
+  FrozenCloud(const FrozenCloud& Other) : FrozenCloud(Other.text_, Other.counts_) {}
 
   [[nodiscard]] qsizetype size() const override { return cloudSize(counts_); }
   [[nodiscard]] quint64 version() const override { return 0; }
@@ -42,6 +48,15 @@ class FrozenCloud : public memo::TextSource {
       QString scratch;
       const TextUnits units(bytes->size(), [&](size_t At, size_t Units) {
         scratch = QString::fromLatin1(bytes->data() + At, static_cast<qsizetype>(Units));
+        return std::u16string_view(reinterpret_cast<const char16_t*>(scratch.utf16()), Units);
+      });
+      readCloud(units, counts_, From, Count, Out);
+    } else if (text_.derivedText()) {
+      // A text made from a source, read a run at a time.
+      QString scratch;
+      const TextUnits units(static_cast<size_t>(text_.size()), [&](size_t At, size_t Units) {
+        scratch.resize(static_cast<qsizetype>(Units));
+        text_.read(static_cast<qsizetype>(At), static_cast<qsizetype>(Units), scratch.data());
         return std::u16string_view(reinterpret_cast<const char16_t*>(scratch.utf16()), Units);
       });
       readCloud(units, counts_, From, Count, Out);
@@ -101,7 +116,7 @@ void CloudSource::read(qsizetype From, qsizetype Count, char* Out) const {
 }
 
 std::shared_ptr<const memo::TextSource> CloudSource::frozen() const {
-  return frozenOf(text_.whole(), counts_);
+  return frozenOf(text_.frozen(), counts_);
 }
 
 std::shared_ptr<const memo::TextSource> CloudSource::frozenOf(memo::ChangedText Text,

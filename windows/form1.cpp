@@ -216,19 +216,37 @@ void Tform1::ConvertBinaryToText(bool Interactive) {
   // copy that costs nothing until an edit.
   const bool own = conversion_->readsTextsCloud();
   const CloudCodePage codePage = conversion_->form().codePage;
+  // Where the text gives back its own characters, the new text reads them
+  // from the old one's bytes, which the step of undo keeps too.
   const memo::ChangedText source = (own ? memText : memBinary)->model().text().frozen();
+  std::shared_ptr<const memo::JoinedLines> joined;
+  std::optional<QString> units;
   std::string bytes;
   bool bad = false;
   const bool done = platform::runWithProgress(
       this, tr("Converting the binary cloud..."), [&](platform::Job& Job) {
         const platform::Going go = [&](double Done) { return Job.goOn(Done); };
+        if (readingBackHook) readingBackHook();
         try {
+          if (own) joined = ownTextJoined(source, codePage, go);
+          if (own && !joined) units = ownUnitsJoined(source, codePage, go);
+          if (joined || units) return;
           bytes = own ? bytesOfOwnText(source, codePage, go) : platform::bytesOfCloud(source, go);
         } catch (const ConversionError&) {
           bad = true;
         }
       });
   if (!done) return;
+  if (joined || units) {
+    if (joined) {
+      conversion_->readBack(joined);
+    } else {
+      conversion_->readBack(*units);
+      units.reset();  // the memo's own from its next edit on
+    }
+    ReadBackDone(Interactive);
+    return;
+  }
   // A word that is no binary number: the cloud is read again as the memo's
   // lines, for the error to name the word as the memo shows it.
   if (bad) bytes = engine_.CodesToText(codesOfCloud(engine_, *memBinary));
@@ -259,6 +277,10 @@ void Tform1::ConvertBinaryToText(bool Interactive) {
     line.append(QLatin1Char('\n'));
     conversion_->readBack(line);
   }
+  ReadBackDone(Interactive);
+}
+
+void Tform1::ReadBackDone(bool Interactive) {
   // The text is the cloud's now: it is saved as a new text is.
   textFormat_.reset();
   if (mmCTC->isChecked() && CopyWhole(memText) && Interactive) {

@@ -14,6 +14,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -45,6 +46,9 @@ class Tform1 : public QMainWindow, public Ui::Tform1, private memo::MemoModel::L
   // Runs on the reading thread after each chunk of a file being opened: a
   // test holds the reading there. Empty in the program.
   platform::TextFileRead::ChunkHook readingHook;
+  // Runs on Binary to Text's thread before it reads: a test holds it there.
+  // Empty in the program.
+  std::function<void()> readingBackHook;
 
   // Writes the cloud memo's lines to Path, as Export Binary Data does once
   // its dialog gave the name (asking first where only writing in place can).
@@ -84,6 +88,9 @@ class Tform1 : public QMainWindow, public Ui::Tform1, private memo::MemoModel::L
  private:
   void ConvertTextToBinary(bool Interactive);
   void ConvertBinaryToText(bool Interactive);
+  // After Binary to Text wrote the text: it is saved as a new text, and
+  // copied with auto-copy on.
+  void ReadBackDone(bool Interactive);
   // A change of memText: the user's has its cloud offered once the event
   // that made it is done.
   void textChanged(const memo::TextChange& Change) override;

@@ -70,6 +70,11 @@ void LiveConversion::readBack(const QString& Text) {
   text_.write(Text, memo::Undoable::Yes, &kReadBack);
 }
 
+void LiveConversion::readBack(std::shared_ptr<const memo::TextSource> Text) {
+  const auto made = std::make_shared<memo::DerivedText>(std::move(Text))->frozen();
+  text_.write(memo::ChangedText::derived(made), memo::Undoable::Yes, &kReadBack);
+}
+
 void LiveConversion::cloudChanged(const memo::TextChange& Change) {
   if (Change.author == &kAuthor) {
     state_.cloudRevision = cloud_.revision();  // what it holds was set with the write
@@ -179,6 +184,12 @@ memo::ChangedText LiveConversion::textBefore(const memo::TextChange& Change) con
     before->append(removed.toLatin1().constData(), static_cast<size_t>(removed.size()));
     before->append(*bytes, static_cast<size_t>(at + inserted));
     return memo::ChangedText::latin1(std::move(before));
+  }
+  if (const auto& derived = now.derivedText()) {
+    // A text made from a source: the change taken back costs the change.
+    const auto before = derived->frozen();
+    before->replace(at, inserted, removed);
+    return memo::ChangedText::derived(before);
   }
   QString text = now.toString();
   text.replace(at, inserted, removed);

@@ -71,6 +71,9 @@ class LiveConversion : public QObject {
   // Latin-1 bytes, which the text memo takes over, or as UTF-16.
   void readBack(std::string Latin1);
   void readBack(const QString& Text);
+  // Or as a text made from Text, which never changes: the text memo's edits
+  // are kept apart from it.
+  void readBack(std::shared_ptr<const memo::TextSource> Text);
 
   // The form of the text's cloud. setForm() shows the text's cloud in Form
   // where the cloud memo holds the text's cloud (or ours out of step), and

@@ -1,11 +1,92 @@
 // SPDX-License-Identifier: MIT
 #include "read_back.h"
 
+#include <array>
+
+#include "ansi.h"
+#include "ansi_codepage.h"
 #include "live_cloud.h"
 #include "memo_units.h"
 #include "utf8_error.h"
 
 namespace voskelin {
+
+namespace {
+
+// Whether any of [From, To) is a byte of 0x80 to 0x9F; every byte is looked
+// at, which the compiler does many at a time.
+bool anyC1(const char* From, const char* To) {
+  bool any = false;
+  for (; From != To; ++From) any |= static_cast<uint8_t>(static_cast<uint8_t>(*From) - 0x80) < 0x20;
+  return any;
+}
+
+// For each UTF-16 unit, whether Windows-1252 gives it back as itself: the
+// unit of its byte is the unit.
+const std::array<bool, 0x10000>& sameIn1252() {
+  static const std::array<bool, 0x10000> same = [] {
+    std::string bytes(256, '\0');
+    for (int b = 0; b < 256; ++b) bytes[static_cast<size_t>(b)] = static_cast<char>(b);
+    const QString back = platform::fromAnsi(bytes);
+    const auto& ansi = AnsiBytesOfUnits();
+    std::array<bool, 0x10000> made{};
+    for (size_t unit = 0; unit < made.size(); ++unit) {
+      made[unit] = back.size() == 256 && back[ansi[unit]].unicode() == unit;
+    }
+    return made;
+  }();
+  return same;
+}
+
+}  // namespace
+
+std::optional<QString> ownUnitsJoined(const memo::ChangedText& Text, CloudCodePage CodePage,
+                                      const platform::Going& Go) {
+  if (Text.latin1Bytes() || Text.derivedText()) return std::nullopt;
+  const QString units = Text.toString();  // shared, not copied
+  const qsizetype size = units.size();
+  const auto& same = sameIn1252();
+  const bool utf8 = CodePage == CloudCodePage::Utf8;
+  QString joined(size + 1, Qt::Uninitialized);
+  QChar* out = joined.data();
+  bool highBefore = false;  // the unit before was a high surrogate
+  constexpr qsizetype kRun = qsizetype{1} << 20;
+  for (qsizetype run = 0; run < size; run += kRun) {
+    const qsizetype end = std::min(size, run + kRun);
+    for (qsizetype at = run; at < end; ++at) {
+      const char16_t unit = units[at].unicode();
+      if (utf8) {
+        const bool low = QChar::isLowSurrogate(unit);
+        if (highBefore != low) return std::nullopt;  // half of a pair alone
+        highBefore = QChar::isHighSurrogate(unit);
+      } else if (unit != u'\n' && !same[unit]) {
+        return std::nullopt;
+      }
+      if (unit != u'\n') *out++ = QChar(unit);
+    }
+    if (!Go(static_cast<double>(end) / static_cast<double>(size))) return std::nullopt;
+  }
+  if (highBefore || out == joined.constData()) return std::nullopt;
+  *out++ = QLatin1Char('\n');
+  joined.resize(out - joined.constData());
+  return joined;
+}
+
+std::shared_ptr<const memo::JoinedLines> ownTextJoined(const memo::ChangedText& Text,
+                                                       CloudCodePage CodePage,
+                                                       const platform::Going& Go) {
+  const memo::ChangedText::Latin1Bytes& bytes = Text.latin1Bytes();
+  if (!bytes) return nullptr;
+  const auto size = static_cast<double>(bytes->size());
+  auto joined = memo::JoinedLines::of(bytes, [&](qsizetype From, qsizetype To) {
+    if (CodePage == CloudCodePage::Windows1252 && anyC1(bytes->data() + From, bytes->data() + To)) {
+      return false;
+    }
+    return Go(static_cast<double>(To) / size);
+  });
+  if (!joined || joined->joined() == 0) return nullptr;
+  return joined;
+}
 
 std::string bytesOfOwnText(const memo::ChangedText& Text, CloudCodePage CodePage,
                            const platform::Going& Go) {

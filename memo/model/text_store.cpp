@@ -140,12 +140,10 @@ void TextStore::assign(ChangedText Text) {
     return;
   }
   if (std::shared_ptr<const std::string> bytes = Text.takeLatin1Bytes()) {
-    if (bytes.use_count() == 1) {
-      // Nobody else holds them: the store writes them from now on.
-      text_ = Bytes(std::const_pointer_cast<std::string>(std::move(bytes)));
-    } else {
-      assignLatin1(*bytes);
-    }
+    // The store writes them from now on; while anyone else holds them (the
+    // step of undo that gives them back, a text made from them), its first
+    // edit writes a copy of its own (gap_buffer.h).
+    text_ = Bytes(std::const_pointer_cast<std::string>(std::move(bytes)));
     return;
   }
   QString text = Text.toString();

@@ -83,7 +83,8 @@ class TextStore {
   [[nodiscard]] bool operator==(QStringView Text) const;
 
   // The whole text becomes Text, held as bytes where it is all Latin-1;
-  // Latin-1 bytes that nobody else holds are taken over, not copied.
+  // Latin-1 bytes are taken over, not copied: shared with whoever else holds
+  // them until the store's next edit.
   void assign(ChangedText Text);
   // The whole text becomes the Latin-1 Bytes, taken over.
   void assignLatin1(std::string Bytes);

@@ -18,7 +18,10 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <random>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "cloud_form.h"
 #include "file_bytes.h"
@@ -245,6 +248,81 @@ TEST_F(CloudForms, EveryCharacterInEveryFormLinksCountsAndReadsBack) {
       EXPECT_EQ(form_->memText->model().toString(), back) << "from the cloud pasted";
     }
   }
+}
+
+// Binary to Text of the text's own cloud, which shares the text's bytes
+// where it gives back the same characters, against reading the same cloud
+// as the user's, in every form, for seeded random texts (line breaks, NUL,
+// the characters of 0x80 to 0x9F that Windows-1252 has not, characters
+// beyond Latin-1, a surrogate pair and lone halves); then typing, Ctrl+Z, Ctrl+Y, Backspace and a
+// second Binary to Text on the text each gave, as the user makes them.
+TEST_F(CloudForms, BinaryToTextOfTheTextsOwnCloudMatchesReadingItsCloudInEveryForm) {
+  const CloudForm forms[] = {
+      {CloudDigits::Shortest, CloudCodePage::Windows1252},
+      {CloudDigits::Eight, CloudCodePage::Windows1252},
+      {CloudDigits::Shortest, CloudCodePage::Utf8},
+      {CloudDigits::Eight, CloudCodePage::Utf8},
+  };
+  // The first eight are Latin-1 without the code page's gaps.
+  const std::u16string_view alphabet[] = {
+      u"a",      u"Z",      u"\n",     u"\n",         std::u16string_view(u"\0", 1),
+      u"\u00e9", u"\u00ff", u"\u00a0", u"\u0081",     u"\u0085",
+      u"\u20ac", u"\u03a9", u"\uffff", u"\U0001F600", u"\xD83D",
+      u"\xDE00"};
+  ModalWatcher watcher;  // a message would wait for an answer: it is closed, and fails below
+  form_->mmCTC->setChecked(false);
+  std::mt19937 random(45);
+  for (const CloudForm form : forms) {
+    choose(form);
+    for (int run = 0; run < 30; ++run) {
+      std::u16string units;
+      for (int n = std::uniform_int_distribution<int>(1, 12)(random); n > 0; --n) {
+        // Mostly Latin-1 without the code page's gaps, which the text gives
+        // back as it is; else any, beyond Latin-1 too.
+        const size_t most = std::bernoulli_distribution(0.7)(random) ? 8 : std::size(alphabet);
+        units += alphabet[std::uniform_int_distribution<size_t>(0, most - 1)(random)];
+      }
+      const QString text = QString::fromStdU16String(units);
+      SCOPED_TRACE("text \"" + text.toStdString() + "\", form " +
+                   std::to_string(static_cast<int>(form.digits)) +
+                   std::to_string(static_cast<int>(form.codePage)));
+      const auto play = [&](bool FromTheText) {
+        form_->memText->model().write(text);
+        form_->btnTTB->click();
+        if (!FromTheText) form_->memBinary->model().write(form_->memBinary->model().toString());
+        EXPECT_EQ(form_->memBinary->model().text().isSource(), FromTheText);
+        std::vector<QString> seen;
+        const auto see = [&] {
+          seen.push_back(form_->memText->model().toString());
+          seen.push_back(form_->memBinary->model().toString());
+        };
+        form_->btnKWM->click();
+        see();
+        focus(form_->memText);
+        QTest::keyClick(form_->memText, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(form_->memText, "xy");
+        see();
+        QTest::keySequence(form_->memText, QKeySequence::Undo);
+        see();
+        QTest::keySequence(form_->memText, QKeySequence::Undo);  // Binary to Text taken back
+        see();
+        QTest::keySequence(form_->memText, QKeySequence::Redo);
+        see();
+        QTest::keyClick(form_->memText, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(form_->memText, Qt::Key_Delete);
+        see();
+        form_->btnKWM->click();  // the second
+        see();
+        QTest::keySequence(form_->memText, QKeySequence::Undo);
+        see();
+        return seen;
+      };
+      const std::vector<QString> shared = play(true);
+      const std::vector<QString> read = play(false);
+      ASSERT_EQ(shared, read);
+    }
+  }
+  EXPECT_TRUE(watcher.boxes.empty());
 }
 
 TEST_F(CloudForms, Utf8BinaryToTextNamesTheWordWhereTheBytesBreak) {

@@ -17,12 +17,15 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <future>
 #include <memory>
 #include <random>
 #include <vector>
@@ -509,6 +512,49 @@ TEST_F(MainWindow, BinaryToTextFromTheTextGivesWhatReadingItsCloudGives) {
     ASSERT_TRUE(fromText.endsWith('\n'));
   }
   EXPECT_TRUE(watcher.boxes.empty());
+}
+
+// Cancel in Binary to Text's progress dialog leaves both memos as they were,
+// on each of its roads: the text's own cloud giving its bytes back, its
+// units back, or other characters; and a cloud of the user's.
+TEST_F(MainWindow, CancellingBinaryToTextLeavesBothMemos) {
+  const struct {
+    const char* road;
+    QString text;
+    bool usersCloud;
+  } roads[] = {
+      {"the text's bytes", "Hi\nthere", false},
+      {"the text's units", QString::fromUtf8("\xE2\x82\xAC 5\n"), false},
+      {"other characters", QString::fromUtf8("\xCE\xA9 \xC2\x85"), false},
+      {"the user's cloud", "Hi", true},
+  };
+  form_->mmCTC->setChecked(false);
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.road);
+    form_->memText->model().write(road.text);
+    form_->btnTTB->click();
+    if (road.usersCloud) form_->memBinary->model().write(form_->memBinary->model().toString());
+    // Binary to Text waits on its thread until the test has cancelled.
+    std::promise<void> cancelled;
+    std::shared_future<void> released = cancelled.get_future().share();
+    form_->readingBackHook = [released] { released.wait(); };
+    bool dialogSeen = false;
+    ModalWatcher watcher([&](QWidget* Modal) {
+      auto* progress = qobject_cast<QProgressDialog*>(Modal);
+      ASSERT_NE(progress, nullptr);
+      dialogSeen = true;
+      EXPECT_EQ(progress->labelText(), "Converting the binary cloud...");
+      progress->findChild<QPushButton*>()->click();
+      cancelled.set_value();
+    });
+    const QString cloud = form_->memBinary->model().toString();
+    QTest::mouseClick(form_->btnKWM, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogSeen && watcher.boxes.empty(); }, 5000));
+    form_->readingBackHook = nullptr;
+    EXPECT_EQ(form_->memText->model().toString(), road.text);
+    EXPECT_EQ(form_->memBinary->model().toString(), cloud);
+    EXPECT_FALSE(form_->memText->model().isUndoAvailable());
+  }
 }
 
 // A cloud larger than the clipboard takes (that of a 34 MB text, which the

@@ -124,10 +124,10 @@ class Generator {
       case Kind::TypeText:
       case Kind::FaultOnce:
       case Kind::FaultTwice:
-        op.text = word(u"ab Z?\n\u00e9\u20ac\u03a9\U0001F600", 4);
+        op.text = word(u"ab Z?\n\u00e9\u0085\u20ac\u03a9\U0001F600", 4);
         break;
       case Kind::OpenText:
-        op.text = word(u"ab \n\u00e9\u03a9", 12);
+        op.text = word(u"ab \n\u00e9\u0085\u03a9", 12);
         break;
       case Kind::TypeCloud:
         op.text = word(u"01 \nx", 4);
@@ -236,7 +236,7 @@ class PairedMemos {
         cloud.redo();
         break;
       case Kind::BinaryToText:
-        binaryToText();
+        if (auto fault = binaryToText(O.at % 2 == 0)) return fault;
         break;
       case Kind::TextToBinary:
         conversion_->showWhole();
@@ -254,12 +254,20 @@ class PairedMemos {
     return check(O, cloud_.model().revision() != cloudRevision);
   }
 
-  // As the window's Binary to Text reads the cloud memo back.
-  void binaryToText() {
+  // As the window's Binary to Text reads the cloud memo back. Where the text
+  // gives back its own characters, Shared writes them as the window does (a
+  // text made from the old one's bytes, or its units joined); either way,
+  // they must be the text read back as bytes.
+  std::optional<std::string> binaryToText(bool Shared) {
     const voskelin::platform::Going go = [](double) { return true; };
     std::string bytes;
     const voskelin::CloudCodePage codePage = conversion_->form().codePage;
     const bool own = conversion_->readsTextsCloud();
+    const std::shared_ptr<const voskelin::memo::JoinedLines> joined =
+        own ? voskelin::ownTextJoined(text_.model().text().frozen(), codePage, go) : nullptr;
+    const std::optional<QString> units =
+        own && !joined ? voskelin::ownUnitsJoined(text_.model().text().frozen(), codePage, go)
+                       : std::nullopt;
     try {
       bytes = own ? voskelin::bytesOfOwnText(text_.model().text().frozen(), codePage, go)
                   : voskelin::platform::bytesOfCloud(cloud_.model().text().frozen(), go);
@@ -267,20 +275,40 @@ class PairedMemos {
         voskelin::checkUtf8(bytes, cloud_.model().text());
       }
     } catch (const voskelin::ConversionError&) {
-      return;  // reported; neither memo changes
+      return std::nullopt;  // reported; neither memo changes
     } catch (const voskelin::Utf8Error&) {
-      return;
+      return std::nullopt;
     }
     if (bytes.empty()) bytes.push_back('\0');
-    if (codePage == voskelin::CloudCodePage::Utf8) {
-      conversion_->readBack(QString::fromUtf8(bytes) + '\n');
+    const QString back = codePage == voskelin::CloudCodePage::Utf8
+                             ? QString::fromUtf8(bytes)
+                             : voskelin::platform::fromAnsi(bytes);
+    if (joined) {
+      std::string read(static_cast<size_t>(joined->size()), '\0');
+      joined->read(0, joined->size(), read.data());
+      if (QString::fromLatin1(read) != back + '\n') {
+        return "Binary to Text shares \"" + visible(QString::fromLatin1(read)).toStdString() +
+               "\", not the text read back \"" + visible(back + '\n').toStdString() + "\"";
+      }
+    }
+    if (units && *units != back + '\n') {
+      return "Binary to Text copies \"" + visible(*units).toStdString() +
+             "\", not the text read back \"" + visible(back + '\n').toStdString() + "\"";
+    }
+    if (joined && Shared) {
+      conversion_->readBack(joined);
+    } else if (units && Shared) {
+      conversion_->readBack(*units);
+    } else if (codePage == voskelin::CloudCodePage::Utf8) {
+      conversion_->readBack(back + '\n');
     } else if (std::none_of(bytes.cbegin(), bytes.cend(), [](char B) {
                  return static_cast<uchar>(B) >= 0x80 && static_cast<uchar>(B) <= 0x9F;
                })) {
       conversion_->readBack(bytes + '\n');
     } else {
-      conversion_->readBack(voskelin::platform::fromAnsi(bytes) + '\n');
+      conversion_->readBack(back + '\n');
     }
+    return std::nullopt;
   }
 
   // In the first form as Text to Binary makes it of the memo's lines, in
@@ -402,3 +430,53 @@ TEST(LiveConversion, FollowsSeededRandomStepsInBothMemos) {
 }
 
 }  // namespace
+
+// Hears the cloud memo's changes: the start of what each removed.
+class RemovedStarts final : public voskelin::memo::MemoModel::Listener {
+ public:
+  void textChanged(const voskelin::memo::TextChange& Change) override {
+    QString start(std::min<qsizetype>(Change.removed.size(), 64), Qt::Uninitialized);
+    Change.removed.read(0, start.size(), start.data());
+    starts.push_back(start);
+  }
+  std::vector<QString> starts;
+};
+
+// A change of a text that Binary to Text made from the old text's bytes, too
+// long to follow word by word, shows the whole cloud anew; the cloud memo's
+// followers hear that the cloud it replaced was the text's cloud before the
+// change.
+TEST(LiveConversion, ALongChangeOfATextReadBackTellsTheCloudAsItWas) {
+  LazyMemo text;
+  LazyMemo cloud;
+  LiveConversion conversion(text.model(), cloud.model());
+  std::string bytes;
+  // Lines of 80 characters, more of them than the change removes.
+  for (int i = 0; bytes.size() < (size_t{1} << 22) / 80 * 81 + 2000; ++i) {
+    bytes += static_cast<char>('0' + i % 10);
+    if (i % 80 == 79) bytes += '\n';
+  }
+  text.model().open(
+      voskelin::memo::ChangedText::latin1(std::make_shared<const std::string>(std::move(bytes))));
+  ASSERT_TRUE(conversion.readsTextsCloud());
+  const auto joined =
+      voskelin::ownTextJoined(text.model().text().frozen(), voskelin::CloudCodePage::Windows1252,
+                              [](double) { return true; });
+  ASSERT_TRUE(joined);
+  conversion.readBack(joined);
+  ASSERT_TRUE(conversion.readsTextsCloud()) << "the text's own cloud stays linked";
+  const QString cloudBefore = cloud.model().text().mid(0, 64);
+  ASSERT_TRUE(cloudBefore.startsWith("110000 110001 110010")) << cloudBefore.toStdString();
+
+  RemovedStarts heard;
+  cloud.model().addListener(&heard);
+  text.model().replace(0, (qsizetype{1} << 22) + 1, QString());
+  cloud.model().removeListener(&heard);
+  ASSERT_FALSE(heard.starts.empty());
+  EXPECT_EQ(heard.starts.front(), cloudBefore);
+  EXPECT_EQ(
+      cloud.model().text().mid(0, 64),
+      QString::fromLatin1(voskelin::cloudOfText(text.model().text().mid(0, 20).toStdU16String(),
+                                                voskelin::CloudForm{}))
+          .left(64));
+}
