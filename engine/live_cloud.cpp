@@ -79,7 +79,36 @@ LiveCloud::Counts LiveCloud::countWords(char16_t Before, std::u16string_view Uni
   return counts;
 }
 
+void LiveCloud::makeLatin1Counts() {
+  for (char16_t unit = 0; unit < latin1Counts_.size(); ++unit) {
+    const Counts one = countWords(0, std::u16string_view(&unit, 1), 0);
+    latin1Counts_[unit] =
+        one.words | one.digits << 16 | uint64_t{one.lost} << 32 | uint64_t{one.outside1252} << 48;
+  }
+  latin1Made_ = true;
+}
+
+LiveCloud::Counts LiveCloud::countLatin1(std::string_view Bytes) const {
+  // A unit adds two words and sixteen digits at most, so 2,048 of them fit
+  // each field's 16 bits.
+  constexpr size_t kPerSum = 2048;
+  Counts counts;
+  counts.units = Bytes.size();
+  counts.characters = Bytes.size();
+  for (size_t at = 0; at < Bytes.size(); at += kPerSum) {
+    const size_t end = std::min(Bytes.size(), at + kPerSum);
+    uint64_t sum = 0;
+    for (size_t i = at; i < end; ++i) sum += latin1Counts_[static_cast<uint8_t>(Bytes[i])];
+    counts.words += sum & 0xFFFF;
+    counts.digits += sum >> 16 & 0xFFFF;
+    counts.lost += sum >> 32 & 0xFFFF;
+    counts.outside1252 += sum >> 48;
+  }
+  return counts;
+}
+
 LiveCloud::Counts LiveCloud::count(const TextUnits& Text, size_t From, size_t To) const {
+  if (Text.readsLatin1() && latin1Made_) return countLatin1(Text.latin1Run(From, To - From));
   // The units around the run, read before the run they would move.
   const char16_t before = From > 0 ? Text[From - 1] : 0;
   const char16_t after = To < Text.size() ? Text[To] : 0;
@@ -114,7 +143,10 @@ void LiveCloud::rebuild(const TextUnits& Text, size_t From, size_t To, size_t At
 }
 
 void LiveCloud::reset(const TextUnits& Text, CloudForm Form) {
-  form_ = Form;
+  if (!latin1Made_ || Form != form_) {
+    form_ = Form;
+    makeLatin1Counts();
+  }
   hint_.reset();
   blocks_.clear();
   rebuild(Text, 0, Text.size(), 0);

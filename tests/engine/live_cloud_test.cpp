@@ -21,6 +21,7 @@
 namespace {
 
 using voskelin::LiveCloud;
+using voskelin::TextUnits;
 
 using voskelin::CloudCodePage;
 using voskelin::CloudDigits;
@@ -141,7 +142,7 @@ std::string show(std::u16string_view Text) {
 // whole cloud and back (all of them in short texts, some 8 spread over a long
 // one), and the characters the code page lacks are counted.
 std::optional<std::string> mapsBothWays(const LiveCloud& Live, std::u16string_view Text,
-                                        const std::string& Whole) {
+                                        const TextUnits& Held, const std::string& Whole) {
   const CloudForm form = Live.form();
   size_t word = 0;
   size_t start = 0;
@@ -163,19 +164,19 @@ std::optional<std::string> mapsBothWays(const LiveCloud& Live, std::u16string_vi
     size_t length = bytes.size() - 1;  // the spaces between its words
     for (const char byte : bytes) length += wordOf(static_cast<uint8_t>(byte), form.digits).size();
     if (unit % stride == 0) {
-      const LiveCloud::CloudSpan span = Live.cloudOf(Text, unit, unit + (pair ? 2 : 1));
+      const LiveCloud::CloudSpan span = Live.cloudOf(Held, unit, unit + (pair ? 2 : 1));
       if (span.from != start || span.to != start + length) {
         return "unit " + std::to_string(unit) + " maps to [" + std::to_string(span.from) + ", " +
                std::to_string(span.to) + "), not to its words at " + std::to_string(start);
       }
-      const auto found = Live.wordAt(Text, start);
+      const auto found = Live.wordAt(Held, start);
       if (!found || found->index != word || found->unit != unit ||
           found->units != (pair ? 2u : 1u) || found->ofCharacter != 0 ||
           found->characterBytes != bytes.size() || found->byte != static_cast<uint8_t>(bytes[0])) {
         return "the word at " + std::to_string(start) + " is not unit " + std::to_string(unit) +
                "'s";
       }
-      const auto last = Live.wordAt(Text, start + length);
+      const auto last = Live.wordAt(Held, start + length);
       if (!last || last->index != word + bytes.size() - 1 || last->unit != unit ||
           last->ofCharacter + 1u != bytes.size()) {
         return "the word at " + std::to_string(start + length) + " is not unit " +
@@ -203,20 +204,39 @@ std::optional<std::string> mapsBothWays(const LiveCloud& Live, std::u16string_vi
   return std::nullopt;
 }
 
-// Plays Edits from the empty text; the first step whose cloud differs from
-// the whole conversion, or nothing.
-std::optional<std::string> play(const std::vector<TextEdit>& Edits, CloudForm Form) {
+// Text as a memo hands it over: its units, and, where AsBytes and all of
+// them are Latin-1, their bytes too (kept in Bytes), as a memo that holds
+// bytes does.
+TextUnits heldAs(const std::u16string& Text, bool AsBytes, std::string& Bytes) {
+  if (!AsBytes || std::any_of(Text.cbegin(), Text.cend(), [](char16_t U) { return U > 0xFF; })) {
+    return Text;
+  }
+  Bytes.assign(Text.size(), '\0');
+  std::transform(Text.cbegin(), Text.cend(), Bytes.begin(),
+                 [](char16_t U) { return static_cast<char>(U); });
+  return {
+      Text.size(),
+      [&Text](size_t From, size_t Count) { return std::u16string_view(Text).substr(From, Count); },
+      [&Bytes](size_t From, size_t Count) { return std::string_view(Bytes).substr(From, Count); }};
+}
+
+// Plays Edits from the empty text, handed over as heldAs() does; the first
+// step whose cloud differs from the whole conversion, or nothing.
+std::optional<std::string> play(const std::vector<TextEdit>& Edits, CloudForm Form,
+                                bool AsBytes = false) {
   LiveCloud live;
   std::u16string text;
+  std::string bytes;
   std::string cloud;
-  live.reset(text, Form);
+  live.reset(heldAs(text, AsBytes, bytes), Form);
   for (size_t i = 0; i < Edits.size(); ++i) {
     const TextEdit& e = Edits[i];
     const size_t position = std::min(e.position, text.size());
     const size_t removed = std::min(e.removed, text.size() - position);
     const std::u16string gone = text.substr(position, removed);
     text.replace(position, removed, e.inserted);
-    const LiveCloud::Edit made = live.update(text, position, gone, e.inserted.size());
+    const TextUnits held = heldAs(text, AsBytes, bytes);
+    const LiveCloud::Edit made = live.update(held, position, gone, e.inserted.size());
     if (made.position > cloud.size() || made.removed > cloud.size() - made.position) {
       return "step " + std::to_string(i + 1) + ": the cloud's edit lies outside it";
     }
@@ -232,7 +252,7 @@ std::optional<std::string> play(const std::vector<TextEdit>& Edits, CloudForm Fo
              std::to_string(cloud.size()) +
              (whole.size() < 200 ? " (\"" + whole + "\", \"" + cloud + "\")" : std::string());
     }
-    if (const auto fault = mapsBothWays(live, text, whole)) {
+    if (const auto fault = mapsBothWays(live, text, held, whole)) {
       return "step " + std::to_string(i + 1) + ": text " + show(text) + ": " + *fault;
     }
     if (!live.isCloudOf(text, voskelin::AnsiToUtf16(whole))) {
@@ -429,36 +449,45 @@ TEST(CloudForm, FindsWhereBytesStopBeingUtf8) {
 TEST(LiveCloud, FollowsRandomEditsAsTheWholeConversionDoes) {
   const char* asked = std::getenv("VOSKELIN_LIVE_CLOUD_SEQUENCES");
   const unsigned more = asked ? static_cast<unsigned>(std::strtoul(asked, nullptr, 10)) : 0;
-  static const char16_t alphabet[] = {u'a',      u' ',      u'\n',     u'\0',  u'\u00e9', u'\u20ac',
-                                      u'\u0101', u'\u03a9', u'\u4e2d', 0xD83D, 0xDE00};
-  for (const CloudForm form : kForms) {
-    const unsigned sequences = more > 0 ? more : form == kForms[0] ? 80 : 25;
-    for (unsigned seed = 1; seed <= sequences; ++seed) {
-      std::mt19937 random(seed);
-      const auto below = [&](size_t N) {
-        return std::uniform_int_distribution<size_t>(0, N - 1)(random);
-      };
-      std::vector<TextEdit> edits;
-      size_t length = 0;
-      for (int step = 0; step < 60; ++step) {
-        TextEdit e{below(length + 1), below(4) == 0 ? below(12) : below(2), {}};
-        // Now and then a paste long enough to span blocks.
-        const size_t inserted = below(40) == 0 ? below(2 * LiveCloud::kBlock + 2) : below(4);
-        for (size_t i = 0; i < inserted; ++i) e.inserted += alphabet[below(std::size(alphabet))];
-        length = length - std::min(e.removed, length - std::min(e.position, length)) + inserted;
-        edits.push_back(std::move(e));
-      }
-      if (const auto fault = play(edits, form)) {
-        const std::vector<TextEdit> shortest = voskelin::testing::shortestFailing(
-            edits,
-            [&](const std::vector<TextEdit>& Fewer) { return play(Fewer, form).has_value(); });
-        std::string report = nameOf(form) + ", seed " + std::to_string(seed) + ", " + *fault +
-                             "\nshortest failing edits:\n";
-        for (const TextEdit& e : shortest) {
-          report += "  at " + std::to_string(e.position) + " remove " + std::to_string(e.removed) +
-                    " insert " + show(e.inserted) + "\n";
+  static const std::u16string units = {u'a',      u' ',      u'\n',     u'\0',
+                                       u'\u00e9', u'\u20ac', u'\u0101', u'\u03a9',
+                                       u'\u4e2d', 0xD83D,    0xDE00};
+  // A text of Latin-1 alone, handed over as bytes as well: the characters
+  // that Windows-1252 lacks or makes others among them.
+  static const std::u16string latin1 = {u'a',      u' ',      u'\n',     u'\0',     u'?',
+                                        u'\u00e9', u'\u0080', u'\u0081', u'\u009f', u'\u00ff'};
+  for (const auto& [asBytes, alphabet] : {std::pair{false, units}, std::pair{true, latin1}}) {
+    for (const CloudForm form : kForms) {
+      const unsigned sequences = more > 0 ? more : form == kForms[0] && !asBytes ? 80 : 25;
+      for (unsigned seed = 1; seed <= sequences; ++seed) {
+        std::mt19937 random(seed);
+        const auto below = [&](size_t N) {
+          return std::uniform_int_distribution<size_t>(0, N - 1)(random);
+        };
+        std::vector<TextEdit> edits;
+        size_t length = 0;
+        for (int step = 0; step < 60; ++step) {
+          TextEdit e{below(length + 1), below(4) == 0 ? below(12) : below(2), {}};
+          // Now and then a paste long enough to span blocks.
+          const size_t inserted = below(40) == 0 ? below(2 * LiveCloud::kBlock + 2) : below(4);
+          for (size_t i = 0; i < inserted; ++i) e.inserted += alphabet[below(alphabet.size())];
+          length = length - std::min(e.removed, length - std::min(e.position, length)) + inserted;
+          edits.push_back(std::move(e));
         }
-        FAIL() << report << "which fails at " << play(shortest, form).value_or("(no longer)");
+        if (const auto fault = play(edits, form, asBytes)) {
+          const std::vector<TextEdit> shortest = voskelin::testing::shortestFailing(
+              edits, [&, asBytes = asBytes](const std::vector<TextEdit>& Fewer) {
+                return play(Fewer, form, asBytes).has_value();
+              });
+          std::string report = nameOf(form) + (asBytes ? " (text as bytes)" : "") + ", seed " +
+                               std::to_string(seed) + ", " + *fault + "\nshortest failing edits:\n";
+          for (const TextEdit& e : shortest) {
+            report += "  at " + std::to_string(e.position) + " remove " +
+                      std::to_string(e.removed) + " insert " + show(e.inserted) + "\n";
+          }
+          FAIL() << report << "which fails at "
+                 << play(shortest, form, asBytes).value_or("(no longer)");
+        }
       }
     }
   }
