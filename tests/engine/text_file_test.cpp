@@ -167,14 +167,14 @@ TEST(TextFile, WritesATextBackInTheFormatItWasReadIn) {
        "\xEF\xBB\xBF"
        "ab\xFF"
        "cd",
-       {TextEncoding::Utf8, true, std::nullopt},
+       {TextEncoding::Utf8, true, std::nullopt, {}},
        "\xEF\xBB\xBF"
        "ab\xEF\xBF\xBD"
        "cd"},
       {"UTF-16 LE with an odd last byte",
        "\xFF\xFE"
        "a\0b\0c"s,
-       {TextEncoding::Utf16LittleEndian, true, std::nullopt},
+       {TextEncoding::Utf16LittleEndian, true, std::nullopt, {}},
        "\xFF\xFE"
        "a\0b\0\xFD\xFF"s},
   };
