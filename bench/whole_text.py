@@ -13,6 +13,8 @@ nothing (> /dev/null), the export back into text (decode --text), and cp
 copies the file. Prints, for each run, a row per goal:
   Open Text <= 1.3x encode --text FILE > /dev/null
   Save Text As <= 1.3x cp
+  Save Text As <= 1.3x cp, then sync of the copy (a save is on the disk
+    before it replaces the file; cp leaves the copy in the system's cache)
   Export Binary Data <= 1.3x encode --text FILE > file
   Binary to Text <= 1.2x decode --text cloud > file
 and, at 1 GiB, opened in 15 s or less, the run's peak (from GNU time) at
@@ -30,6 +32,7 @@ import time
 
 GOALS = (("open", "Open Text", "encode --text FILE > /dev/null", 1.3),
          ("save", "Save Text As", "cp FILE", 1.3),
+         ("durable", "Save Text As", "cp FILE && sync COPY", 1.3),
          ("export", "Export Binary Data", "encode --text FILE > file", 1.3),
          ("back", "Binary to Text", "decode --text cloud > file", 1.2))
 
@@ -84,6 +87,7 @@ def main():
             continue
         megabytes, name = int(found[1]), f"{found[1]} MB file ({found[2]})"
         window_s = {"open": int(found[3]) / 1000, "save": int(found[4]) / 1000,
+                    "durable": int(found[4]) / 1000,
                     "export": int(found[6]) / 1000, "back": int(found[7]) / 1000}
         text = os.path.join(folder, "large.txt")
         export = os.path.join(folder, "large-cloud.txt")
@@ -98,6 +102,8 @@ def main():
         filter_s = {"open": timed([cloud, "encode", "--text", *flags, text]),
                     "export": timed([cloud, "encode", "--text", *flags, text], filters),
                     "save": timed(["cp", text, copy]),
+                    "durable": timed(["sh", "-c", 'rm -f "$2" && cp "$1" "$2" && sync "$2"',
+                                      "sh", text, copy]),
                     "back": timed([cloud, "decode", "--text", *(["--utf8"] if "--utf8" in flags
                                                                 else []), export], back)}
         for key, step, peer, goal in GOALS:
