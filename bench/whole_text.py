@@ -16,6 +16,7 @@ copies the file. Prints, for each run, a row per goal:
   Save Text As <= 1.3x cp, then sync of the copy (a save is on the disk
     before it replaces the file; cp leaves the copy in the system's cache)
   Export Binary Data <= 1.3x encode --text FILE > file
+  Export Binary Data <= 1.3x encode --text FILE > file, then sync of the file
   Binary to Text <= 1.2x decode --text cloud > file
 and, at 1 GiB, opened in 15 s or less, the run's peak (from GNU time) at
 1.4x the file or less, and in every run whether the export is the filter's
@@ -34,6 +35,7 @@ GOALS = (("open", "Open Text", "encode --text FILE > /dev/null", 1.3),
          ("save", "Save Text As", "cp FILE", 1.3),
          ("durable", "Save Text As", "cp FILE && sync COPY", 1.3),
          ("export", "Export Binary Data", "encode --text FILE > file", 1.3),
+         ("synced", "Export Binary Data", "encode --text FILE > file && sync file", 1.3),
          ("back", "Binary to Text", "decode --text cloud > file", 1.2))
 
 LINE = re.compile(
@@ -88,7 +90,8 @@ def main():
         megabytes, name = int(found[1]), f"{found[1]} MB file ({found[2]})"
         window_s = {"open": int(found[3]) / 1000, "save": int(found[4]) / 1000,
                     "durable": int(found[4]) / 1000,
-                    "export": int(found[6]) / 1000, "back": int(found[7]) / 1000}
+                    "export": int(found[6]) / 1000, "synced": int(found[6]) / 1000,
+                    "back": int(found[7]) / 1000}
         text = os.path.join(folder, "large.txt")
         export = os.path.join(folder, "large-cloud.txt")
         form = [] if "--form" not in words else words[words.index("--form") + 1]
@@ -101,6 +104,9 @@ def main():
         back = os.path.join(folder, "back.txt")
         filter_s = {"open": timed([cloud, "encode", "--text", *flags, text]),
                     "export": timed([cloud, "encode", "--text", *flags, text], filters),
+                    "synced": timed(["sh", "-c", 'out=$0 p=$1; shift; '
+                                     '"$p" encode --text "$@" > "$out" && sync "$out"',
+                                     filters, cloud, *flags, text]),
                     "save": timed(["cp", text, copy]),
                     "durable": timed(["sh", "-c", 'rm -f "$2" && cp "$1" "$2" && sync "$2"',
                                       "sh", text, copy]),
