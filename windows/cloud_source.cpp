@@ -81,6 +81,14 @@ class FrozenCloud : public memo::TextSource {
       for (size_t at = 0; at < bytes->size(); at += kRun) {
         if (!each(std::string_view(*bytes).substr(at, kRun))) return false;
       }
+    } else if (const auto& derived = text_.derivedText()) {
+      // A text made from a source (read back from its own cloud, say): its
+      // source's bytes or units and the user's edits, a run at a time.
+      const bool all = derived->forEachRun(each, [&](QStringView Units) {
+        return each(std::u16string_view(reinterpret_cast<const char16_t*>(Units.utf16()),
+                                        static_cast<size_t>(Units.size())));
+      });
+      if (!all) return false;
     } else {
       const std::u16string_view units(reinterpret_cast<const char16_t*>(wide_.utf16()),
                                       static_cast<size_t>(wide_.size()));

@@ -613,6 +613,45 @@ TEST_F(MainWindow, ExportWritesTheCloudWithCrLfAndRemembersTheName) {
   EXPECT_EQ(watcher.boxes[0].text, "again.txt already exists.\nDo you want to replace it?");
 }
 
+// Binary to Text of the text's own cloud gives a text made from the old
+// one's characters; its cloud exported is the cloud the memo shows, before
+// an edit and after one, whether the text was held as bytes or as UTF-16.
+TEST_F(MainWindow, ExportWritesTheCloudOfATextReadBackFromItsOwnCloud) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("cloud.txt");
+  ModalWatcher watcher([&](QWidget* modal) { chooseFile(modal, path); });
+  watcher.answer = QMessageBox::Yes;
+  for (const QString& typed : {QStringLiteral("Hi\nyou"), QStringLiteral("\u20ac\nand \u00e9")}) {
+    SCOPED_TRACE(typed.toStdString());
+    form_->memText->setFocus();
+    form_->memText->selectAll();
+    const QStringList lines = typed.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      if (i > 0) QTest::keyClick(form_->memText, Qt::Key_Return);
+      for (const QChar c : lines[i]) {
+        QTest::sendKeyEvent(QTest::Click, form_->memText, Qt::Key_unknown, QString(c),
+                            Qt::NoModifier);
+      }
+    }
+    form_->btnKWM->click();
+    ASSERT_EQ(form_->memText->model().toString(), QString(typed).remove('\n') + '\n');
+    for (const bool edited : {false, true}) {
+      if (edited) {
+        form_->memText->setFocus();
+        QTest::keyClick(form_->memText, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClicks(form_->memText, "x");
+      }
+      const QString shown = form_->memBinary->model().toString();
+      ASSERT_EQ(shown, referenceCloudOf(*form_->memText));
+      QFile::remove(path);
+      exportCloud();
+      EXPECT_EQ(readFile(path), QString(shown).replace('\n', "\r\n").toLatin1())
+          << (edited ? "after an edit" : "as read back") << "; "
+          << (watcher.boxes.empty() ? "" : watcher.boxes.back().text.toStdString());
+    }
+  }
+}
+
 // A file that exists is replaced only when the user says so: "No" returns to
 // the dialog, and the file keeps what it held.
 TEST_F(MainWindow, ExportAsksBeforeReplacingAFile) {
