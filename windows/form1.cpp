@@ -220,7 +220,7 @@ void Tform1::ConvertBinaryToText(bool Interactive) {
   // from the old one's bytes, which the step of undo keeps too.
   const memo::ChangedText source = (own ? memText : memBinary)->model().text().frozen();
   std::shared_ptr<const memo::JoinedLines> joined;
-  std::optional<QString> units;
+  std::shared_ptr<const memo::JoinedUnits> units;
   std::string bytes;
   bool bad = false;
   const bool done = platform::runWithProgress(
@@ -241,8 +241,7 @@ void Tform1::ConvertBinaryToText(bool Interactive) {
     if (joined) {
       conversion_->readBack(joined);
     } else {
-      conversion_->readBack(*units);
-      units.reset();  // the memo's own from its next edit on
+      conversion_->readBack(units);
     }
     ReadBackDone(Interactive);
     return;

@@ -40,35 +40,29 @@ const std::array<bool, 0x10000>& sameIn1252() {
 
 }  // namespace
 
-std::optional<QString> ownUnitsJoined(const memo::ChangedText& Text, CloudCodePage CodePage,
-                                      const platform::Going& Go) {
-  if (Text.latin1Bytes() || Text.derivedText()) return std::nullopt;
+std::shared_ptr<const memo::JoinedUnits> ownUnitsJoined(const memo::ChangedText& Text,
+                                                        CloudCodePage CodePage,
+                                                        const platform::Going& Go) {
+  if (Text.latin1Bytes() || Text.derivedText()) return nullptr;
   const QString units = Text.toString();  // shared, not copied
-  const qsizetype size = units.size();
+  const auto size = static_cast<double>(units.size());
   const auto& same = sameIn1252();
   const bool utf8 = CodePage == CloudCodePage::Utf8;
-  QString joined(size + 1, Qt::Uninitialized);
-  QChar* out = joined.data();
   bool highBefore = false;  // the unit before was a high surrogate
-  constexpr qsizetype kRun = qsizetype{1} << 20;
-  for (qsizetype run = 0; run < size; run += kRun) {
-    const qsizetype end = std::min(size, run + kRun);
-    for (qsizetype at = run; at < end; ++at) {
+  bool each = true;         // each unit so far reads back as itself
+  auto joined = memo::JoinedUnits::of(units, [&](qsizetype From, qsizetype To) {
+    for (qsizetype at = From; at < To && each; ++at) {
       const char16_t unit = units[at].unicode();
       if (utf8) {
-        const bool low = QChar::isLowSurrogate(unit);
-        if (highBefore != low) return std::nullopt;  // half of a pair alone
+        each = highBefore == QChar::isLowSurrogate(unit);  // else half of a pair alone
         highBefore = QChar::isHighSurrogate(unit);
-      } else if (unit != u'\n' && !same[unit]) {
-        return std::nullopt;
+      } else {
+        each = unit == u'\n' || same[unit];
       }
-      if (unit != u'\n') *out++ = QChar(unit);
     }
-    if (!Go(static_cast<double>(end) / static_cast<double>(size))) return std::nullopt;
-  }
-  if (highBefore || out == joined.constData()) return std::nullopt;
-  *out++ = QLatin1Char('\n');
-  joined.resize(out - joined.constData());
+    return each && Go(static_cast<double>(To) / size);
+  });
+  if (!joined || highBefore || joined->joined() == 0) return nullptr;
   return joined;
 }
 

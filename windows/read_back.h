@@ -7,7 +7,6 @@
 
 #include <QString>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "changed_text.h"
@@ -33,14 +32,14 @@ namespace voskelin {
 [[nodiscard]] std::string bytesOfOwnText(const memo::ChangedText& Text, CloudCodePage CodePage,
                                          const platform::Going& Go);
 
-// The same for a text held as UTF-16 units: its characters with the line
-// breaks joined away and one at the end, copied in one pass, where each of
-// them reads back as itself (in UTF-8, none is half of a surrogate pair
-// alone; in Windows-1252, each is one of the code page's characters).
-// Nothing where that is not so, or where Go stopped it.
-[[nodiscard]] std::optional<QString> ownUnitsJoined(const memo::ChangedText& Text,
-                                                    CloudCodePage CodePage,
-                                                    const platform::Going& Go);
+// The same for a text held as UTF-16 units, where each of its characters
+// reads back as itself (in UTF-8, none is half of a surrogate pair alone; in
+// Windows-1252, each is one of the code page's characters): made from the
+// old text's units, shared. Nothing where that is not so, or where Go
+// stopped it.
+[[nodiscard]] std::shared_ptr<const memo::JoinedUnits> ownUnitsJoined(const memo::ChangedText& Text,
+                                                                      CloudCodePage CodePage,
+                                                                      const platform::Going& Go);
 
 // Throws Utf8Error where Bytes, the bytes of the cloud Cloud holds (one a
 // word), are not UTF-8: the word where they break, as Cloud holds it

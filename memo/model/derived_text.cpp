@@ -40,6 +40,10 @@ size_t DerivedText::pieceAt(qsizetype Offset, qsizetype* PieceStart) const {
 }
 
 void DerivedText::readSource(qsizetype From, qsizetype Count, QChar* Out) const {
+  if (!source_->isLatin1()) {
+    readUnitsSource(From, Count, Out);
+    return;
+  }
   // A long read goes to the source at once: the cache, which starts a
   // quarter of its length before the place asked for, would not hold it.
   if (Count > kCacheUnits / 2) {
@@ -59,6 +63,24 @@ void DerivedText::readSource(qsizetype From, qsizetype Count, QChar* Out) const 
     cacheVersion_ = source_->version();
   }
   widenLatin1(cache_.data() + (From - cacheFrom_), Count, Out);
+}
+
+void DerivedText::readUnitsSource(qsizetype From, qsizetype Count, QChar* Out) const {
+  if (Count > kCacheUnits / 2) {
+    source_->readUnits(From, Count, Out);
+    return;
+  }
+  const auto cached = static_cast<qsizetype>(unitCache_.size());
+  if (cacheFrom_ < 0 || From < cacheFrom_ || From + Count > cacheFrom_ + cached ||
+      cacheVersion_ != source_->version()) {
+    cacheFrom_ =
+        std::max<qsizetype>(0, std::min(From - kCacheUnits / 4, source_->size() - kCacheUnits));
+    const qsizetype units = std::min(kCacheUnits, source_->size() - cacheFrom_);
+    unitCache_.resize(units);
+    source_->readUnits(cacheFrom_, units, unitCache_.data());
+    cacheVersion_ = source_->version();
+  }
+  std::copy_n(unitCache_.constData() + (From - cacheFrom_), Count, Out);
 }
 
 QChar DerivedText::atSlowly(qsizetype Offset) const {
@@ -87,19 +109,25 @@ void DerivedText::read(qsizetype From, qsizetype Count, QChar* Out) const {
 
 bool DerivedText::forEachRun(const std::function<bool(std::string_view Latin1)>& Bytes,
                              const std::function<bool(QStringView Units)>& Units) const {
-  if (pieces_.size() == 1 && pieces_[0].fromSource && pieces_[0].start == 0 &&
+  const bool latin1 = source_->isLatin1();
+  if (latin1 && pieces_.size() == 1 && pieces_[0].fromSource && pieces_[0].start == 0 &&
       pieces_[0].length == source_->size()) {
     return source_->forEachRun(Bytes);
   }
   constexpr qsizetype kRun = qsizetype{1} << 20;
   std::string run;
+  QString units;
   for (const Piece& piece : pieces_) {
     for (qsizetype at = 0; at < piece.length; at += kRun) {
       const qsizetype count = std::min(kRun, piece.length - at);
-      if (piece.fromSource) {
+      if (piece.fromSource && latin1) {
         run.resize(static_cast<size_t>(count));
         source_->read(piece.start + at, count, run.data());
         if (!Bytes(run)) return false;
+      } else if (piece.fromSource) {
+        units.resize(count);
+        source_->readUnits(piece.start + at, count, units.data());
+        if (!Units(units)) return false;
       } else if (!Units(QStringView(added_).mid(piece.start + at, count))) {
         return false;
       }
@@ -154,6 +182,11 @@ void DerivedText::replace(qsizetype From, qsizetype Count, QStringView With) {
 void DerivedText::sourceChanged(qsizetype From, qsizetype Removed, qsizetype Inserted) {
   if (frozen_) return;
   followWholeSource();
+  if (!source_->isLatin1()) {
+    knownVersion_ = source_->version();
+    cacheFrom_ = -1;
+    return;
+  }
   // The cache, where it read the source as it was before this change, takes
   // the change too: typing in the text changes a few characters of the cloud
   // around the place the view shows, and reading them all again would cost

@@ -42,10 +42,11 @@ class DerivedText {
   // Writes the units of [From, From + Count), which lie in the text, at Out.
   void read(qsizetype From, qsizetype Count, QChar* Out) const;
 
-  // Hands the whole text out a run at a time, in order: what comes from the
-  // source to Bytes as its Latin-1 bytes (made at once where the text is the
-  // source whole), the added text to Units; stops where one of them returns
-  // false. Whether it handed all of it.
+  // Hands the whole text out a run at a time, in order: what comes from a
+  // source of Latin-1 to Bytes as its bytes (made at once where the text is
+  // the source whole), the added text and a source of UTF-16 units to
+  // Units; stops where one of them returns false. Whether it handed all of
+  // it.
   bool forEachRun(const std::function<bool(std::string_view Latin1)>& Bytes,
                   const std::function<bool(QStringView Units)>& Units) const;
 
@@ -81,6 +82,8 @@ class DerivedText {
   void recount();
   // Reads the source's [From, From + Count) through the cache.
   void readSource(qsizetype From, qsizetype Count, QChar* Out) const;
+  // The same, of a source of UTF-16 units.
+  void readUnitsSource(qsizetype From, qsizetype Count, QChar* Out) const;
 
   std::shared_ptr<const TextSource> source_;
   bool frozen_ = false;
@@ -89,6 +92,7 @@ class DerivedText {
   qsizetype size_ = 0;
   QString added_;
   mutable std::string cache_;
+  mutable QString unitCache_;  // in place of cache_, of a source of UTF-16 units
   mutable qsizetype cacheFrom_ = -1;
   mutable quint64 cacheVersion_ = 0;  // the source's version the cache read
   quint64 knownVersion_ = 0;          // the version of the last change told

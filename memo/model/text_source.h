@@ -6,6 +6,7 @@
 // "1101001".
 #pragma once
 
+#include <QChar>
 #include <QtGlobal>
 #include <algorithm>
 #include <functional>
@@ -13,19 +14,31 @@
 #include <string>
 #include <string_view>
 
+#include "latin1_units.h"
+
 namespace voskelin::memo {
 
 class TextSource {
  public:
   virtual ~TextSource() = default;
 
-  // Its length in characters, which are all Latin-1.
+  // Its length in UTF-16 units: characters, all Latin-1 unless isLatin1()
+  // says otherwise.
   [[nodiscard]] virtual qsizetype size() const = 0;
+  // Whether read() reads it: else its units are read by readUnits() alone.
+  [[nodiscard]] virtual bool isLatin1() const { return true; }
   // Counts the changes of what it reads: a reader that remembers it knows
   // whether what it read is still so.
   [[nodiscard]] virtual quint64 version() const = 0;
   // Writes the Latin-1 bytes of [From, From + Count), which lie in it, at Out.
   virtual void read(qsizetype From, qsizetype Count, char* Out) const = 0;
+  // Writes the UTF-16 units of [From, From + Count) at Out: those bytes
+  // widened, unless the source says it is not Latin-1.
+  virtual void readUnits(qsizetype From, qsizetype Count, QChar* Out) const {
+    std::string bytes(static_cast<size_t>(Count), '\0');
+    read(From, Count, bytes.data());
+    widenLatin1(bytes.data(), Count, Out);
+  }
   // A source that reads what this one reads now, whatever changes after (the
   // text it is made from, say): where the user's edits or undo keep a part
   // of it. It shares nothing that reading changes, so another thread may

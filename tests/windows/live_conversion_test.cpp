@@ -256,7 +256,7 @@ class PairedMemos {
 
   // As the window's Binary to Text reads the cloud memo back. Where the text
   // gives back its own characters, Shared writes them as the window does (a
-  // text made from the old one's bytes, or its units joined); either way,
+  // text made from the old one's bytes or units); either way,
   // they must be the text read back as bytes.
   std::optional<std::string> binaryToText(bool Shared) {
     const voskelin::platform::Going go = [](double) { return true; };
@@ -265,9 +265,9 @@ class PairedMemos {
     const bool own = conversion_->readsTextsCloud();
     const std::shared_ptr<const voskelin::memo::JoinedLines> joined =
         own ? voskelin::ownTextJoined(text_.model().text().frozen(), codePage, go) : nullptr;
-    const std::optional<QString> units =
+    const std::shared_ptr<const voskelin::memo::JoinedUnits> units =
         own && !joined ? voskelin::ownUnitsJoined(text_.model().text().frozen(), codePage, go)
-                       : std::nullopt;
+                       : nullptr;
     try {
       bytes = own ? voskelin::bytesOfOwnText(text_.model().text().frozen(), codePage, go)
                   : voskelin::platform::bytesOfCloud(cloud_.model().text().frozen(), go);
@@ -291,14 +291,18 @@ class PairedMemos {
                "\", not the text read back \"" + visible(back + '\n').toStdString() + "\"";
       }
     }
-    if (units && *units != back + '\n') {
-      return "Binary to Text copies \"" + visible(*units).toStdString() +
-             "\", not the text read back \"" + visible(back + '\n').toStdString() + "\"";
+    if (units) {
+      QString read(units->size(), Qt::Uninitialized);
+      units->readUnits(0, units->size(), read.data());
+      if (read != back + '\n') {
+        return "Binary to Text shares \"" + visible(read).toStdString() +
+               "\", not the text read back \"" + visible(back + '\n').toStdString() + "\"";
+      }
     }
     if (joined && Shared) {
       conversion_->readBack(joined);
     } else if (units && Shared) {
-      conversion_->readBack(*units);
+      conversion_->readBack(units);
     } else if (codePage == voskelin::CloudCodePage::Utf8) {
       conversion_->readBack(back + '\n');
     } else if (std::none_of(bytes.cbegin(), bytes.cend(), [](char B) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "derived_text.h"
 #include "joined_lines.h"
 #include "memo_model.h"
 #include "qt_printers.h"
@@ -207,6 +208,72 @@ TEST(JoinedLines, AMemoTextMadeFromItEditsUndoesAndRedoesAsAWholeText) {
     ASSERT_EQ(memo.cursor(), whole.cursor()) << "after step " << i + 1;
     ASSERT_EQ(memo.isUndoAvailable(), whole.isUndoAvailable()) << "after step " << i + 1;
     ASSERT_EQ(memo.isRedoAvailable(), whole.isRedoAvailable()) << "after step " << i + 1;
+  }
+}
+
+// A text of UTF-16 units joined the same way, where it lies: read whole and
+// at random places, and as a memo's text made from it hands it out, before
+// an edit and after one, on seeded random texts of characters beyond
+// Latin-1 and surrogate pairs, the shortest failing text printed.
+std::optional<std::string> unitsDifference(const QString& Text, unsigned Seed) {
+  using voskelin::memo::JoinedUnits;
+  const auto joined = JoinedUnits::of(Text, [](qsizetype, qsizetype) { return true; });
+  const QString expected = QString(Text).remove(QLatin1Char('\n')) + QLatin1Char('\n');
+  const qsizetype size = expected.size();
+  if (!joined || joined->size() != size) return std::string("its size");
+  if (joined->isLatin1()) return std::string("taken for Latin-1");
+  const auto unitsOf = [&](qsizetype From, qsizetype Count) {
+    QString out(Count, QLatin1Char('#'));
+    joined->readUnits(From, Count, out.data());
+    return out;
+  };
+  if (unitsOf(0, size) != expected) return std::string("the whole");
+  std::mt19937 random(Seed);
+  for (int i = 0; i < 40; ++i) {
+    const qsizetype from = std::uniform_int_distribution<qsizetype>(0, size - 1)(random);
+    const qsizetype count = std::uniform_int_distribution<qsizetype>(0, size - from)(random);
+    if (unitsOf(from, count) != expected.mid(from, count)) {
+      return "[" + std::to_string(from) + ", +" + std::to_string(count) + ")";
+    }
+  }
+  voskelin::memo::DerivedText made(joined);
+  const auto handedOut = [&](QString& Out) {
+    Out.clear();
+    return made.forEachRun([](std::string_view) { return false; },
+                           [&](QStringView Units) {
+                             Out += Units;
+                             return true;
+                           });
+  };
+  QString handed;
+  if (!handedOut(handed) || handed != expected) return std::string("handed out whole");
+  made.replace(size / 2, std::min<qsizetype>(3, size / 2), u"x\u20ac");
+  QString edited = expected;
+  edited.replace(size / 2, std::min<qsizetype>(3, size / 2), QString::fromUtf16(u"x\u20ac"));
+  QString read(made.size(), QLatin1Char('#'));
+  made.read(0, made.size(), read.data());
+  if (read != edited) return std::string("read after an edit");
+  if (!handedOut(handed) || handed != edited) return std::string("handed out after an edit");
+  return std::nullopt;
+}
+
+TEST(JoinedLines, UnitsBeyondLatin1AreJoinedAndReadWhereTheyLie) {
+  const char16_t alphabet[] = {u'a', u'\n', u'\u00e9', u'\u20ac', u'\u4e2d', 0xD83D, 0xDE00};
+  for (unsigned seed = 1; seed <= 30; ++seed) {
+    std::mt19937 random(seed);
+    const auto length = std::uniform_int_distribution<qsizetype>(0, 3 * kBlock)(random);
+    QString text;
+    for (qsizetype i = 0; i < length; ++i) {
+      text += QChar(alphabet[std::uniform_int_distribution<size_t>(0, 6)(random)]);
+    }
+    if (const std::optional<std::string> wrong = unitsDifference(text, seed)) {
+      const std::u16string shortest = voskelin::testing::shortestFailing(
+          text.toStdU16String(), [&](const std::u16string& Fewer) {
+            return unitsDifference(QString::fromStdU16String(Fewer), seed).has_value();
+          });
+      FAIL() << "seed " << seed << ": " << *wrong << "\nshortest failing text: \""
+             << QString::fromStdU16String(shortest).toStdString() << "\"";
+    }
   }
 }
 
