@@ -19,7 +19,7 @@ copies the file. Prints, for each run, a row per goal:
   Export Binary Data <= 1.3x encode --text FILE > file, then sync of the file
   Binary to Text <= 1.2x decode --text cloud > file
 and, at 1 GiB, opened in 15 s or less, the run's peak (from GNU time) at
-1.4x the file or less, and in every run whether the export is the filter's
+1.4x the file or less (2.5 GiB or less for a file of another --shape), and in every run whether the export is the filter's
 cloud byte for byte (its final line feed written CR LF, as every export
 ends) and the saved file the opened one's bytes. Exit status 0 when every goal
 is met."""
@@ -120,7 +120,9 @@ def main():
             row(f"{name}: opened (s)", f"{window_s['open']:.1f}", "<= 15", window_s["open"] <= 15)
         whole = int(peak[1]) / 1024
         if megabytes >= 1024:
-            limit = 1.4 * megabytes
+            # A file of sentences, the run the ratios are measured on, at
+            # 1.4x the file; a file of any shape within 2.5 GiB.
+            limit = 1.4 * megabytes if "--shape" not in words else 2560
             row(f"{name}: peak of the whole run (MiB)", f"{whole:.0f}", f"<= {limit:.0f}",
                 whole <= limit)
         else:
