@@ -19,10 +19,10 @@ copies the file. Prints, for each run, a row per goal:
   Export Binary Data <= 1.3x encode --text FILE > file, then sync of the file
   Binary to Text <= 1.2x decode --text cloud > file
 and, at 1 GiB, opened in 15 s or less, the run's peak (from GNU time) at
-1.4x the file or less (2.5 GiB or less for a file of another --shape), and in every run whether the export is the filter's
-cloud byte for byte (its final line feed written CR LF, as every export
-ends) and the saved file the opened one's bytes. Exit status 0 when every goal
-is met."""
+1.4x the file or less (2.5 GiB or less for a file of another --shape), and
+in every run whether the export is the filter's cloud byte for byte (its
+final line feed written CR LF, as every export ends) and the saved file the
+opened one's bytes. Exit status 0 when every goal is met."""
 
 import os
 import re
