@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "ansi_codepage.h"
@@ -37,13 +38,13 @@ LiveCloud::Counts& LiveCloud::Counts::operator-=(const Counts& Less) {
   return *this;
 }
 
-LiveCloud::Counts LiveCloud::countWords(char16_t Before, std::u16string_view Units,
-                                        char16_t After) const {
-  const auto& lengths = byteWordLengths(form_.digits);
+LiveCloud::Counts LiveCloud::countSlowly(CloudForm Form, char16_t Before, std::u16string_view Units,
+                                         char16_t After) {
+  const auto& lengths = byteWordLengths(Form.digits);
   Counts counts;
   counts.units = Units.size();
   const size_t size = Units.size();
-  if (form_.codePage == CloudCodePage::Windows1252) {
+  if (Form.codePage == CloudCodePage::Windows1252) {
     const auto& bytes = AnsiBytesOfUnits();
     for (const char16_t unit : Units) {
       if (!isPairEnd(Before, unit)) {
@@ -67,7 +68,7 @@ LiveCloud::Counts LiveCloud::countWords(char16_t Before, std::u16string_view Uni
       ++counts.characters;
       if (unit != u'\n') {
         const CharacterBytes made =
-            bytesOfCharacter(unit, at + 1 < size ? Units[at + 1] : After, form_.codePage);
+            bytesOfCharacter(unit, at + 1 < size ? Units[at + 1] : After, Form.codePage);
         counts.words += made.count;
         for (uint8_t i = 0; i < made.count; ++i) counts.digits += lengths[made.bytes[i]];
         if (made.lost) ++counts.lost;
@@ -79,36 +80,105 @@ LiveCloud::Counts LiveCloud::countWords(char16_t Before, std::u16string_view Uni
   return counts;
 }
 
-void LiveCloud::makeLatin1Counts() {
-  for (char16_t unit = 0; unit < latin1Counts_.size(); ++unit) {
-    const Counts one = countWords(0, std::u16string_view(&unit, 1), 0);
-    latin1Counts_[unit] =
-        one.words | one.digits << 16 | uint64_t{one.lost} << 32 | uint64_t{one.outside1252} << 48;
+const LiveCloud::UnitCounts& LiveCloud::unitCounts(CloudForm Form) {
+  // One table a form, made the first time it is asked for.
+  const auto make = [](CloudForm Of) {
+    auto table = std::make_unique<UnitCounts>();
+    for (size_t at = 0; at < table->size(); ++at) {
+      const auto unit = static_cast<char16_t>(at);
+      if (isHighSurrogate(unit) || isLowSurrogate(unit)) continue;  // counted as pairs
+      const Counts one = countSlowly(Of, 0, std::u16string_view(&unit, 1), 0);
+      (*table)[at] =
+          one.words | one.digits << 16 | uint64_t{one.lost} << 32 | uint64_t{one.outside1252} << 48;
+    }
+    return table;
+  };
+  static const std::array<std::unique_ptr<UnitCounts>, 4> tables = {
+      make({CloudDigits::Shortest, CloudCodePage::Windows1252}),
+      make({CloudDigits::Eight, CloudCodePage::Windows1252}),
+      make({CloudDigits::Shortest, CloudCodePage::Utf8}),
+      make({CloudDigits::Eight, CloudCodePage::Utf8})};
+  return *tables[(Form.digits == CloudDigits::Eight ? 1 : 0) +
+                 (Form.codePage == CloudCodePage::Utf8 ? 2 : 0)];
+}
+
+namespace {
+
+// Adds up the packed counts of units (unitCounts()): 2,048 at a time fit each
+// field's 16 bits, as a unit adds three words and 24 digits at most.
+class PackedSum {
+ public:
+  void add(uint64_t Packed) {
+    sum_ += Packed;
+    if (++added_ == 2048) flush();
   }
-  latin1Made_ = true;
+  template <typename Counts>
+  void into(Counts& Out) {
+    flush();
+    Out.words += words_;
+    Out.digits += digits_;
+    Out.lost += lost_;
+    Out.outside1252 += outside_;
+  }
+
+ private:
+  void flush() {
+    words_ += sum_ & 0xFFFF;
+    digits_ += sum_ >> 16 & 0xFFFF;
+    lost_ += sum_ >> 32 & 0xFFFF;
+    outside_ += sum_ >> 48;
+    sum_ = 0;
+    added_ = 0;
+  }
+
+  uint64_t sum_ = 0;
+  size_t added_ = 0;
+  size_t words_ = 0;
+  size_t digits_ = 0;
+  size_t lost_ = 0;
+  size_t outside_ = 0;
+};
+
+}  // namespace
+
+LiveCloud::Counts LiveCloud::countWords(char16_t Before, std::u16string_view Units,
+                                        char16_t After) const {
+  const UnitCounts& table = unitCounts(form_);
+  Counts counts;
+  counts.units = Units.size();
+  PackedSum sum;
+  const size_t size = Units.size();
+  for (size_t at = 0; at < size; ++at) {
+    const char16_t unit = Units[at];
+    if (!isHighSurrogate(unit) && !isLowSurrogate(unit)) {
+      sum.add(table[unit]);
+      ++counts.characters;
+    } else {
+      // Half of a pair: its character depends on the units around it.
+      Counts one =
+          countSlowly(form_, Before, Units.substr(at, 1), at + 1 < size ? Units[at + 1] : After);
+      one.units = 0;
+      counts += one;
+    }
+    Before = unit;
+  }
+  sum.into(counts);
+  return counts;
 }
 
 LiveCloud::Counts LiveCloud::countLatin1(std::string_view Bytes) const {
-  // A unit adds two words and sixteen digits at most, so 2,048 of them fit
-  // each field's 16 bits.
-  constexpr size_t kPerSum = 2048;
+  const UnitCounts& table = unitCounts(form_);
   Counts counts;
   counts.units = Bytes.size();
   counts.characters = Bytes.size();
-  for (size_t at = 0; at < Bytes.size(); at += kPerSum) {
-    const size_t end = std::min(Bytes.size(), at + kPerSum);
-    uint64_t sum = 0;
-    for (size_t i = at; i < end; ++i) sum += latin1Counts_[static_cast<uint8_t>(Bytes[i])];
-    counts.words += sum & 0xFFFF;
-    counts.digits += sum >> 16 & 0xFFFF;
-    counts.lost += sum >> 32 & 0xFFFF;
-    counts.outside1252 += sum >> 48;
-  }
+  PackedSum sum;
+  for (const char byte : Bytes) sum.add(table[static_cast<uint8_t>(byte)]);
+  sum.into(counts);
   return counts;
 }
 
 LiveCloud::Counts LiveCloud::count(const TextUnits& Text, size_t From, size_t To) const {
-  if (Text.readsLatin1() && latin1Made_) return countLatin1(Text.latin1Run(From, To - From));
+  if (Text.readsLatin1()) return countLatin1(Text.latin1Run(From, To - From));
   // The units around the run, read before the run they would move.
   const char16_t before = From > 0 ? Text[From - 1] : 0;
   const char16_t after = To < Text.size() ? Text[To] : 0;
@@ -143,10 +213,7 @@ void LiveCloud::rebuild(const TextUnits& Text, size_t From, size_t To, size_t At
 }
 
 void LiveCloud::reset(const TextUnits& Text, CloudForm Form) {
-  if (!latin1Made_ || Form != form_) {
-    form_ = Form;
-    makeLatin1Counts();
-  }
+  form_ = Form;
   hint_.reset();
   blocks_.clear();
   rebuild(Text, 0, Text.size(), 0);

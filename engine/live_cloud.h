@@ -187,16 +187,21 @@ class LiveCloud {
                const TextChange& Change);
 
   // The counts of Units, the first of which comes after Before and the last
-  // before After (0 for none).
+  // before After (0 for none): each unit's from unitCounts(), half of a
+  // surrogate pair by countSlowly().
   [[nodiscard]] Counts countWords(char16_t Before, std::u16string_view Units, char16_t After) const;
+  // The same in Form, unit by unit.
+  [[nodiscard]] static Counts countSlowly(CloudForm Form, char16_t Before,
+                                          std::u16string_view Units, char16_t After);
+  // What each UTF-16 unit that is no half of a pair adds in a form: its
+  // words, digits, loss and whether Windows-1252 lacks it, 16 bits each from
+  // the lowest.
+  using UnitCounts = std::array<uint64_t, 0x10000>;
+  [[nodiscard]] static const UnitCounts& unitCounts(CloudForm Form);
   // The counts of Text's units [From, To).
   [[nodiscard]] Counts count(const TextUnits& Text, size_t From, size_t To) const;
-  // The counts of a run of Latin-1 units read as their bytes: each byte's
-  // from latin1Counts_, added up a few thousand at a time in one word.
+  // The counts of a run of Latin-1 units read as their bytes.
   [[nodiscard]] Counts countLatin1(std::string_view Bytes) const;
-  // What each Latin-1 unit adds in the form: its words, digits, loss and
-  // whether Windows-1252 lacks it, 16 bits each from the lowest.
-  void makeLatin1Counts();
   // Appends the bytes of the words of Units to Bytes; Before and After are
   // the units around them, or 0.
   static void wordBytes(char16_t Before, std::u16string_view Units, char16_t After,
@@ -205,8 +210,6 @@ class LiveCloud {
   void rebuild(const TextUnits& Text, size_t From, size_t To, size_t At);
 
   CloudForm form_;
-  std::array<uint64_t, 256> latin1Counts_{};
-  bool latin1Made_ = false;  // whether latin1Counts_ are form_'s
   std::vector<Counts> blocks_;
   Counts total_;
   // A block and the counts before it, found last: where the next search
