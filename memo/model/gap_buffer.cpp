@@ -11,8 +11,6 @@ namespace {
 
 // Spare room when the gap fills up: a sixty-fourth of the text, so that
 // growing costs little per unit typed, and at least a line's worth.
-constexpr qsizetype kLeastSpare = 1024;
-constexpr qsizetype kSpareShare = 64;
 
 template <typename Unit>
 void moveUnits(Unit* To, const Unit* From, qsizetype Count) {
@@ -127,7 +125,7 @@ void GapBuffer<Unit>::moveGap(qsizetype Offset) const {
 template <typename Unit>
 void GapBuffer<Unit>::reserveGap(qsizetype Count) {
   const qsizetype needed = Count - gapLength_;
-  const qsizetype wanted = needed + std::max(kLeastSpare, size() / kSpareShare);
+  const qsizetype wanted = needed + spareFor(size());
   const qsizetype oldEnd = Units::size(units_);
   const qsizetype tail = oldEnd - gapStart_ - gapLength_;
   qsizetype grow = wanted;

@@ -19,6 +19,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringView>
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -92,6 +93,13 @@ class GapBuffer {
 
  public:
   using Held = typename Units::Held;
+
+  // The room a gap takes when it grows in a text of Size units. A text made
+  // with that room beyond it (capacity) takes its first edits without being
+  // moved.
+  [[nodiscard]] static constexpr qsizetype spareFor(qsizetype Size) {
+    return std::max(qsizetype{1024}, Size / 64);
+  }
 
   GapBuffer() : units_(Units::empty()) {}
   // Takes Text over, the gap at its end.

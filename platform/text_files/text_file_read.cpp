@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "file_error.h"
+#include "gap_buffer.h"
 #include "text_file.h"
 
 namespace voskelin::platform {
@@ -48,8 +49,12 @@ namespace {
 // memo holds such a text; else in UTF-16.
 class DecodedText {
  public:
-  // Room for Units Latin-1 characters: the text is not moved as it grows.
-  void reserve(qint64 Units) { bytes_.reserve(static_cast<size_t>(Units)); }
+  // Room for Units Latin-1 characters, and for the gap the memo's first
+  // edit makes: the text is not moved as it grows, nor when the user types
+  // into it (a move of a gigabyte, which took seconds).
+  void reserve(qint64 Units) {
+    bytes_.reserve(static_cast<size_t>(Units + memo::GapBuffer<char>::spareFor(Units)));
+  }
   // The bytes, while the text is Latin-1 bytes; else nothing.
   [[nodiscard]] std::string* latin1() { return wide_ ? nullptr : &bytes_; }
   void append(std::u16string_view Units) {

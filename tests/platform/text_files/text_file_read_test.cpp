@@ -14,6 +14,7 @@
 #include <string>
 
 #include "file_bytes.h"
+#include "memo_model.h"
 #include "text_file.h"
 
 namespace {
@@ -67,6 +68,27 @@ TEST(TextFileRead, AFileOfManyChunksReadsAsTheWholeFileDecodes) {
     EXPECT_TRUE(text == QStringView(whole.data(), static_cast<qsizetype>(whole.size())));
     EXPECT_EQ(reading.format(), format);
     EXPECT_EQ(reading.progress(), 1.0);
+  }
+}
+
+// A text opened as Latin-1 bytes comes with room for the memo's gap: the
+// first letter typed into it moves the text within its buffer, not into a
+// new one (which, for a gigabyte in one line, froze the window for seconds).
+TEST(TextFileRead, AnOpenedTextTakesTheFirstLetterTypedWhereItLies) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString path = folder.filePath(QStringLiteral("line.txt"));
+  for (const QByteArray& bytes : {QByteArray(1 << 20, 'x'), QByteArray("a\r\nb")}) {
+    SCOPED_TRACE(bytes.size());
+    ASSERT_TRUE(voskelin::testing::writeFile(path, bytes));
+    TextFileRead reading(path);
+    voskelin::memo::MemoModel memo;
+    memo.write(reading.take());
+    ASSERT_TRUE(memo.text().isLatin1());
+    const char* before = memo.text().latin1Run(0, 1).data();
+    memo.insertTyped(QStringLiteral("a"));
+    EXPECT_EQ(memo.text().latin1Run(0, 1).data(), before) << "the text moved to a new buffer";
+    EXPECT_EQ(memo.size(), QString::fromLatin1(bytes).remove('\r').size() + 1);
   }
 }
 
