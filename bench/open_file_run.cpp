@@ -297,6 +297,18 @@ int main(int argc, char** argv) {
   const bool kept = sameBytes(path, saved);
   if (folderPath.isEmpty()) QFile::remove(saved);
 
+  // The first letter typed into the text as opened, where the caret is, and
+  // its undo.
+  form->memText->setFocus();
+  clock.start();
+  voskelin::bench::pressAndRelease(form->memText, Qt::Key_A, QStringLiteral("a"));
+  paint(*form);
+  const double firstKeyMs = msSince(clock);
+  clock.start();
+  voskelin::bench::pressAndRelease(form->memText, Qt::Key_Z, {}, Qt::ControlModifier);
+  paint(*form);
+  const double firstUndoMs = msSince(clock);
+
   clock.start();
   voskelin::bench::pressAndRelease(form->memText, Qt::Key_End, {}, Qt::ControlModifier);
   paint(*form);
@@ -333,13 +345,13 @@ int main(int argc, char** argv) {
 
   std::printf(
       "%ld MB file (%s; %s%s): opened and painted in %.0f ms (cloud of %lld characters, peak %.0f "
-      "MiB); saved in %.0f ms, %s; "
+      "MiB); saved in %.0f ms, %s; first letter typed %.1f ms, its undo %.1f ms; "
       "Ctrl+End %.1f ms in the text, %.1f ms in the cloud; export %.0f ms (peak %.0f MiB); "
       "Binary to Text %.0f ms (peak %.0f MiB), text %s; typed letter %.2f ms (median of %zu)\n",
       megabytes, shape->name, run->name.c_str(), accessible ? ", accessibility on" : "", openMs,
       static_cast<long long>(cloud), openPeak, saveMs,
-      kept ? "bytes as in the file" : "bytes DIFFERENT", textEndMs, cloudEndMs, exportMs,
-      exportPeak, backMs, backPeak, back ? "back unchanged" : "DIFFERENT", keys[keys.size() / 2],
-      keys.size());
+      kept ? "bytes as in the file" : "bytes DIFFERENT", firstKeyMs, firstUndoMs, textEndMs,
+      cloudEndMs, exportMs, exportPeak, backMs, backPeak, back ? "back unchanged" : "DIFFERENT",
+      keys[keys.size() / 2], keys.size());
   return kept && back ? 0 : 1;
 }
