@@ -10,7 +10,9 @@ Each RUN is the arguments of voskelin-open-file (MEGABYTES, then --shape,
 the cloud and reads it back (its files kept in FOLDER); then, on the same
 files, the filter converts the text into a file (encode --text > file), into
 nothing (> /dev/null), the export back into text (decode --text), and cp
-copies the file. Prints, for each run, a row per goal:
+copies the file; each step's best of WHOLE_TEXT_ROUNDS rounds (2 unless
+set), the window's and the filter's alike. Prints, for each run, a row per
+goal:
   Open Text <= 1.3x encode --text FILE > /dev/null
   Save Text As <= 1.3x cp
   Save Text As <= 1.3x cp, then sync of the copy (a save is on the disk
@@ -75,50 +77,64 @@ def main():
         all_met = all_met and met
         print(f"| {case} | {value} | - | - | {goal} | {'yes' if met else 'NO'} |", flush=True)
 
+    rounds = int(os.environ.get("WHOLE_TEXT_ROUNDS", "2"))
     for run in runs:
         words = run.split()
-        os.makedirs(folder, exist_ok=True)
-        done = subprocess.run(["/usr/bin/time", "-f", "peak memory: %M KiB", window, *words,
-                               "--keep", folder], env=env, capture_output=True, text=True)
-        output = done.stdout + done.stderr
-        found = LINE.search(output)
-        peak = re.search(r"peak memory: (\d+) KiB", output)
+        window_s, filter_s, whole, found = {}, {}, 0, None
+        # Each step's best of the rounds, the window's and the filter's alike;
+        # the peak, the highest.
+        for _ in range(rounds):
+            os.makedirs(folder, exist_ok=True)
+            done = subprocess.run(["/usr/bin/time", "-f", "peak memory: %M KiB", window, *words,
+                                   "--keep", folder], env=env, capture_output=True, text=True)
+            output = done.stdout + done.stderr
+            found = LINE.search(output)
+            peak = re.search(r"peak memory: (\d+) KiB", output)
+            if not found or not peak:
+                break
+            whole = max(whole, int(peak[1]) / 1024)
+            this_round = {"open": int(found[3]) / 1000, "save": int(found[4]) / 1000,
+                          "durable": int(found[4]) / 1000,
+                          "export": int(found[6]) / 1000, "synced": int(found[6]) / 1000,
+                          "back": int(found[7]) / 1000}
+            text = os.path.join(folder, "large.txt")
+            export = os.path.join(folder, "large-cloud.txt")
+            form = [] if "--form" not in words else words[words.index("--form") + 1]
+            flags = []
+            if form:
+                flags += ["--width", "8"] if form.startswith("eight") else []
+                flags += ["--utf8"] if form.endswith("utf8") else []
+            filters = os.path.join(folder, "filter-cloud.txt")
+            copy = os.path.join(folder, "copy.txt")
+            back = os.path.join(folder, "back.txt")
+            filter_round = {
+                "open": timed([cloud, "encode", "--text", *flags, text]),
+                "export": timed([cloud, "encode", "--text", *flags, text], filters),
+                "synced": timed(["sh", "-c", 'out=$0 p=$1; shift; '
+                                 '"$p" encode --text "$@" > "$out" && sync "$out"',
+                                 filters, cloud, *flags, text]),
+                "save": timed(["cp", text, copy]),
+                "durable": timed(["sh", "-c", 'rm -f "$2" && cp "$1" "$2" && sync "$2"',
+                                  "sh", text, copy]),
+                "back": timed([cloud, "decode", "--text",
+                               *(["--utf8"] if "--utf8" in flags else []), export], back)}
+            for key, value in this_round.items():
+                window_s[key] = min(window_s.get(key, value), value)
+            for key, value in filter_round.items():
+                filter_s[key] = min(filter_s.get(key, value), value)
+            same = same_cloud(export, filters)
+            shutil.rmtree(folder)
         if not found or not peak:
             row(f"voskelin-open-file {run}", "did not finish", "finishes", False)
             print(output, file=sys.stderr)
             continue
         megabytes, name = int(found[1]), f"{found[1]} MB file ({found[2]})"
-        window_s = {"open": int(found[3]) / 1000, "save": int(found[4]) / 1000,
-                    "durable": int(found[4]) / 1000,
-                    "export": int(found[6]) / 1000, "synced": int(found[6]) / 1000,
-                    "back": int(found[7]) / 1000}
-        text = os.path.join(folder, "large.txt")
-        export = os.path.join(folder, "large-cloud.txt")
-        form = [] if "--form" not in words else words[words.index("--form") + 1]
-        flags = []
-        if form:
-            flags += ["--width", "8"] if form.startswith("eight") else []
-            flags += ["--utf8"] if form.endswith("utf8") else []
-        filters = os.path.join(folder, "filter-cloud.txt")
-        copy = os.path.join(folder, "copy.txt")
-        back = os.path.join(folder, "back.txt")
-        filter_s = {"open": timed([cloud, "encode", "--text", *flags, text]),
-                    "export": timed([cloud, "encode", "--text", *flags, text], filters),
-                    "synced": timed(["sh", "-c", 'out=$0 p=$1; shift; '
-                                     '"$p" encode --text "$@" > "$out" && sync "$out"',
-                                     filters, cloud, *flags, text]),
-                    "save": timed(["cp", text, copy]),
-                    "durable": timed(["sh", "-c", 'rm -f "$2" && cp "$1" "$2" && sync "$2"',
-                                      "sh", text, copy]),
-                    "back": timed([cloud, "decode", "--text", *(["--utf8"] if "--utf8" in flags
-                                                                else []), export], back)}
         for key, step, peer, goal in GOALS:
             ratio = window_s[key] / filter_s[key]
             row(f"{name}: {step} against {peer}", f"{window_s[key]:.2f} s / {filter_s[key]:.2f} s "
                 f"= {ratio:.2f}x", f"<= {goal}x", ratio <= goal)
         if megabytes >= 1024:
             row(f"{name}: opened (s)", f"{window_s['open']:.1f}", "<= 15", window_s["open"] <= 15)
-        whole = int(peak[1]) / 1024
         if megabytes >= 1024:
             # A file of sentences, the run the ratios are measured on, at
             # 1.4x the file; a file of any shape within 2.5 GiB.
@@ -127,11 +143,9 @@ def main():
                 whole <= limit)
         else:
             row(f"{name}: peak of the whole run (MiB)", f"{whole:.0f}", "-", True)
-        same = same_cloud(export, filters)
         row(f"{name}: export is the filter's cloud, saved text the file's bytes",
             f"{'yes' if same else 'no'}, {found[5]}, text {found[8]}", "yes, as in the file",
             same and found[5] == "bytes as in the file" and found[8] == "back unchanged")
-        shutil.rmtree(folder)
     return 0 if all_met else 1
 
 
