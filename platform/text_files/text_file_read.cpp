@@ -53,7 +53,8 @@ class DecodedText {
   // edit makes: the text is not moved as it grows, nor when the user types
   // into it (a move of a gigabyte, which took seconds).
   void reserve(qint64 Units) {
-    bytes_.reserve(static_cast<size_t>(Units + memo::GapBuffer<char>::spareFor(Units)));
+    room_ = Units + memo::GapBuffer<char>::spareFor(Units);
+    bytes_.reserve(static_cast<size_t>(room_));
   }
   // The bytes, while the text is Latin-1 bytes; else nothing.
   [[nodiscard]] std::string* latin1() { return wide_ ? nullptr : &bytes_; }
@@ -66,8 +67,11 @@ class DecodedText {
       bytes_.resize(from + latin1);
       std::copy(Units.begin(), beyond, bytes_.begin() + static_cast<std::ptrdiff_t>(from));
       if (beyond == Units.end()) return;
-      // The first character beyond: the text so far is widened, for good.
-      wide_ = QString::fromLatin1(bytes_.data(), static_cast<qsizetype>(bytes_.size()));
+      // The first character beyond: the text so far is widened, for good,
+      // into room for all of it, which is not moved again as it grows.
+      wide_.emplace();
+      wide_->reserve(std::max(room_, static_cast<qint64>(bytes_.size() + Units.size() - latin1)));
+      wide_->append(QLatin1StringView(bytes_.data(), static_cast<qsizetype>(bytes_.size())));
       std::string().swap(bytes_);
       Units.remove_prefix(latin1);
     }
@@ -82,6 +86,7 @@ class DecodedText {
  private:
   std::string bytes_;
   std::optional<QString> wide_;
+  qint64 room_ = 0;  // the units reserved
 };
 
 // A file's bytes decoded in one encoding, a chunk at a time, into the text
