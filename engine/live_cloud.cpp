@@ -104,39 +104,30 @@ const LiveCloud::UnitCounts& LiveCloud::unitCounts(CloudForm Form) {
 
 namespace {
 
-// Adds up the packed counts of units (unitCounts()): 2,048 at a time fit each
-// field's 16 bits, as a unit adds three words and 24 digits at most.
+// Adds the packed counts of units (unitCounts()) into counts: 2,048 at a
+// time fit each field's 16 bits, as a unit adds three words and 24 digits at
+// most. flush() adds what is left.
+template <typename Counts>
 class PackedSum {
  public:
+  explicit PackedSum(Counts& Into) : into_(Into) {}
   void add(uint64_t Packed) {
     sum_ += Packed;
     if (++added_ == 2048) flush();
   }
-  template <typename Counts>
-  void into(Counts& Out) {
-    flush();
-    Out.words += words_;
-    Out.digits += digits_;
-    Out.lost += lost_;
-    Out.outside1252 += outside_;
-  }
-
- private:
   void flush() {
-    words_ += sum_ & 0xFFFF;
-    digits_ += sum_ >> 16 & 0xFFFF;
-    lost_ += sum_ >> 32 & 0xFFFF;
-    outside_ += sum_ >> 48;
+    into_.words += sum_ & 0xFFFF;
+    into_.digits += sum_ >> 16 & 0xFFFF;
+    into_.lost += sum_ >> 32 & 0xFFFF;
+    into_.outside1252 += sum_ >> 48;
     sum_ = 0;
     added_ = 0;
   }
 
+ private:
+  Counts& into_;
   uint64_t sum_ = 0;
   size_t added_ = 0;
-  size_t words_ = 0;
-  size_t digits_ = 0;
-  size_t lost_ = 0;
-  size_t outside_ = 0;
 };
 
 }  // namespace
@@ -146,7 +137,7 @@ LiveCloud::Counts LiveCloud::countWords(char16_t Before, std::u16string_view Uni
   const UnitCounts& table = unitCounts(form_);
   Counts counts;
   counts.units = Units.size();
-  PackedSum sum;
+  PackedSum sum(counts);
   const size_t size = Units.size();
   for (size_t at = 0; at < size; ++at) {
     const char16_t unit = Units[at];
@@ -162,7 +153,7 @@ LiveCloud::Counts LiveCloud::countWords(char16_t Before, std::u16string_view Uni
     }
     Before = unit;
   }
-  sum.into(counts);
+  sum.flush();
   return counts;
 }
 
@@ -171,9 +162,9 @@ LiveCloud::Counts LiveCloud::countLatin1(std::string_view Bytes) const {
   Counts counts;
   counts.units = Bytes.size();
   counts.characters = Bytes.size();
-  PackedSum sum;
+  PackedSum sum(counts);
   for (const char byte : Bytes) sum.add(table[static_cast<uint8_t>(byte)]);
-  sum.into(counts);
+  sum.flush();
   return counts;
 }
 
