@@ -4,10 +4,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #include "file_error.h"
 #include "gap_buffer.h"
@@ -45,6 +50,19 @@ double TextFileRead::progress() const {
 
 namespace {
 
+// Asks the system to back the Bytes at Data, a buffer not yet written, with
+// huge pages where it can (Linux's transparent huge pages): a text of a
+// gigabyte then takes 512 faults of a page where it took 262,144, the
+// larger part of the time its first writing took.
+void adviseHugePages([[maybe_unused]] void* Data, [[maybe_unused]] size_t Bytes) {
+#ifdef __linux__
+  constexpr uintptr_t kHuge = uintptr_t{1} << 21;
+  const auto from = (reinterpret_cast<uintptr_t>(Data) + kHuge - 1) & ~(kHuge - 1);
+  const auto to = (reinterpret_cast<uintptr_t>(Data) + Bytes) & ~(kHuge - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
+}
+
 // The decoded text, one byte per character while each is Latin-1, as the
 // memo holds such a text; else in UTF-16.
 class DecodedText {
@@ -55,6 +73,7 @@ class DecodedText {
   void reserve(qint64 Units) {
     room_ = Units + memo::GapBuffer<char>::spareFor(Units);
     bytes_.reserve(static_cast<size_t>(room_));
+    adviseHugePages(bytes_.data(), bytes_.capacity());
   }
   // The bytes, while the text is Latin-1 bytes; else nothing.
   [[nodiscard]] std::string* latin1() { return wide_ ? nullptr : &bytes_; }
@@ -71,6 +90,7 @@ class DecodedText {
       // into room for all of it, which is not moved again as it grows.
       wide_.emplace();
       wide_->reserve(std::max(room_, static_cast<qint64>(bytes_.size() + Units.size() - latin1)));
+      adviseHugePages(wide_->data(), static_cast<size_t>(wide_->capacity()) * sizeof(QChar));
       wide_->append(QLatin1StringView(bytes_.data(), static_cast<qsizetype>(bytes_.size())));
       std::string().swap(bytes_);
       Units.remove_prefix(latin1);
