@@ -57,7 +57,7 @@ void ModalWatcher::poll() {
     if (!button) button = box->escapeButton();
     if (!button && !box->buttons().isEmpty()) button = box->buttons().constFirst();
     if (button) button->click();
-  } else if (!onOtherModal_ && qobject_cast<QProgressDialog*>(modal)) {
+  } else if (qobject_cast<QProgressDialog*>(modal) && !(onOtherModal_ && handlesProgress)) {
     // Long work shows its progress after a while, so whether it shows at all
     // depends on the machine; it closes when the work ends, and is waited
     // for as a handled window is.

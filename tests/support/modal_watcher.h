@@ -37,6 +37,11 @@ class ModalWatcher : public QObject {
   QMessageBox::StandardButton answer = QMessageBox::Ok;
   // The answers to the first boxes, one each, in order.
   std::vector<QMessageBox::StandardButton> answers;
+  // Whether the handler is given the progress dialogs of long work too; else
+  // they are left to close when the work ends, as they show or not with the
+  // machine's speed (a handler that chose a file in a file dialog cancelled
+  // the export whose progress showed on a slow run).
+  bool handlesProgress = false;
 
  protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;

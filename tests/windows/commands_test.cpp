@@ -21,7 +21,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -480,7 +479,6 @@ class Commands : public CommandTable, public ::testing::WithParamInterface<size_
   // A dialog the row's steps opened: the steps after the one that opened it
   // run inside it, the last closing it or choosing a file.
   void answer(QWidget* Modal) {
-    if (qobject_cast<QProgressDialog*>(Modal)) return;  // closes when the reading ends
     auto* dialog = qobject_cast<QDialog*>(Modal);
     ASSERT_NE(dialog, nullptr) << Modal->metaObject()->className();
     // The user's keys go to it once it is the active window.

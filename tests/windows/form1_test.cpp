@@ -547,6 +547,7 @@ TEST_F(MainWindow, CancellingBinaryToTextLeavesBothMemos) {
       progress->findChild<QPushButton*>()->click();
       cancelled.set_value();
     });
+    watcher.handlesProgress = true;
     const QString cloud = form_->memBinary->model().toString();
     QTest::mouseClick(form_->btnKWM, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogSeen && watcher.boxes.empty(); }, 5000));

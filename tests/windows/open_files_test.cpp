@@ -338,6 +338,7 @@ TEST_F(OpenFiles, CancellingALongReadLeavesBothMemosAndTheWindowAnswers) {
     progress->findChild<QPushButton*>()->click();
     cancelled.set_value();
   });
+  watcher.handlesProgress = true;
   const QString text = form_->memText->model().toString();
   const QString cloud = form_->memBinary->model().toString();
   dropFiles(form_->memText, {path("long.txt")});
