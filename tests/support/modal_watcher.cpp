@@ -45,6 +45,14 @@ void ModalWatcher::poll() {
     }
     return;
   }
+  // The user answers a window once it is in front, as the desktop puts it
+  // there. One closed before its activation came took the focus with it
+  // when the activation came after (the main window then stayed inactive,
+  // its keys going nowhere).
+  if (!modal->isActiveWindow()) {
+    modal->activateWindow();
+    return;
+  }
   if (auto* box = qobject_cast<QMessageBox*>(modal)) {
     SeenMessageBox seen{box->windowTitle(), box->text(), box->icon(), {}};
     for (QAbstractButton* button : box->buttons()) seen.buttons.append(button->text());
