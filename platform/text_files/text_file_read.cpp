@@ -56,10 +56,13 @@ namespace {
 // larger part of the time its first writing took.
 void adviseHugePages([[maybe_unused]] void* Data, [[maybe_unused]] size_t Bytes) {
 #ifdef __linux__
-  constexpr uintptr_t kHuge = uintptr_t{1} << 21;
-  const auto from = (reinterpret_cast<uintptr_t>(Data) + kHuge - 1) & ~(kHuge - 1);
-  const auto to = (reinterpret_cast<uintptr_t>(Data) + Bytes) & ~(kHuge - 1);
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  constexpr size_t kHuge = size_t{1} << 21;
+  auto* begin = static_cast<char*>(Data);
+  // From the first boundary of a huge page in the buffer, whole huge pages.
+  const size_t skip = (kHuge - reinterpret_cast<uintptr_t>(begin) % kHuge) % kHuge;
+  if (Bytes <= skip) return;
+  const size_t length = (Bytes - skip) / kHuge * kHuge;
+  if (length > 0) madvise(begin + skip, length, MADV_HUGEPAGE);
 #endif
 }
 
