@@ -446,51 +446,59 @@ TEST(CloudForm, FindsWhereBytesStopBeingUtf8) {
 // The same sequences in every form: 80 of them in the design's form, the
 // first 25 of those in the others (VOSKELIN_LIVE_CLOUD_SEQUENCES asks for
 // more in each).
-TEST(LiveCloud, FollowsRandomEditsAsTheWholeConversionDoes) {
+// Plays seeded random edits of characters from Alphabet in every form, the
+// text handed over as heldAs() does; fails with the shortest failing edits.
+void playsRandomEdits(const std::u16string& Alphabet, bool AsBytes) {
   const char* asked = std::getenv("VOSKELIN_LIVE_CLOUD_SEQUENCES");
   const unsigned more = asked ? static_cast<unsigned>(std::strtoul(asked, nullptr, 10)) : 0;
-  static const std::u16string units = {u'a',      u' ',      u'\n',     u'\0',
-                                       u'\u00e9', u'\u20ac', u'\u0101', u'\u03a9',
-                                       u'\u4e2d', 0xD83D,    0xDE00};
-  // A text of Latin-1 alone, handed over as bytes as well: the characters
-  // that Windows-1252 lacks or makes others among them.
-  static const std::u16string latin1 = {u'a',      u' ',      u'\n',     u'\0',     u'?',
-                                        u'\u00e9', u'\u0080', u'\u0081', u'\u009f', u'\u00ff'};
-  for (const auto& [asBytes, alphabet] : {std::pair{false, units}, std::pair{true, latin1}}) {
-    for (const CloudForm form : kForms) {
-      const unsigned sequences = more > 0 ? more : form == kForms[0] && !asBytes ? 80 : 25;
-      for (unsigned seed = 1; seed <= sequences; ++seed) {
-        std::mt19937 random(seed);
-        const auto below = [&](size_t N) {
-          return std::uniform_int_distribution<size_t>(0, N - 1)(random);
-        };
-        std::vector<TextEdit> edits;
-        size_t length = 0;
-        for (int step = 0; step < 60; ++step) {
-          TextEdit e{below(length + 1), below(4) == 0 ? below(12) : below(2), {}};
-          // Now and then a paste long enough to span blocks.
-          const size_t inserted = below(40) == 0 ? below(2 * LiveCloud::kBlock + 2) : below(4);
-          for (size_t i = 0; i < inserted; ++i) e.inserted += alphabet[below(alphabet.size())];
-          length = length - std::min(e.removed, length - std::min(e.position, length)) + inserted;
-          edits.push_back(std::move(e));
+  for (const CloudForm form : kForms) {
+    const unsigned sequences = more > 0 ? more : form == kForms[0] && !AsBytes ? 80 : 25;
+    for (unsigned seed = 1; seed <= sequences; ++seed) {
+      std::mt19937 random(seed);
+      const auto below = [&](size_t N) {
+        return std::uniform_int_distribution<size_t>(0, N - 1)(random);
+      };
+      std::vector<TextEdit> edits;
+      size_t length = 0;
+      for (int step = 0; step < 60; ++step) {
+        TextEdit e{below(length + 1), below(4) == 0 ? below(12) : below(2), {}};
+        // Now and then a paste long enough to span blocks.
+        const size_t inserted = below(40) == 0 ? below(2 * LiveCloud::kBlock + 2) : below(4);
+        for (size_t i = 0; i < inserted; ++i) e.inserted += Alphabet[below(Alphabet.size())];
+        length = length - std::min(e.removed, length - std::min(e.position, length)) + inserted;
+        edits.push_back(std::move(e));
+      }
+      if (const auto fault = play(edits, form, AsBytes)) {
+        const std::vector<TextEdit> shortest =
+            voskelin::testing::shortestFailing(edits, [&](const std::vector<TextEdit>& Fewer) {
+              return play(Fewer, form, AsBytes).has_value();
+            });
+        std::string report = nameOf(form) + (AsBytes ? " (text as bytes)" : "") + ", seed " +
+                             std::to_string(seed) + ", " + *fault + "\nshortest failing edits:\n";
+        for (const TextEdit& e : shortest) {
+          report += "  at " + std::to_string(e.position) + " remove " + std::to_string(e.removed) +
+                    " insert " + show(e.inserted) + "\n";
         }
-        if (const auto fault = play(edits, form, asBytes)) {
-          const std::vector<TextEdit> shortest = voskelin::testing::shortestFailing(
-              edits, [&, asBytes = asBytes](const std::vector<TextEdit>& Fewer) {
-                return play(Fewer, form, asBytes).has_value();
-              });
-          std::string report = nameOf(form) + (asBytes ? " (text as bytes)" : "") + ", seed " +
-                               std::to_string(seed) + ", " + *fault + "\nshortest failing edits:\n";
-          for (const TextEdit& e : shortest) {
-            report += "  at " + std::to_string(e.position) + " remove " +
-                      std::to_string(e.removed) + " insert " + show(e.inserted) + "\n";
-          }
-          FAIL() << report << "which fails at "
-                 << play(shortest, form, asBytes).value_or("(no longer)");
-        }
+        FAIL() << report << "which fails at "
+               << play(shortest, form, AsBytes).value_or("(no longer)");
       }
     }
   }
+}
+
+TEST(LiveCloud, FollowsRandomEditsAsTheWholeConversionDoes) {
+  playsRandomEdits({u'a', u' ', u'\n', u'\0', u'\u00e9', u'\u20ac', u'\u0101', u'\u03a9', u'\u4e2d',
+                    0xD83D, 0xDE00},
+                   false);
+}
+
+// A text of Latin-1 alone, handed over as bytes as well, as a memo that
+// holds bytes hands it: the characters that Windows-1252 lacks or makes
+// others among them.
+TEST(LiveCloud, FollowsRandomEditsOfALatin1TextReadAsItsBytes) {
+  playsRandomEdits(
+      {u'a', u' ', u'\n', u'\0', u'?', u'\u00e9', u'\u0080', u'\u0081', u'\u009f', u'\u00ff'},
+      true);
 }
 
 }  // namespace

@@ -48,8 +48,11 @@ void ModalWatcher::poll() {
   // The user answers a window once it is in front, as the desktop puts it
   // there. One closed before its activation came took the focus with it
   // when the activation came after (the main window then stayed inactive,
-  // its keys going nowhere).
-  if (!modal->isActiveWindow()) {
+  // its keys going nowhere). A progress dialog the test leaves alone is
+  // not answered, nor activated.
+  const bool answered =
+      !qobject_cast<QProgressDialog*>(modal) || (onOtherModal_ && handlesProgress);
+  if (answered && !modal->isActiveWindow()) {
     modal->activateWindow();
     return;
   }
@@ -65,7 +68,7 @@ void ModalWatcher::poll() {
     if (!button) button = box->escapeButton();
     if (!button && !box->buttons().isEmpty()) button = box->buttons().constFirst();
     if (button) button->click();
-  } else if (qobject_cast<QProgressDialog*>(modal) && !(onOtherModal_ && handlesProgress)) {
+  } else if (!answered) {
     // Long work shows its progress after a while, so whether it shows at all
     // depends on the machine; it closes when the work ends, and is waited
     // for as a handled window is.

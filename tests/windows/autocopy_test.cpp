@@ -124,6 +124,11 @@ TEST_F(Autocopy, FollowsEveryChangeOfTheTextByAnyRoadAndNoKeyRelease) {
   };
   for (const auto& road : roads) {
     SCOPED_TRACE(road.name);
+    // A road's keys go to the main window once it is in front again after
+    // the road before, as the desktop brings it back: on a loaded machine a
+    // menu or a dialog that closed could still hold the activation.
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
     road.before();
     text->setFocus();
     QGuiApplication::clipboard()->setText(kTheirs);

@@ -159,9 +159,11 @@ TEST_F(UsersCloud, StaysThroughEveryKeyDialogAndMenuThatChangesNoText) {
   for (const bool typed : {false, true}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (typed ? ", the cloud typed" : ", the cloud opened"));
-      // A window the case before closed gives the keys back once the main
-      // window is active again, which a loaded machine makes it a while after.
-      ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form_.get(); }));
+      // A case's keys go to the main window once it is in front again after
+      // the case before, as the desktop brings it back: on a loaded machine a
+      // menu or a dialog that closed could still hold the activation.
+      form_->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
       putUsersCloud(typed);
       const QString counts = form_->lblCounts->toolTip();
       c.run();
