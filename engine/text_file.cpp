@@ -583,6 +583,19 @@ std::string TextFileEncoder::encode(std::u16string_view Text) {
   return bytes;
 }
 
+template <typename Unit, typename WriteLine>
+char* TextFileEncoder::utf16Lines(std::basic_string_view<Unit> Units, char* Out, WriteLine&& Line) {
+  for (size_t at = 0; at < Units.size();) {
+    const size_t found = Units.find(Unit('\n'), at);
+    const size_t end = found == std::basic_string_view<Unit>::npos ? Units.size() : found;
+    Out = Line(Units.data() + at, end - at, Out);
+    if (end == Units.size()) break;
+    Out = lineBreak(Out);
+    at = end + 1;
+  }
+  return Out;
+}
+
 size_t TextFileEncoder::encode(std::u16string_view Text, char* Out) {
   char* const from = Out;
   Out = start(Out);
@@ -595,18 +608,14 @@ size_t TextFileEncoder::encode(std::u16string_view Text, char* Out) {
       // breaks change.
       const bool bigEndian = format_.encoding == TextEncoding::Utf16BigEndian;
       const bool asHeld = bigEndian == (std::endian::native == std::endian::big);
-      for (size_t at = 0; at < size;) {
-        const size_t end = static_cast<size_t>(std::find(units + at, units + size, u'\n') - units);
+      Out = utf16Lines(Text, Out, [&](const char16_t* Line, size_t Count, char* To) {
         if (asHeld) {
-          std::memcpy(Out, units + at, 2 * (end - at));
-          Out += 2 * (end - at);
-        } else {
-          for (size_t i = at; i < end; ++i) Out = putUnit(units[i], bigEndian, Out);
+          std::memcpy(To, Line, 2 * Count);
+          return To + 2 * Count;
         }
-        if (end == size) break;
-        Out = lineBreak(Out);
-        at = end + 1;
-      }
+        for (size_t i = 0; i < Count; ++i) To = putUnit(Line[i], bigEndian, To);
+        return To;
+      });
       break;
     }
     case TextEncoding::Utf8:
@@ -648,19 +657,14 @@ size_t TextFileEncoder::encodeLatin1(std::string_view Latin1, char* Out) {
     case TextEncoding::Utf16LittleEndian:
     case TextEncoding::Utf16BigEndian: {
       const bool bigEndian = format_.encoding == TextEncoding::Utf16BigEndian;
-      for (size_t at = 0; at < size;) {
-        const auto* found = static_cast<const char*>(std::memchr(bytes + at, '\n', size - at));
-        const size_t end = found ? static_cast<size_t>(found - bytes) : size;
-        for (size_t i = at; i < end; ++i) {
-          const auto byte = static_cast<char>(bytes[i]);
-          Out[bigEndian ? 1 : 0] = byte;
-          Out[bigEndian ? 0 : 1] = '\0';
-          Out += 2;
+      Out = utf16Lines(Latin1, Out, [&](const char* Line, size_t Count, char* To) {
+        for (size_t i = 0; i < Count; ++i) {
+          To[bigEndian ? 1 : 0] = Line[i];
+          To[bigEndian ? 0 : 1] = '\0';
+          To += 2;
         }
-        if (end == size) break;
-        Out = lineBreak(Out);
-        at = end + 1;
-      }
+        return To;
+      });
       break;
     }
     case TextEncoding::Utf8:

@@ -115,6 +115,11 @@ class TextFileEncoder {
   char* start(char* Out);
   // Writes the next line break in the format at Out; returns the end.
   char* lineBreak(char* Out);
+  // Writes Units as UTF-16 at Out a line at a time: Line(Units, Count, Out)
+  // writes the units between line breaks and returns the end, lineBreak()
+  // each break. Returns the end.
+  template <typename Unit, typename WriteLine>
+  char* utf16Lines(std::basic_string_view<Unit> Units, char* Out, WriteLine&& Line);
 
   TextFileFormat format_;
   bool started_ = false;
